@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what the build needs from Debian's packages (only what is missing, quietly), then
+# configures and builds the given preset (debug unless told otherwise).
+# Usage: scripts/setup.sh [preset]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset="${1:-debug}"
+
+packages=(
+  build-essential cmake ninja-build pkg-config git
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+  libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
+  libcurl4-openssl-dev curl libsqlite3-dev sqlite3 libzip-dev libssl-dev nlohmann-json3-dev
+  fonts-dejavu-core xvfb nginx-light clang libclang-rt-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+fi
+
+cmake --preset "$preset" -DVELMORA_WARNINGS_AS_ERRORS="${VELMORA_WERROR:-OFF}" >/dev/null
+cmake --build --preset "$preset"
