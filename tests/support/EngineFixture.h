@@ -1,0 +1,51 @@
+#pragma once
+// A fresh engine on a simulated 60 fps clock for each test.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/headless/HeadlessRunner.h"
+
+namespace velmora::testing {
+
+// The engine is torn down in TearDown, before the members of derived fixtures (journals the
+// destroy callbacks still write to) go away.
+class EngineTest : public ::testing::Test {
+protected:
+    void TearDown() override { owned.reset(); }
+
+    std::unique_ptr<Engine> owned = std::make_unique<Engine>();
+    Engine& engine = *owned;
+    HeadlessRunner runner{engine};
+};
+
+// Records every callback it receives into a shared journal as "name:callback".
+class Probe : public Component {
+public:
+    explicit Probe(std::vector<std::string>* journal) : journal(journal) {}
+    int frames = 0;
+    int fixedSteps = 0;
+
+protected:
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnFirstFrame() override { Note("first"); }
+    void OnFrame() override { ++frames; }
+    void OnFixedStep() override { ++fixedSteps; }
+    void OnSceneLoaded(int index) override { Note("loaded" + std::to_string(index)); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+
+private:
+    void Note(const std::string& what) { journal->push_back(gameObject()->name() + ":" + what); }
+    std::vector<std::string>* journal;
+};
+
+// A component with nothing of its own, to start tasks on.
+class Host : public Component {};
+
+}  // namespace velmora::testing
