@@ -46,6 +46,13 @@ std::coroutine_handle<> Task::NestedAwaiter::Enter(TaskState* root,
     return child;  // the nested task's first step runs now
 }
 
+TaskHandle TaskHandle::Never() {
+    auto state = std::make_shared<TaskState>();
+    state->self = state;
+    state->stopped = true;
+    return TaskHandle(state);
+}
+
 void TaskHandle::Stop() {
     if (state && Engine::HasCurrent()) Engine::Current().Tasks().Stop(state);
 }
@@ -61,7 +68,7 @@ void WaitAwaiter::Suspend(TaskState* root, std::coroutine_handle<> waiter) noexc
     root->wait = kind;
     root->waitFrame = Time::FrameCount();
     root->waitUntil = until;
-    root->condition = std::move(condition);
+    if (condition) root->condition = std::move(condition);
     root->current = waiter;
 }
 

@@ -106,6 +106,8 @@ class TaskHandle {
 public:
     TaskHandle() = default;
     explicit TaskHandle(std::shared_ptr<TaskState> s) : state(std::move(s)) {}
+    // A handle to a task that stopped before it could end: waiting on it never resumes.
+    static TaskHandle Never();
 
     bool Valid() const { return static_cast<bool>(state); }
     // True once the task ran to its end. A stopped task never ends.

@@ -21,14 +21,14 @@ TaskHandle TaskScheduler::Start(Component* owner, Task task) {
     tasks.push_back(state);
     // The owner learns of the task before its first step, which may already hide the owner.
     if (owner != nullptr) owner->AdoptTask(state);
-    Resume(state);
+    Resume(state.get());
     return TaskHandle(state);
 }
 
-void TaskScheduler::Resume(const std::shared_ptr<TaskState>& state) {
+void TaskScheduler::Resume(TaskState* state) {
     state->resuming = true;
     state->wait = WaitKind::None;
-    state->condition = nullptr;
+    if (state->condition) state->condition = nullptr;
     state->current.resume();
     state->resuming = false;
     if (state->ended) {
@@ -38,7 +38,7 @@ void TaskScheduler::Resume(const std::shared_ptr<TaskState>& state) {
     }
 }
 
-void TaskScheduler::Finish(const std::shared_ptr<TaskState>& state) {
+void TaskScheduler::Finish(TaskState* state) {
     state->task = Task();
     state->condition = nullptr;
     std::vector<std::shared_ptr<TaskState>> ready;
@@ -53,7 +53,9 @@ void TaskScheduler::Finish(const std::shared_ptr<TaskState>& state) {
               [](const auto& a, const auto& b) { return a->order < b->order; });
     for (auto& waiter : ready) {
         // A waiter resumed earlier in this loop may have stopped a later one.
-        if (!waiter->stopped && !waiter->resuming && waiter->wait == WaitKind::Task) Resume(waiter);
+        if (!waiter->stopped && !waiter->resuming && waiter->wait == WaitKind::Task) {
+            Resume(waiter.get());
+        }
     }
 }
 
@@ -71,9 +73,8 @@ void TaskScheduler::StopAll() {
     Compact();
 }
 
-bool TaskScheduler::IsReady(const TaskState& state) const {
+bool TaskScheduler::IsReady(const TaskState& state, std::uint64_t frame) const {
     if (state.stopped || state.ended || state.resuming) return false;
-    const std::uint64_t frame = Time::FrameCount();
     if (frame <= state.waitFrame) return false;
     switch (state.wait) {
         case WaitKind::NextFrame: return true;
@@ -88,10 +89,12 @@ bool TaskScheduler::IsReady(const TaskState& state) const {
 
 void TaskScheduler::RunFramePass() {
     ++passDepth;
-    // Tasks started during the pass are appended; indexing keeps the walk valid.
+    const std::uint64_t frame = Time::FrameCount();
+    // Tasks started during the pass are appended; indexing keeps the walk valid, and the list
+    // keeps every state alive until the compaction after the pass.
     for (std::size_t i = 0; i < tasks.size(); ++i) {
-        std::shared_ptr<TaskState> state = tasks[i];
-        if (IsReady(*state)) Resume(state);
+        TaskState* state = tasks[i].get();
+        if (IsReady(*state, frame)) Resume(state);
     }
     --passDepth;
     Compact();

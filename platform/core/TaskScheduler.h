@@ -33,9 +33,9 @@ public:
 
 private:
     friend struct TaskHandle::Awaiter;
-    void Resume(const std::shared_ptr<TaskState>& state);
-    void Finish(const std::shared_ptr<TaskState>& state);
-    bool IsReady(const TaskState& state) const;
+    void Resume(TaskState* state);
+    void Finish(TaskState* state);
+    bool IsReady(const TaskState& state, std::uint64_t frame) const;
     void Compact();
 
     std::vector<std::shared_ptr<TaskState>> tasks;

@@ -1,0 +1,25 @@
+#pragma once
+// The English text table, read from data/lang/en.json. A fresh one is made at each change of
+// language, so an edited table shows up without restarting the game.
+
+#include <utility>
+
+#include "content/localization/LocalizationData.h"
+#include "content/localization/LocalizationResult.h"
+
+namespace velmora {
+
+class LocalizationData_English final : public LocalizationData {
+public:
+    // Below the data root (platform/core/DataPath.h).
+    static constexpr const char* tableFile = "lang/en.json";
+
+    // Reads and checks the table; the error names the file and every faulty key.
+    static LocalizationResult<LocalizationData_English> Load();
+
+private:
+    explicit LocalizationData_English(LocalizationData table)
+        : LocalizationData(std::move(table)) {}
+};
+
+}  // namespace velmora
