@@ -1,0 +1,32 @@
+#pragma once
+// The game's command-line options. Unknown options and missing values are errors that name the
+// option; the game then prints the usage and exits with status 2.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    bool autoplay = false;
+    bool developer = false;
+    std::uint64_t seed = 1;
+    std::optional<int> frames;          // stop after this many frames (headless)
+    std::optional<std::string> screenshots;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> configDir;
+};
+
+struct CommandLineResult {
+    CommandLine options;
+    std::string error;  // empty when the arguments parsed
+};
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments);
+std::string Usage();
+
+}  // namespace velmora
