@@ -1,0 +1,254 @@
+#include "content/EpisodeData.h"
+
+#include <charconv>
+#include <climits>
+#include <system_error>
+
+#include "content/SaveManager.h"
+#include "content/episodes/PhotoRecord.h"
+#include "content/packages/BundlesDownloadHandler.h"
+#include "content/packages/CachedVideos.h"
+#include "gameplay/BodyPart.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/Inventory.h"
+#include "gameplay/PowerBar.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/services/Preferences.h"
+#include "platform/ui/Sprite.h"
+#include "presentation/GameVideoPlayer.h"
+
+namespace velmora {
+namespace {
+
+// The card's element at a path of child indexes ("1/0/0": child 1, its child 0, its child 0);
+// null when the card has no such place.
+GameObject* ChildAt(GameObject* card, std::initializer_list<std::size_t> path) {
+    GameObject* object = card;
+    for (std::size_t index : path) {
+        if (object == nullptr || index >= object->ChildCount()) return nullptr;
+        object = object->GetChild(index);
+    }
+    return object;
+}
+
+std::optional<int> ParseIndex(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+// An album entry "<key>/<photo index>". The loader has checked the shipped tables; a table
+// made in code can still be wrong, and that must not open the wrong photo.
+bool SplitAlbumEntry(std::string_view entry, std::string_view& key, int& photoIndex) {
+    const std::size_t slash = entry.find('/');
+    if (slash == std::string_view::npos) return false;
+    const std::optional<int> index = ParseIndex(entry.substr(slash + 1));
+    if (!index || *index < 0) return false;
+    key = entry.substr(0, slash);
+    photoIndex = *index;
+    return true;
+}
+
+std::vector<VideoClipRef> ClipsFromCache(const std::string& girlName,
+                                         const std::vector<std::string>& names) {
+    std::vector<VideoClipRef> clips;
+    clips.reserve(names.size());
+    for (const std::string& name : names) clips.push_back(CachedVideos::GetClip(girlName, name));
+    return clips;
+}
+
+}  // namespace
+
+EpisodeData::EpisodeData(EpisodeTables tables) : EpisodeTables(std::move(tables)) {
+    if (!avatarSpriteName.empty()) {
+        avatarSprite = std::make_shared<Sprite>(avatarSpriteName, Vector2{});
+    }
+    photos.reserve(photoNames.size());
+    for (const std::string& name : photoNames) {
+        photos.push_back(std::make_shared<Sprite>(name, Vector2{}));
+    }
+}
+
+void EpisodeData::OnCreate() {
+    scorePointRange = {solesRange, thighsRange, bellyRange, underarmsRange, neckRange};
+    FindCardElements();
+    BuildLookups();
+    SetupData();
+}
+
+void EpisodeData::FindCardElements() {
+    GameObject* card = gameObject();
+    shaderBlurObject = ChildAt(card, {1, 0, 0});
+    lockImageObject = card->ChildCount() > 0 ? card->GetChild(card->ChildCount() - 1) : nullptr;
+}
+
+void EpisodeData::BuildLookups() {
+    photosAchivesDic.clear();
+    photosCombsDic.clear();
+    for (const std::string& entry : photosAchives) {
+        std::string_view levelText;
+        int photoIndex = 0;
+        const std::optional<int> levelNumber =
+            SplitAlbumEntry(entry, levelText, photoIndex) ? ParseIndex(levelText) : std::nullopt;
+        if (!levelNumber) {
+            Log::Error("Level photo entry is damaged, it opens nothing");
+            continue;
+        }
+        bool taken = false;
+        for (const auto& [known, index] : photosAchivesDic) taken = taken || known == *levelNumber;
+        if (taken) {
+            Log::Error("Level photo entry repeats a level, the first one is kept");
+            continue;
+        }
+        photosAchivesDic.emplace_back(*levelNumber, photoIndex);
+    }
+    for (const std::string& entry : photosCombs) {
+        std::string_view comb;
+        int photoIndex = 0;
+        if (!SplitAlbumEntry(entry, comb, photoIndex)) {
+            Log::Error("Combination photo entry is damaged, it opens nothing");
+            continue;
+        }
+        if (!photosCombsDic.emplace(std::string(comb), photoIndex).second) {
+            Log::Error("Combination photo entry repeats a combination, the first one is kept");
+        }
+    }
+}
+
+void EpisodeData::SetupData() {
+    if (!SaveManager::IsValidGirl(SaveManager::ValidKey(GetSignature()))) {
+        if (shaderBlurObject != nullptr) shaderBlurObject->SetActive(true);
+        if (lockImageObject != nullptr) lockImageObject->SetActive(true);
+    }
+    BundlesDownloadHandler::LoadDataAsync(this, girlName, bundleDownloadUrl);
+}
+
+void EpisodeData::ChoseData() {
+    selectedData = this;
+    LoadVideos();
+}
+
+void EpisodeData::LoadVideos() {
+    if (!CachedVideos::GirlHasVideos(girlName)) return;
+    videos = ClipsFromCache(girlName, videosPaths);
+    loopVideos = ClipsFromCache(girlName, loopVideosPaths);
+}
+
+void EpisodeData::SetLevel(int lvl) {
+    if (!selectedData) {
+        Log::Error("No episode is chosen, the level is not set");
+        return;
+    }
+    selectedData->level = lvl;
+}
+
+void EpisodeData::NextLevel() {
+    if (!selectedData) {
+        Log::Error("No episode is chosen, the level is not set");
+        return;
+    }
+    if (selectedData->level < INT_MAX) ++selectedData->level;
+}
+
+std::string EpisodeData::GetCurrSignature() {
+    return selectedData ? selectedData->GetSignature() : std::string();
+}
+
+void EpisodeData::LoadDataInGame() {
+    if (!selectedData) {
+        Log::Error("No episode is chosen, nothing is carried into the game");
+        return;
+    }
+    GameObject::DontDestroyOnLoad(selectedData->gameObject());
+}
+
+void EpisodeData::DestroyData() {
+    if (!selectedData) return;
+    GameObject::Destroy(selectedData->gameObject());
+    // The object goes at the end of the frame; the menu that follows must already see none.
+    selectedData.reset();
+}
+
+void EpisodeData::SetCurrData(EpisodeData* data) {
+    if (data == nullptr) {
+        Log::Error("EpisodeData is null!!");
+        return;
+    }
+    selectedData = data;
+    data->SetupGameScene();
+    Log::Info("Success fake setup");
+}
+
+void EpisodeData::OnSceneLoaded(int sceneIndex) {
+    if (sceneIndex != 0) SetupGameScene();
+}
+
+bool EpisodeData::LevelTablesHold(int index) const {
+    if (index < 0) return false;
+    const auto size = static_cast<std::size_t>(index);
+    return size < livePoints.size() && size < scorePoints.size() && size < angerPoints.size() &&
+           size < scoreAreasNums.size() && size < angerAreasNums.size();
+}
+
+void EpisodeData::SetupGameScene() {
+    if (!LevelTablesHold(level)) {
+        Log::Error("Level index has no entry in the level tables, the game is not set up");
+        return;
+    }
+    GameVideoPlayer::SetupVideos(combinationsNames, videos, loopVideos);
+    Inventory::LoadItems(combinationsNames);
+    PowerBar::LoadPowers(combinationsNames);
+    BodyPart::LoadParts(combinationsNames);
+    const auto l = static_cast<std::size_t>(level);
+    GameManager::CreateRules(level, episodeName, livePoints[l], scorePoints[l], angerPoints[l],
+                             combinationsNames, combinationsCost, angersCost, scorePointRange,
+                             scoreAreasNums[l], angerAreasNums[l]);
+    GameObject::DontDestroyOnLoad(gameObject());
+}
+
+void EpisodeData::OpenPhotoAchive(int level) {
+    // A game set up without a chosen episode (a test scene) has no album to open.
+    if (!selectedData) return;
+    for (const auto& [levelNumber, photoIndex] : selectedData->photosAchivesDic) {
+        if (levelNumber == level) {
+            selectedData->OpenPhoto(photoIndex);
+            return;
+        }
+    }
+}
+
+void EpisodeData::OpenPhotoComb(std::string_view comb) {
+    if (!selectedData) return;
+    const auto found = selectedData->photosCombsDic.find(comb);
+    if (found != selectedData->photosCombsDic.end()) selectedData->OpenPhoto(found->second);
+}
+
+void EpisodeData::OpenPhoto(int photoIndex) {
+    const std::string key = SaveManager::PhotosKey(GetSignature());
+    if (!Preferences::HasKey(key)) {
+        Log::Error("Photo record not found, the photo stays locked");
+        return;
+    }
+    std::optional<PhotoRecord> record = PhotoRecord::Parse(Preferences::GetString(key));
+    if (!record) {
+        Log::Error("Photo record is damaged, the photo stays locked");
+        return;
+    }
+    if (photoIndex < 0 || static_cast<std::size_t>(photoIndex) >= record->Count()) {
+        Log::Error("Photo index is outside the photo record, the photo stays locked");
+        return;
+    }
+    if (record->Unlock(static_cast<std::size_t>(photoIndex))) {
+        Preferences::SetString(key, record->Format());
+    }
+}
+
+int EpisodeData::GetAchive(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= photosAchivesDic.size()) return -1;
+    return photosAchivesDic[static_cast<std::size_t>(index)].first;
+}
+
+}  // namespace velmora

@@ -1,0 +1,239 @@
+#include "platform/desktop/CurlDownload.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/desktop/DurableFile.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+
+// How long the worker's poll sleeps when nothing happens; Cancel() wakes it sooner.
+constexpr int PollMilliseconds = 50;
+
+fs::path PartPath(const fs::path& destination) {
+    return fs::path(destination.string() + ".part");
+}
+
+IoStatus WriteAll(int descriptor, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(descriptor, data, size);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            return IoStatus::Failure(std::string("cannot write the part file: ") +
+                                     std::strerror(errno));
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return IoStatus::Success();
+}
+
+struct BodySink {
+    CurlDownload* download;
+    CURL* easy;
+};
+
+// The easy handle with the options every transfer shares.
+CURL* MakeEasy(const std::string& url, const CurlDownloaderOptions& options, char* errorBuffer) {
+    CURL* easy = curl_easy_init();
+    if (easy == nullptr) return nullptr;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
+    curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(options.connectTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedLimit);
+    curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedTime.count()));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Velmora/" VELMORA_VERSION);
+    return easy;
+}
+
+}  // namespace
+
+CurlDownload::CurlDownload(DownloadRequest request, CurlDownloaderOptions options)
+    : request(std::move(request)), options(options), worker([this] { Run(); }) {}
+
+CurlDownload::~CurlDownload() {
+    Cancel();
+    if (worker.joinable()) worker.join();
+}
+
+std::optional<std::uint64_t> CurlDownload::TotalBytes() const {
+    std::int64_t total = announced.load(std::memory_order_relaxed);
+    if (total >= 0) return static_cast<std::uint64_t>(total);
+    return request.expectedSize;
+}
+
+void CurlDownload::Cancel() {
+    cancelRequested.store(true, std::memory_order_relaxed);
+    std::lock_guard lock(multiMutex);
+    if (multi != nullptr) curl_multi_wakeup(multi);
+}
+
+void CurlDownload::Run() {
+    IoStatus outcome = IoStatus::Success();
+    if (request.url.empty()) {
+        outcome = IoStatus::Failure("no address to download from");
+    } else if (!request.destination.has_filename()) {
+        outcome = IoStatus::Failure(request.url + ": no destination file");
+    } else {
+        outcome = Fetch(PartPath(request.destination));
+    }
+    if (!outcome) error = outcome.Error();
+    state.store(outcome ? DownloadState::Succeeded : DownloadState::Failed,
+                std::memory_order_release);
+}
+
+IoStatus CurlDownload::Fetch(const fs::path& part) {
+    partDescriptor = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (partDescriptor < 0) {
+        return IoStatus::Failure(part.string() + ": cannot create: " + std::strerror(errno));
+    }
+
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    CURL* easy = MakeEasy(request.url, options, errorBuffer);
+    IoStatus outcome = easy == nullptr ? IoStatus::Failure("cannot start a transfer")
+                                       : Transfer(easy, errorBuffer);
+    if (easy != nullptr) curl_easy_cleanup(easy);
+    if (outcome) outcome = CheckBody();
+    if (outcome) outcome = DurableFile::SyncDescriptor(partDescriptor, part);
+    if (::close(partDescriptor) != 0 && outcome) {
+        outcome = IoStatus::Failure(part.string() + ": cannot close: " + std::strerror(errno));
+    }
+    partDescriptor = -1;
+    if (outcome) outcome = DurableFile::Replace(part, request.destination);
+    if (!outcome) ::unlink(part.c_str());
+    return outcome;
+}
+
+IoStatus CurlDownload::Transfer(void* easyHandle, const char* errorBuffer) {
+    CURL* easy = easyHandle;
+    BodySink sink{this, easy};
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(
+        easy, CURLOPT_WRITEFUNCTION,
+        +[](char* data, std::size_t size, std::size_t count, void* user) {
+            auto* body = static_cast<BodySink*>(user);
+            return body->download->TakeBody(data, size * count, body->easy);
+        });
+
+    CURLM* transfers = curl_multi_init();
+    if (transfers == nullptr) return IoStatus::Failure("cannot start a transfer");
+    curl_multi_add_handle(transfers, easy);
+    {
+        std::lock_guard lock(multiMutex);
+        multi = transfers;
+    }
+
+    std::string abandoned;
+    lastBody = Clock::now();
+    for (int running = 1; running > 0;) {
+        if (curl_multi_perform(transfers, &running) != CURLM_OK) {
+            abandoned = "the transfer failed";
+            break;
+        }
+        if (running == 0) break;
+        if (cancelRequested.load(std::memory_order_relaxed)) {
+            abandoned = "cancelled";
+            break;
+        }
+        if (Clock::now() - lastBody > options.stallTimeout) {
+            abandoned =
+                "stalled: no data for " + std::to_string(options.stallTimeout.count()) + " ms";
+            break;
+        }
+        curl_multi_poll(transfers, nullptr, 0, PollMilliseconds, nullptr);
+    }
+
+    CURLcode result = CURLE_OK;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(transfers, &queued)) {
+        if (message->msg == CURLMSG_DONE) result = message->data.result;
+    }
+    {
+        std::lock_guard lock(multiMutex);
+        multi = nullptr;
+    }
+    curl_multi_remove_handle(transfers, easy);
+    curl_multi_cleanup(transfers);
+
+    const std::string prefix = request.url + ": ";
+    if (!abandoned.empty()) return IoStatus::Failure(prefix + abandoned);
+    if (!bodyError.empty()) return IoStatus::Failure(prefix + bodyError);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    if (result == CURLE_HTTP_RETURNED_ERROR ||
+        (result == CURLE_OK && status != 0 && (status < 200 || status > 299))) {
+        return IoStatus::Failure(prefix + "HTTP status " + std::to_string(status));
+    }
+    if (result != CURLE_OK) {
+        return IoStatus::Failure(
+            prefix + (errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result)));
+    }
+    return IoStatus::Success();
+}
+
+std::size_t CurlDownload::TakeBody(const char* data, std::size_t size, void* easy) {
+    if (cancelRequested.load(std::memory_order_relaxed)) {
+        bodyError = "cancelled";
+        return 0;
+    }
+    if (!bodyStarted) {
+        bodyStarted = true;
+        curl_off_t length = -1;
+        curl_easy_getinfo(static_cast<CURL*>(easy), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        if (length >= 0) {
+            announced.store(length, std::memory_order_relaxed);
+            if (request.expectedSize &&
+                static_cast<std::uint64_t>(length) != *request.expectedSize) {
+                bodyError = "the server announced " + std::to_string(length) + " bytes, expected " +
+                            std::to_string(*request.expectedSize);
+                return 0;
+            }
+        }
+    }
+    std::uint64_t total = received.load(std::memory_order_relaxed) + size;
+    if (request.expectedSize && total > *request.expectedSize) {
+        bodyError = "the body is longer than the expected " +
+                    std::to_string(*request.expectedSize) + " bytes";
+        return 0;
+    }
+    if (IoStatus written = WriteAll(partDescriptor, data, size); !written) {
+        bodyError = written.Error();
+        return 0;
+    }
+    hash.Update(data, size);
+    received.store(total, std::memory_order_relaxed);
+    lastBody = Clock::now();
+    return size;
+}
+
+IoStatus CurlDownload::CheckBody() {
+    const std::string prefix = request.url + ": ";
+    std::uint64_t size = received.load(std::memory_order_relaxed);
+    if (request.expectedSize && size != *request.expectedSize) {
+        return IoStatus::Failure(prefix + "received " + std::to_string(size) + " bytes, expected " +
+                                 std::to_string(*request.expectedSize));
+    }
+    std::string digest = hash.FinishHex();
+    if (!request.expectedSha256.empty() && !Sha256::SameDigest(digest, request.expectedSha256)) {
+        return IoStatus::Failure(prefix + "the body's SHA-256 " + digest + " is not the expected " +
+                                 request.expectedSha256);
+    }
+    return IoStatus::Success();
+}
+
+}  // namespace velmora

@@ -1,0 +1,43 @@
+#include "platform/desktop/DurableFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace velmora {
+
+IoStatus DurableFile::SyncDescriptor(int descriptor, const std::filesystem::path& file) {
+    if (::fsync(descriptor) != 0) {
+        return IoStatus::Failure(file.string() + ": cannot sync: " + std::strerror(errno));
+    }
+    return IoStatus::Success();
+}
+
+IoStatus DurableFile::Sync(const std::filesystem::path& file) {
+    int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return IoStatus::Failure(file.string() + ": cannot open: " + std::strerror(errno));
+    }
+    IoStatus synced = SyncDescriptor(descriptor, file);
+    ::close(descriptor);
+    return synced;
+}
+
+IoStatus DurableFile::Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) {
+        return IoStatus::Failure("cannot rename " + from.string() + " to " + to.string() + ": " +
+                                 std::strerror(errno));
+    }
+    std::filesystem::path folder = to.parent_path().empty() ? "." : to.parent_path();
+    int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+    return IoStatus::Success();
+}
+
+}  // namespace velmora

@@ -1,0 +1,180 @@
+#include "platform/desktop/ZipEntryLayout.h"
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+
+namespace velmora {
+namespace {
+
+using Result = IoResult<std::vector<ZipEntryLocation>>;
+
+constexpr std::uint32_t EndOfDirectorySignature = 0x06054b50;
+constexpr std::uint32_t Zip64LocatorSignature = 0x07064b50;
+constexpr std::uint32_t CentralRecordSignature = 0x02014b50;
+constexpr std::uint32_t LocalHeaderSignature = 0x04034b50;
+constexpr std::size_t EndOfDirectorySize = 22;
+constexpr std::size_t Zip64LocatorSize = 20;
+constexpr std::size_t CentralRecordSize = 46;
+constexpr std::size_t LocalHeaderSize = 30;
+constexpr std::size_t MaximumCommentSize = 0xffff;
+
+// A bounds-checked little-endian view of the archive.
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : data(data), size(size) {}
+
+    bool Has(std::uint64_t offset, std::uint64_t length) const {
+        return offset <= size && length <= size - offset;
+    }
+    std::uint16_t U16(std::uint64_t offset) const {
+        return static_cast<std::uint16_t>(data[offset] | data[offset + 1] << 8);
+    }
+    std::uint32_t U32(std::uint64_t offset) const {
+        return static_cast<std::uint32_t>(U16(offset)) | static_cast<std::uint32_t>(U16(offset + 2))
+                                                             << 16;
+    }
+    std::string_view Text(std::uint64_t offset, std::size_t length) const {
+        return {reinterpret_cast<const char*>(data + offset), length};
+    }
+    std::size_t Size() const { return size; }
+
+private:
+    const std::uint8_t* data;
+    std::size_t size;
+};
+
+struct Directory {
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+    std::uint64_t entries = 0;
+};
+
+IoResult<Directory> FindDirectory(const Bytes& bytes) {
+    using DirectoryResult = IoResult<Directory>;
+    if (bytes.Size() < EndOfDirectorySize) {
+        return DirectoryResult::Failure("not a zip archive (too short)");
+    }
+    // The end record is the last one whose comment runs exactly to the end of the file.
+    std::size_t last = bytes.Size() - EndOfDirectorySize;
+    std::size_t first = last > MaximumCommentSize ? last - MaximumCommentSize : 0;
+    for (std::size_t at = last + 1; at-- > first;) {
+        if (bytes.U32(at) != EndOfDirectorySignature) continue;
+        if (at + EndOfDirectorySize + bytes.U16(at + 20) != bytes.Size()) continue;
+
+        if (bytes.U16(at + 4) != 0 || bytes.U16(at + 6) != 0 ||
+            bytes.U16(at + 8) != bytes.U16(at + 10)) {
+            return DirectoryResult::Failure("multi-disk zip archives are not supported");
+        }
+        Directory directory{bytes.U32(at + 16), bytes.U32(at + 12), bytes.U16(at + 10)};
+        bool zip64 =
+            directory.entries == 0xffff || directory.size == 0xffffffff ||
+            directory.offset == 0xffffffff ||
+            (at >= Zip64LocatorSize && bytes.U32(at - Zip64LocatorSize) == Zip64LocatorSignature);
+        if (zip64) {
+            return DirectoryResult::Failure("zip64 archives (4 GiB or more) are not supported");
+        }
+        if (directory.offset + directory.size > at) {
+            return DirectoryResult::Failure("the central directory runs past its end record");
+        }
+        return DirectoryResult::Success(directory);
+    }
+    return DirectoryResult::Failure("not a zip archive (no end of central directory record)");
+}
+
+IoStatus ReadLocalHeader(const Bytes& bytes, const Directory& directory, ZipEntryLocation& entry) {
+    std::string prefix = "entry \"" + entry.name + "\": ";
+    std::uint64_t at = entry.localHeaderOffset;
+    if (at + LocalHeaderSize > directory.offset || !bytes.Has(at, LocalHeaderSize)) {
+        return IoStatus::Failure(prefix + "local header offset lies outside the archive's data");
+    }
+    if (bytes.U32(at) != LocalHeaderSignature) {
+        return IoStatus::Failure(prefix + "no local header at its offset");
+    }
+    std::uint16_t nameLength = bytes.U16(at + 26);
+    std::uint16_t extraLength = bytes.U16(at + 28);
+    std::uint64_t dataOffset = at + LocalHeaderSize + nameLength + extraLength;
+    if (dataOffset > directory.offset) {
+        return IoStatus::Failure(prefix + "local header runs into the central directory");
+    }
+    if (bytes.Text(at + LocalHeaderSize, nameLength) != entry.name) {
+        return IoStatus::Failure(prefix + "local header names a different entry");
+    }
+    if (bytes.U16(at + 8) != entry.method) {
+        return IoStatus::Failure(
+            prefix + "local header and central directory disagree on the compression method");
+    }
+    if (entry.compressedSize > directory.offset - dataOffset) {
+        return IoStatus::Failure(prefix + "data runs past the end of the archive's data");
+    }
+    entry.dataOffset = dataOffset;
+    return IoStatus::Success();
+}
+
+IoStatus RejectOverlaps(std::vector<const ZipEntryLocation*> entries) {
+    std::sort(entries.begin(), entries.end(),
+              [](const ZipEntryLocation* a, const ZipEntryLocation* b) {
+                  return a->localHeaderOffset < b->localHeaderOffset;
+              });
+    for (std::size_t i = 1; i < entries.size(); ++i) {
+        const ZipEntryLocation& before = *entries[i - 1];
+        if (before.dataOffset + before.compressedSize > entries[i]->localHeaderOffset) {
+            return IoStatus::Failure("entries \"" + before.name + "\" and \"" + entries[i]->name +
+                                     "\" overlap");
+        }
+    }
+    return IoStatus::Success();
+}
+
+}  // namespace
+
+Result ZipEntryLayout::Read(const std::uint8_t* data, std::size_t size) {
+    Bytes bytes(data, size);
+    IoResult<Directory> found = FindDirectory(bytes);
+    if (!found) return Result::Failure(found.Error());
+    const Directory& directory = found.Value();
+
+    std::vector<ZipEntryLocation> entries;
+    std::set<std::string_view> names;
+    std::uint64_t at = directory.offset;
+    const std::uint64_t end = directory.offset + directory.size;
+    for (std::uint64_t i = 0; i < directory.entries; ++i) {
+        if (at + CentralRecordSize > end || bytes.U32(at) != CentralRecordSignature) {
+            return Result::Failure("central directory record " + std::to_string(i) + " is damaged");
+        }
+        std::uint16_t nameLength = bytes.U16(at + 28);
+        std::uint64_t recordSize =
+            CentralRecordSize + nameLength + bytes.U16(at + 30) + bytes.U16(at + 32);
+        if (at + recordSize > end) {
+            return Result::Failure("central directory record " + std::to_string(i) +
+                                   " runs past the directory");
+        }
+        ZipEntryLocation entry;
+        entry.name = std::string(bytes.Text(at + CentralRecordSize, nameLength));
+        entry.flags = bytes.U16(at + 8);
+        entry.method = bytes.U16(at + 10);
+        entry.compressedSize = bytes.U32(at + 20);
+        entry.size = bytes.U32(at + 24);
+        entry.localHeaderOffset = bytes.U32(at + 42);
+        if (IoStatus local = ReadLocalHeader(bytes, directory, entry); !local) {
+            return Result::Failure(local.Error());
+        }
+        entries.push_back(std::move(entry));
+        at += recordSize;
+    }
+    if (at != end) return Result::Failure("the central directory holds more than its records");
+
+    for (const ZipEntryLocation& entry : entries) {
+        if (!names.insert(entry.name).second) {
+            return Result::Failure("entry \"" + entry.name + "\" appears twice");
+        }
+    }
+    std::vector<const ZipEntryLocation*> pointers;
+    for (const ZipEntryLocation& entry : entries) pointers.push_back(&entry);
+    if (IoStatus separate = RejectOverlaps(std::move(pointers)); !separate) {
+        return Result::Failure(separate.Error());
+    }
+    return Result::Success(std::move(entries));
+}
+
+}  // namespace velmora

@@ -1,0 +1,264 @@
+#include "platform/services/PackageManifest.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+namespace velmora {
+namespace {
+
+using nlohmann::json;
+
+constexpr std::size_t MaximumNameLength = 255;
+
+std::string ClipField(std::size_t index, std::string_view field) {
+    return "clips[" + std::to_string(index) + "]." + std::string(field);
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+// nlohmann keeps the last of two equal keys without a word; a manifest that says a thing twice
+// is ambiguous, so the parse callback remembers the first repeated key of any object.
+json ParseRejectingDuplicateKeys(std::string_view text, std::string& duplicateKey) {
+    std::vector<std::set<std::string>> openObjects;
+    auto callback = [&](int, json::parse_event_t event, json& parsed) {
+        switch (event) {
+            case json::parse_event_t::object_start:
+                openObjects.emplace_back();
+                break;
+            case json::parse_event_t::object_end:
+                if (!openObjects.empty()) openObjects.pop_back();
+                break;
+            case json::parse_event_t::key:
+                if (!openObjects.empty() &&
+                    !openObjects.back().insert(parsed.get<std::string>()).second &&
+                    duplicateKey.empty()) {
+                    duplicateKey = parsed.get<std::string>();
+                }
+                break;
+            default:
+                break;
+        }
+        return true;
+    };
+    return json::parse(text.begin(), text.end(), callback);
+}
+
+IoStatus RejectUnknownFields(const json& object, std::initializer_list<std::string_view> known,
+                             const std::string& prefix) {
+    for (const auto& [key, value] : object.items()) {
+        if (std::find(known.begin(), known.end(), key) == known.end()) {
+            return IoStatus::Failure(prefix + "unknown field " + Quoted(key));
+        }
+    }
+    return IoStatus::Success();
+}
+
+// Reads one typed field of a clip; the Read* functions leave out the value checks that
+// Validate also applies to manifests built in memory.
+const json* Member(const json& clip, std::string_view field) {
+    auto found = clip.find(std::string(field));
+    return found == clip.end() ? nullptr : &*found;
+}
+
+IoStatus ReadText(const json& clip, std::size_t index, std::string_view field, std::string& out) {
+    const json* value = Member(clip, field);
+    if (value == nullptr) return IoStatus::Failure(ClipField(index, field) + ": missing");
+    if (!value->is_string()) return IoStatus::Failure(ClipField(index, field) + ": must be a text");
+    out = value->get<std::string>();
+    return IoStatus::Success();
+}
+
+IoStatus ReadSigned(const json& clip, std::size_t index, std::string_view field,
+                    std::int64_t& out) {
+    const json* value = Member(clip, field);
+    if (value == nullptr) return IoStatus::Failure(ClipField(index, field) + ": missing");
+    bool fits = value->is_number_integer() &&
+                (!value->is_number_unsigned() ||
+                 value->get<std::uint64_t>() <=
+                     static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
+    if (!fits) return IoStatus::Failure(ClipField(index, field) + ": must be a positive integer");
+    out = value->get<std::int64_t>();
+    return IoStatus::Success();
+}
+
+IoStatus ReadUnsigned(const json& clip, std::size_t index, std::string_view field,
+                      std::uint64_t& out) {
+    const json* value = Member(clip, field);
+    if (value == nullptr) return IoStatus::Failure(ClipField(index, field) + ": missing");
+    if (!value->is_number_unsigned()) {
+        return IoStatus::Failure(ClipField(index, field) + ": must be a positive integer");
+    }
+    out = value->get<std::uint64_t>();
+    return IoStatus::Success();
+}
+
+IoStatus ReadReal(const json& clip, std::size_t index, std::string_view field, double& out) {
+    const json* value = Member(clip, field);
+    if (value == nullptr) return IoStatus::Failure(ClipField(index, field) + ": missing");
+    if (!value->is_number()) {
+        return IoStatus::Failure(ClipField(index, field) + ": must be a positive number");
+    }
+    out = value->get<double>();
+    return IoStatus::Success();
+}
+
+IoResult<ManifestClip> ReadClip(const json& clip, std::size_t index) {
+    const std::string prefix = "clips[" + std::to_string(index) + "]";
+    if (!clip.is_object()) return IoResult<ManifestClip>::Failure(prefix + ": must be an object");
+    IoStatus unknown = RejectUnknownFields(
+        clip, {"name", "entry", "frames", "fps", "duration", "size", "sha256"}, prefix + ": ");
+    if (!unknown) return IoResult<ManifestClip>::Failure(unknown.Error());
+
+    ManifestClip out;
+    for (IoStatus status :
+         {ReadText(clip, index, "name", out.name), ReadText(clip, index, "entry", out.entry),
+          ReadSigned(clip, index, "frames", out.frames), ReadReal(clip, index, "fps", out.fps),
+          ReadReal(clip, index, "duration", out.duration),
+          ReadUnsigned(clip, index, "size", out.size),
+          ReadText(clip, index, "sha256", out.sha256)}) {
+        if (!status) return IoResult<ManifestClip>::Failure(status.Error());
+    }
+    std::transform(out.sha256.begin(), out.sha256.end(), out.sha256.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return IoResult<ManifestClip>::Success(std::move(out));
+}
+
+bool IsPositiveFinite(double value) {
+    return std::isfinite(value) && value > 0;
+}
+
+IoStatus ValidateClip(const ManifestClip& clip, std::size_t index) {
+    if (!PackageManifest::IsPlainName(clip.name)) {
+        return IoStatus::Failure(
+            ClipField(index, "name") + ": " + Quoted(clip.name) +
+            " is not a plain name (1 to 255 bytes, no path separator, no \"..\")");
+    }
+    if (!PackageManifest::IsPlainName(clip.entry)) {
+        return IoStatus::Failure(
+            ClipField(index, "entry") + ": " + Quoted(clip.entry) +
+            " is not a plain name (1 to 255 bytes, no path separator, no \"..\")");
+    }
+    if (clip.entry == PackageManifest::EntryName) {
+        return IoStatus::Failure(ClipField(index, "entry") + ": must not be " +
+                                 Quoted(PackageManifest::EntryName));
+    }
+    if (clip.frames <= 0) {
+        return IoStatus::Failure(ClipField(index, "frames") + ": must be a positive integer");
+    }
+    if (!IsPositiveFinite(clip.fps)) {
+        return IoStatus::Failure(ClipField(index, "fps") + ": must be a positive number");
+    }
+    if (!IsPositiveFinite(clip.duration)) {
+        return IoStatus::Failure(ClipField(index, "duration") + ": must be a positive number");
+    }
+    if (clip.size == 0) {
+        return IoStatus::Failure(ClipField(index, "size") + ": must be a positive integer");
+    }
+    if (!PackageManifest::IsSha256Hex(clip.sha256)) {
+        return IoStatus::Failure(ClipField(index, "sha256") + ": must be 64 hex digits");
+    }
+    return IoStatus::Success();
+}
+
+}  // namespace
+
+IoResult<PackageManifest> PackageManifest::Parse(std::string_view text) {
+    using Result = IoResult<PackageManifest>;
+    json root;
+    std::string duplicateKey;
+    try {
+        root = ParseRejectingDuplicateKeys(text, duplicateKey);
+    } catch (const json::exception& error) {
+        return Result::Failure(std::string("not valid JSON: ") + error.what());
+    }
+    if (!duplicateKey.empty()) return Result::Failure("duplicate key " + Quoted(duplicateKey));
+    if (!root.is_object()) return Result::Failure("must be a JSON object");
+    if (IoStatus unknown = RejectUnknownFields(root, {"version", "clips"}, ""); !unknown) {
+        return Result::Failure(unknown.Error());
+    }
+
+    auto version = root.find("version");
+    if (version == root.end()) return Result::Failure("version: missing");
+    if (!version->is_number_integer() || version->get<std::int64_t>() != Version) {
+        return Result::Failure("version: must be " + std::to_string(Version));
+    }
+
+    auto clipsField = root.find("clips");
+    if (clipsField == root.end()) return Result::Failure("clips: missing");
+    if (!clipsField->is_array()) return Result::Failure("clips: must be an array");
+
+    std::vector<ManifestClip> clips;
+    clips.reserve(clipsField->size());
+    for (std::size_t i = 0; i < clipsField->size(); ++i) {
+        IoResult<ManifestClip> clip = ReadClip((*clipsField)[i], i);
+        if (!clip) return Result::Failure(clip.Error());
+        clips.push_back(std::move(clip.Value()));
+    }
+
+    PackageManifest manifest(std::move(clips));
+    if (IoStatus valid = manifest.Validate(); !valid) return Result::Failure(valid.Error());
+    return Result::Success(std::move(manifest));
+}
+
+IoStatus PackageManifest::Validate() const {
+    if (clips.empty()) return IoStatus::Failure("clips: must list at least one clip");
+    std::set<std::string_view> names;
+    std::set<std::string_view> entries;
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        const ManifestClip& clip = clips[i];
+        if (IoStatus valid = ValidateClip(clip, i); !valid) return valid;
+        if (!names.insert(clip.name).second) {
+            return IoStatus::Failure(ClipField(i, "name") + ": " + Quoted(clip.name) +
+                                     " is listed twice");
+        }
+        if (!entries.insert(clip.entry).second) {
+            return IoStatus::Failure(ClipField(i, "entry") + ": " + Quoted(clip.entry) +
+                                     " is listed twice");
+        }
+    }
+    return IoStatus::Success();
+}
+
+std::string PackageManifest::ToJson() const {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const ManifestClip& clip : clips) {
+        list.push_back({{"name", clip.name},
+                        {"entry", clip.entry},
+                        {"frames", clip.frames},
+                        {"fps", clip.fps},
+                        {"duration", clip.duration},
+                        {"size", clip.size},
+                        {"sha256", clip.sha256}});
+    }
+    nlohmann::ordered_json root = {{"version", Version}, {"clips", std::move(list)}};
+    return root.dump(2) + "\n";
+}
+
+const ManifestClip* PackageManifest::Find(std::string_view name) const {
+    auto found = std::find_if(clips.begin(), clips.end(),
+                              [&](const ManifestClip& c) { return c.name == name; });
+    return found == clips.end() ? nullptr : &*found;
+}
+
+bool PackageManifest::IsPlainName(std::string_view text) {
+    if (text.empty() || text.size() > MaximumNameLength || text.front() == '.') return false;
+    if (text.find("..") != std::string_view::npos) return false;
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        auto byte = static_cast<unsigned char>(c);
+        return c == '/' || c == '\\' || byte < 0x20 || byte == 0x7f;
+    });
+}
+
+bool PackageManifest::IsSha256Hex(std::string_view text) {
+    return text.size() == 64 && std::all_of(text.begin(), text.end(),
+                                            [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
+
+}  // namespace velmora
