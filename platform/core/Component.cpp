@@ -53,6 +53,8 @@ void Component::RunCreate() {
 
 void Component::RunEnable() {
     enableCalled = true;
+    // A component becomes ready for its first-frame callback only on the way through here.
+    if (!firstFrameDone) Engine::Current().MarkFirstFramesPending();
     OnEnable();
 }
 

@@ -39,9 +39,12 @@ protected:
     virtual void OnCreate() {}
     // Before the first every-frame call; in the frame after the component was created.
     virtual void OnFirstFrame() {}
-    virtual void OnFrame() {}
+    // The default versions of the two per-frame callbacks note that the class did not override
+    // them, and the frame loop skips them from then on: most components do their frame work in
+    // tasks, and the empty calls were most of the loop's cost. An override never calls these.
+    virtual void OnFrame() { overridesOnFrame = false; }
     // Every 0.02 s of scaled time (0, 1 or more times a frame; never while time scale is 0).
-    virtual void OnFixedStep() {}
+    virtual void OnFixedStep() { overridesOnFixedStep = false; }
     virtual void OnSceneLoaded(int sceneIndex) { (void)sceneIndex; }
     virtual void OnEnable() {}
     virtual void OnDisable() {}
@@ -63,6 +66,8 @@ private:
     bool created = false;
     bool enableCalled = false;
     bool firstFrameDone = false;
+    bool overridesOnFrame = true;
+    bool overridesOnFixedStep = true;
     std::vector<std::shared_ptr<TaskState>> tasks;
 };
 

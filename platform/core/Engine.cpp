@@ -115,6 +115,8 @@ const std::vector<Component*>& Engine::OrderedComponents() {
 }
 
 void Engine::RunFirstFrames() {
+    if (!firstFramesPending) return;
+    firstFramesPending = false;
     const auto& list = OrderedComponents();
     for (std::size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
@@ -135,7 +137,9 @@ void Engine::RunFixedSteps() {
         const auto& list = OrderedComponents();
         for (std::size_t i = 0; i < list.size(); ++i) {
             Component* c = list[i];
-            if (c->firstFrameDone && c->IsActiveAndEnabled()) c->OnFixedStep();
+            if (c->overridesOnFixedStep && c->firstFrameDone && c->IsActiveAndEnabled()) {
+                c->OnFixedStep();
+            }
         }
         t.inFixedStep = false;
     }
@@ -145,7 +149,7 @@ void Engine::RunFrameCallbacks() {
     const auto& list = OrderedComponents();
     for (std::size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (c->firstFrameDone && c->IsActiveAndEnabled()) c->OnFrame();
+        if (c->overridesOnFrame && c->firstFrameDone && c->IsActiveAndEnabled()) c->OnFrame();
     }
 }
 

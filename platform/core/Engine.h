@@ -77,11 +77,14 @@ public:
 
 private:
     friend class GameObject;
+    friend class Component;
 
     // Object tree bookkeeping used by GameObject.
     void AddRoot(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> DetachRoot(GameObject* object);
     void MarkTreeChanged() { treeChanged = true; }
+    // Some component became active and enabled before its first frame: scan for it next frame.
+    void MarkFirstFramesPending() { firstFramesPending = true; }
     void QueueDestroy(GameObject* object);
     bool Building() const { return buildDepth > 0; }
     void BeginBuild() { ++buildDepth; }
@@ -110,6 +113,7 @@ private:
     int pendingScene = -1;
     int buildDepth = 0;
     bool treeChanged = true;
+    bool firstFramesPending = false;
     bool inFrame = false;
     bool loadingScene = false;
 };

@@ -57,6 +57,23 @@ TEST_F(LifecycleTest, InactiveObjectsAreCreatedWhenFirstShown) {
     EXPECT_EQ(journal, (Journal{"h:create", "h:enable", "h:disable", "h:enable"}));
 }
 
+TEST_F(LifecycleTest, AComponentShownOrEnabledLaterStillGetsItsFirstFrame) {
+    MakeProbe("steady");
+    runner.RunFrames(3);  // the loop has nothing left waiting for a first frame
+    GameObject* hidden = GameObject::Create("h");
+    hidden->SetActive(false);
+    hidden->AddComponent<Probe>(&journal);
+    Probe* disabled = MakeProbe("d");
+    disabled->SetEnabled(false);
+    runner.RunFrames(3);
+    journal.clear();
+
+    hidden->SetActive(true);
+    disabled->SetEnabled(true);
+    runner.RunFrame();
+    EXPECT_EQ(journal, (Journal{"h:create", "h:enable", "d:enable", "h:first", "d:first"}));
+}
+
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
     Probe* probe = MakeProbe("p");
     MakeProbe("child", probe->gameObject());
