@@ -1,0 +1,162 @@
+#include "platform/services/Settings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+namespace velmora {
+namespace {
+
+using nlohmann::json;
+
+const char* ModeName(AdStandInMode mode) {
+    switch (mode) {
+        case AdStandInMode::Normal: return "normal";
+        case AdStandInMode::NotReady: return "not-ready";
+        case AdStandInMode::Fails: return "fails";
+    }
+    return "normal";
+}
+
+// The 1-based line of a byte offset, for parse errors a person can find in an editor.
+std::size_t LineOf(const std::string& text, std::size_t byte) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') ++line;
+    }
+    return line;
+}
+
+class FieldReader {
+public:
+    FieldReader(const json& object, const std::string& file, std::vector<std::string>& errors)
+        : object(object), file(file), errors(errors) {}
+
+    void Text(const char* key, std::string& out) {
+        if (const json* v = Find(key)) {
+            if (v->is_string()) out = v->get<std::string>();
+            else Wrong(key, "a text");
+        }
+    }
+    void Integer(const char* key, int& out, int minimum, int maximum) {
+        if (const json* v = Find(key)) {
+            if (v->is_number_integer() && v->get<long long>() >= minimum &&
+                v->get<long long>() <= maximum) {
+                out = v->get<int>();
+            } else {
+                Wrong(key, "a whole number from " + std::to_string(minimum) + " to " +
+                               std::to_string(maximum));
+            }
+        }
+    }
+    void Flag(const char* key, bool& out) {
+        if (const json* v = Find(key)) {
+            if (v->is_boolean()) out = v->get<bool>();
+            else Wrong(key, "true or false");
+        }
+    }
+    void Mode(const char* key, AdStandInMode& out) {
+        if (const json* v = Find(key)) {
+            for (AdStandInMode m : {AdStandInMode::Normal, AdStandInMode::NotReady,
+                                    AdStandInMode::Fails}) {
+                if (v->is_string() && v->get<std::string>() == ModeName(m)) {
+                    out = m;
+                    return;
+                }
+            }
+            Wrong(key, "\"normal\", \"not-ready\" or \"fails\"");
+        }
+    }
+
+private:
+    const json* Find(const char* key) const {
+        auto it = object.find(key);
+        return it == object.end() ? nullptr : &*it;
+    }
+    void Wrong(const char* key, const std::string& expected) {
+        errors.push_back(file + ": field \"" + key + "\" must be " + expected +
+                         "; the default is used");
+    }
+
+    const json& object;
+    const std::string& file;
+    std::vector<std::string>& errors;
+};
+
+void WriteDefaults(const std::filesystem::path& file, const GameSettings& settings,
+                   SettingsResult& result) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << SettingsToJsonText(settings);
+    out.flush();
+    if (!out) {
+        result.errors.push_back(file.string() + ": could not be written; the defaults are used");
+        return;
+    }
+    result.createdFile = true;
+}
+
+}  // namespace
+
+std::string SettingsToJsonText(const GameSettings& s) {
+    json j = {{"contentServer", s.contentServer},
+              {"adGameId", s.adGameId},
+              {"targetFrameRate", s.targetFrameRate},
+              {"developer", s.developer},
+              {"analytics", s.analytics},
+              {"adStandIn", ModeName(s.adStandIn)}};
+    return j.dump(2) + "\n";
+}
+
+SettingsResult LoadSettings(const std::filesystem::path& file, const GameSettings& defaults) {
+    SettingsResult result;
+    result.settings = defaults;
+    const std::string name = file.string();
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) {
+        WriteDefaults(file, defaults, result);
+        return result;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    if (!in && !in.eof()) {
+        result.errors.push_back(name + ": could not be read; the defaults are used");
+        return result;
+    }
+    const std::string text = buffer.str();
+    json parsed;
+    try {
+        parsed = json::parse(text);
+    } catch (const json::parse_error& e) {
+        result.errors.push_back(name + ":" + std::to_string(LineOf(text, e.byte)) +
+                                ": not valid JSON; the defaults are used");
+        return result;
+    }
+    if (!parsed.is_object()) {
+        result.errors.push_back(name + ":1: the settings must be one JSON object; the defaults "
+                                       "are used");
+        return result;
+    }
+    FieldReader read(parsed, name, result.errors);
+    GameSettings& s = result.settings;
+    read.Text("contentServer", s.contentServer);
+    read.Text("adGameId", s.adGameId);
+    read.Integer("targetFrameRate", s.targetFrameRate, 1, 100000);
+    read.Flag("developer", s.developer);
+    read.Flag("analytics", s.analytics);
+    read.Mode("adStandIn", s.adStandIn);
+    for (const auto& [key, value] : parsed.items()) {
+        (void)value;
+        static const char* known[] = {"contentServer", "adGameId", "targetFrameRate",
+                                      "developer", "analytics", "adStandIn"};
+        bool isKnown = false;
+        for (const char* k : known) isKnown = isKnown || key == k;
+        if (!isKnown) result.errors.push_back(name + ": unknown field \"" + key + "\" is ignored");
+    }
+    return result;
+}
+
+}  // namespace velmora

@@ -1,0 +1,47 @@
+#pragma once
+// The player-editable settings: a JSON file in the config folder. A missing file is written
+// with the defaults so that there is something to edit; a file that does not parse, or a field
+// of the wrong type, is reported with the file (and line) and the defaults stand in for what
+// could not be read. Nothing in the file is ever lost by reading it.
+//
+//   {
+//     "contentServer": "file:///home/me/velmora-content/",
+//     "adGameId": "4021771",
+//     "targetFrameRate": 2000,
+//     "developer": false,
+//     "analytics": true,
+//     "adStandIn": "normal"
+//   }
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+// How the stand-in advertisement behaves, so that tests and players can see every result.
+enum class AdStandInMode { Normal, NotReady, Fails };
+
+struct GameSettings {
+    std::string contentServer;  // the episode's package path is appended to it
+    std::string adGameId;
+    int targetFrameRate = 2000;
+    bool developer = false;  // log overlay, frame counter, developer key chords
+    bool analytics = true;   // analytics events appended to a file in the data folder
+    AdStandInMode adStandIn = AdStandInMode::Normal;
+};
+
+struct SettingsResult {
+    GameSettings settings;
+    // One line per problem, each naming the file (and the line or field); empty when clean.
+    std::vector<std::string> errors;
+    bool createdFile = false;  // the file was missing and the defaults were written
+};
+
+// Reads file, starting from defaults for every field the file does not give correctly.
+SettingsResult LoadSettings(const std::filesystem::path& file, const GameSettings& defaults);
+
+// The settings as the file stores them.
+std::string SettingsToJsonText(const GameSettings& settings);
+
+}  // namespace velmora

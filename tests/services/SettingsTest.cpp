@@ -1,0 +1,85 @@
+#include "platform/services/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "services/TempDir.h"
+
+namespace velmora::services_test {
+namespace {
+
+GameSettings Defaults() {
+    GameSettings d;
+    d.contentServer = "file:///srv/velmora/";
+    d.adGameId = "4021771";
+    return d;
+}
+
+TEST(SettingsTest, AMissingFileIsWrittenWithTheDefaultsAndReadsBackTheSame) {
+    TempDir dir;
+    const auto file = dir / "config" / "settings.json";
+    SettingsResult first = LoadSettings(file, Defaults());
+    EXPECT_TRUE(first.errors.empty());
+    EXPECT_TRUE(first.createdFile);
+    EXPECT_EQ(first.settings.targetFrameRate, 2000);
+
+    GameSettings other;  // different defaults: the file's values must win
+    SettingsResult second = LoadSettings(file, other);
+    EXPECT_TRUE(second.errors.empty());
+    EXPECT_FALSE(second.createdFile);
+    EXPECT_EQ(second.settings.contentServer, "file:///srv/velmora/");
+    EXPECT_EQ(second.settings.adGameId, "4021771");
+}
+
+TEST(SettingsTest, TheFileOverridesEachFieldItGives) {
+    TempDir dir;
+    WriteBytes(dir / "s.json",
+               R"({"contentServer": "http://127.0.0.1:8080/", "targetFrameRate": 60,
+                   "developer": true, "analytics": false, "adStandIn": "fails"})");
+    SettingsResult r = LoadSettings(dir / "s.json", Defaults());
+    EXPECT_TRUE(r.errors.empty());
+    EXPECT_EQ(r.settings.contentServer, "http://127.0.0.1:8080/");
+    EXPECT_EQ(r.settings.adGameId, "4021771") << "a field not given keeps its default";
+    EXPECT_EQ(r.settings.targetFrameRate, 60);
+    EXPECT_TRUE(r.settings.developer);
+    EXPECT_FALSE(r.settings.analytics);
+    EXPECT_EQ(r.settings.adStandIn, AdStandInMode::Fails);
+}
+
+struct BadFile {
+    const char* name;
+    const char* text;
+    const char* expectedError;  // a part of the single error line
+};
+
+class BadSettingsTest : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(BadSettingsTest, IsReportedWithTheFileAndTheDefaultsAreUsedWithoutTouchingIt) {
+    TempDir dir;
+    const auto file = dir / "settings.json";
+    WriteBytes(file, GetParam().text);
+    SettingsResult r = LoadSettings(file, Defaults());
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].find(file.string()), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[0].find(GetParam().expectedError), std::string::npos) << r.errors[0];
+    EXPECT_EQ(r.settings.targetFrameRate, 2000);
+    EXPECT_EQ(r.settings.contentServer, "file:///srv/velmora/");
+    EXPECT_EQ(ReadBytes(file), GetParam().text) << "a bad file is left for the player to mend";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadSettingsTest,
+    ::testing::Values(
+        BadFile{"SyntaxErrorOnLineThree", "{\n  \"developer\": true,\n  \"analytics\" false\n}",
+                ":3: not valid JSON"},
+        BadFile{"Empty", "", ":1: not valid JSON"},
+        BadFile{"NotAnObject", "[1, 2]", "one JSON object"},
+        BadFile{"WrongType", R"({"targetFrameRate": "fast"})", "\"targetFrameRate\" must be"},
+        BadFile{"OutOfRange", R"({"targetFrameRate": 0})", "\"targetFrameRate\" must be"},
+        BadFile{"UnknownMode", R"({"adStandIn": "sometimes"})", "\"adStandIn\" must be"},
+        BadFile{"UnknownField", R"({"contentServr": "x"})", "unknown field \"contentServr\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velmora::services_test
