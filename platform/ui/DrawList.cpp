@@ -1,0 +1,146 @@
+#include "platform/ui/DrawList.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/FillGeometry.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Texture.h"
+
+namespace velmora {
+namespace {
+
+class ListBuilder {
+public:
+    explicit ListBuilder(const Camera& camera) : camera(camera) {}
+
+    void Visit(GameObject& object) {
+        if (!object.activeInHierarchy()) return;
+        for (const auto& component : object.Components()) {
+            auto* g = dynamic_cast<const Graphic*>(component.get());
+            if (g != nullptr && g->enabled()) Add(*g);
+        }
+        for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(*object.GetChild(i));
+    }
+
+    std::vector<DrawCommand> commands;
+
+private:
+    // Maps a point of the rectangle's own space to the screen through its world corners, so
+    // that scale and rotation above it are honoured.
+    struct Placement {
+        Rect rect;
+        std::array<Vector3, 4> world;
+        Vector2 ToScreen(const Camera& camera, Vector2 p) const {
+            float fx = rect.width == 0 ? 0 : (p.x - rect.x) / rect.width;
+            float fy = rect.height == 0 ? 0 : (p.y - rect.y) / rect.height;
+            Vector3 w = world[0] + (world[3] - world[0]) * fx + (world[1] - world[0]) * fy;
+            return camera.WorldToScreenPoint(w).XY();
+        }
+    };
+
+    void Add(const Graphic& g) {
+        RectTransform* rt = g.rectTransform();
+        if (rt == nullptr || g.color.a <= 0) return;
+        Placement place{rt->rect(), rt->GetWorldCorners()};
+        if (const auto* text = dynamic_cast<const Text*>(&g)) {
+            AddLabel(*text, place);
+        } else if (const auto* image = dynamic_cast<const Image*>(&g)) {
+            AddImage(*image, place);
+        } else if (const auto* raw = dynamic_cast<const RawImage*>(&g)) {
+            DrawCommand c = Base(g);
+            c.texture = raw->texture;
+            AddTriangles(c, place, place.rect, raw->uvRect, FillShape{});
+        }
+    }
+
+    DrawCommand Base(const Graphic& g) const {
+        DrawCommand c;
+        c.color = g.color;
+        c.material = g.material;
+        return c;
+    }
+
+    void AddImage(const Image& image, const Placement& place) {
+        DrawCommand c = Base(image);
+        Rect uv{0, 0, 1, 1};
+        Rect shown = place.rect;
+        if (image.sprite) {
+            c.pictureName = image.sprite->name();
+            c.texture = image.sprite->texture();
+            if (c.texture && c.texture->width() > 0 && c.texture->height() > 0) {
+                Rect region = image.sprite->textureRect();
+                uv = {region.x / c.texture->width(), region.y / c.texture->height(),
+                      region.width / c.texture->width(), region.height / c.texture->height()};
+            }
+            Vector2 size = image.sprite->size();
+            if (image.preserveAspect && size.x > 0 && size.y > 0) shown = Fit(shown, size);
+        }
+        AddTriangles(c, place, shown, uv, FillShapeOf(image));
+    }
+
+    static Rect Fit(Rect r, Vector2 picture) {
+        float scale = std::min(r.width / picture.x, r.height / picture.y);
+        Vector2 size{picture.x * scale, picture.y * scale};
+        return {r.x + (r.width - size.x) / 2, r.y + (r.height - size.y) / 2, size.x, size.y};
+    }
+
+    void AddTriangles(DrawCommand c, const Placement& place, Rect shown, Rect uv,
+                      const FillShape& shape) {
+        for (const FillVertex& v : FillTriangles(shown, uv, shape)) {
+            c.vertices.push_back({place.ToScreen(camera, v.position), v.uv});
+        }
+        if (!c.vertices.empty()) commands.push_back(std::move(c));
+    }
+
+    void AddLabel(const Text& text, const Placement& place) {
+        if (text.text.empty()) return;
+        DrawCommand c = Base(text);
+        c.kind = DrawCommand::Kind::Label;
+        c.label = &text;
+        const Rect r = place.rect;
+        for (Vector2 p : {Vector2{r.x, r.y}, Vector2{r.x, r.y + r.height},
+                          Vector2{r.x + r.width, r.y + r.height}, Vector2{r.x + r.width, r.y}}) {
+            c.vertices.push_back({place.ToScreen(camera, p), {}});
+        }
+        float screenHeight = (c.vertices[1].screen - c.vertices[0].screen).Magnitude();
+        c.pixelsPerUnit = r.height > 0 ? screenHeight / r.height : 1;
+        commands.push_back(std::move(c));
+    }
+
+    const Camera& camera;
+};
+
+}  // namespace
+
+std::vector<DrawCommand> BuildDrawList() {
+    std::vector<DrawCommand> none;
+    if (!Engine::HasCurrent()) return none;
+    Camera* camera = Camera::main();
+    if (camera == nullptr) return none;
+    std::vector<Canvas*> canvases;
+    for (const auto& root : Engine::Current().Roots()) {
+        if (!root->activeInHierarchy()) continue;
+        for (Canvas* canvas : root->GetComponentsInChildren<Canvas>()) {
+            if (canvas->isRootCanvas() && canvas->enabled()) canvases.push_back(canvas);
+        }
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    ListBuilder builder(*camera);
+    for (Canvas* canvas : canvases) builder.Visit(*canvas->gameObject());
+    return std::move(builder.commands);
+}
+
+}  // namespace velmora

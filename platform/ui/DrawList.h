@@ -1,0 +1,44 @@
+#pragma once
+// What a frame shows, as a renderer-neutral list: every visible graphic of every root canvas
+// in drawing order, its triangles already in screen pixels. Canvases are drawn by increasing
+// sortingOrder (equal orders in tree order); inside a canvas, parents before children and
+// earlier siblings before later ones, so later elements cover earlier ones. Inactive objects
+// and disabled graphics are skipped with everything they would draw.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace velmora {
+
+class Material;
+class Text;
+class Texture;
+
+struct DrawVertex {
+    Vector2 screen;  // pixels from the screen's lower-left corner
+    Vector2 uv;      // texture fractions, v up
+};
+
+struct DrawCommand {
+    enum class Kind { Triangles, Label };
+    Kind kind = Kind::Triangles;
+    // Triangles: three vertices each. Label: the label's four corners (lower-left, upper-left,
+    // upper-right, lower-right).
+    std::vector<DrawVertex> vertices;
+    Color color = Color::White();
+    // The picture: a texture with pixels, or only a sprite name the backend resolves; neither
+    // means a plain rectangle of color.
+    std::shared_ptr<Texture> texture;
+    std::string pictureName;
+    std::shared_ptr<Material> material;
+    const Text* label = nullptr;  // Label only
+    float pixelsPerUnit = 1;      // Label only: screen pixels per pixel of the label's rect
+};
+
+// The draw list of the current scene; empty when there is no camera to draw through.
+std::vector<DrawCommand> BuildDrawList();
+
+}  // namespace velmora
