@@ -1,0 +1,67 @@
+#pragma once
+// Draws text labels with SDL2_ttf: the label's rich-text runs laid out in its rectangle (word
+// wrap or overflow, the nine alignments, line spacing, lines that do not fit dropped when the
+// label truncates), in DejaVu Sans and its bold face, which cover Latin and Cyrillic.
+// Rendered runs are kept for a while, since most labels show the same text frame after frame.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/ui/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace velmora {
+
+class SdlTextPainter {
+public:
+    explicit SdlTextPainter(SDL_Renderer* renderer);
+    ~SdlTextPainter();
+    SdlTextPainter(const SdlTextPainter&) = delete;
+    SdlTextPainter& operator=(const SdlTextPainter&) = delete;
+
+    // False when no font could be opened (the error is logged once).
+    bool Ready() const { return ready; }
+    // command is a Label; screenHeight turns its lower-left coordinates into SDL's top-left.
+    void Paint(const DrawCommand& command, int screenHeight);
+    // Forgets runs not drawn for a while; call once a frame.
+    void EndFrame();
+
+private:
+    struct Piece {
+        std::string text;
+        int size;
+        bool bold;
+        std::uint32_t rgba;
+        int width = 0, height = 0;
+    };
+    struct Line {
+        std::vector<Piece> pieces;
+        int width = 0, height = 0;
+    };
+    struct Rendered {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    using Key = std::tuple<std::string, int, bool, std::uint32_t>;
+
+    TTF_Font* Font(int size, bool bold);
+    int Measure(const std::string& text, int size, bool bold);
+    std::vector<Line> Layout(const Text& label, float scale, int maxWidth);
+    Rendered* Render(const Piece& piece);
+
+    SDL_Renderer* renderer;
+    bool ready = false;
+    std::string regularPath, boldPath;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts;
+    std::map<Key, Rendered> rendered;
+    std::uint64_t frame = 0;
+};
+
+}  // namespace velmora

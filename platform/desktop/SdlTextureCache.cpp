@@ -1,0 +1,81 @@
+#include "platform/desktop/SdlTextureCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "platform/core/DataPath.h"
+#include "platform/ui/Texture.h"
+
+namespace velmora {
+
+SdlTextureCache::~SdlTextureCache() {
+    for (auto& [key, entry] : uploaded) SDL_DestroyTexture(entry.texture);
+    for (auto& [name, texture] : named) {
+        if (texture != nullptr) SDL_DestroyTexture(texture);
+    }
+}
+
+SDL_Texture* SdlTextureCache::Find(const std::shared_ptr<Texture>& texture,
+                                   const std::string& pictureName) {
+    if (texture && !texture->pixels().empty()) return Upload(texture);
+    const std::string& name = texture ? texture->name() : pictureName;
+    return name.empty() ? nullptr : LoadNamed(name);
+}
+
+SDL_Texture* SdlTextureCache::Upload(const std::shared_ptr<Texture>& texture) {
+    Uploaded& entry = uploaded[texture.get()];
+    // The address may have been reused by a new texture after the old one died.
+    if (entry.texture != nullptr && entry.source.lock() != texture) {
+        SDL_DestroyTexture(entry.texture);
+        entry = Uploaded{};
+    }
+    const int w = texture->width(), h = texture->height();
+    if (entry.texture == nullptr || entry.width != w || entry.height != h) {
+        if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+        entry.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (entry.texture == nullptr) return nullptr;
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        entry.width = w;
+        entry.height = h;
+        entry.revision = texture->revision() + 1;  // force the first upload
+    }
+    entry.source = texture;
+    if (entry.revision != texture->revision()) {
+        SDL_UpdateTexture(entry.texture, nullptr, texture->pixels().data(), w * 4);
+        entry.revision = texture->revision();
+    }
+    return entry.texture;
+}
+
+SDL_Texture* SdlTextureCache::LoadNamed(const std::string& name) {
+    auto it = named.find(name);
+    if (it != named.end()) return it->second;
+    SDL_Texture* loaded = nullptr;
+    // Names come from scene data; only plain file names are looked up.
+    if (name.find('/') == std::string::npos && name.find("..") == std::string::npos) {
+        std::string file = DataPath("pictures/" + name + ".png");
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec)) {
+            loaded = IMG_LoadTexture(renderer, file.c_str());
+            if (loaded != nullptr) SDL_SetTextureBlendMode(loaded, SDL_BLENDMODE_BLEND);
+        }
+    }
+    named[name] = loaded;
+    return loaded;
+}
+
+void SdlTextureCache::DropUnused() {
+    for (auto it = uploaded.begin(); it != uploaded.end();) {
+        if (it->second.source.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = uploaded.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace velmora

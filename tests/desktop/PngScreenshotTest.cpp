@@ -1,0 +1,112 @@
+#include "platform/desktop/PngScreenshot.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "ui/UiFixture.h"
+
+namespace velmora::testing {
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+// A screenshot written to a fresh folder and read back.
+class ScreenshotTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        Screen::SetSize(320, 180);
+        canvas->Refresh();
+        char pattern[] = "/tmp/velmora-shot-XXXXXX";
+        folder = mkdtemp(pattern);
+        camera->backgroundColor = Color(0, 0, 0, 1);
+    }
+    void TearDown() override {
+        if (picture != nullptr) SDL_FreeSurface(picture);
+        std::filesystem::remove_all(folder);
+        UiTest::TearDown();
+    }
+    Image* MakeImage(Vector2 size, Vector2 at, Color color) {
+        auto* image = MakeRect("image", canvasRect, size, at)->gameObject().AddComponent<Image>();
+        image->color = color;
+        return image;
+    }
+    void Capture() {
+        runner.RunFrame();
+        PngScreenshot shot;
+        ASSERT_EQ(shot.Capture(folder / "frame.png"), "");
+        SDL_Surface* loaded = IMG_Load((folder / "frame.png").c_str());
+        ASSERT_NE(loaded, nullptr) << IMG_GetError();
+        picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
+    // x, y from the picture's top-left corner, as an image viewer shows it.
+    Pixel At(int x, int y) const {
+        const auto* row = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch;
+        return {row[x * 4], row[x * 4 + 1], row[x * 4 + 2]};
+    }
+
+    std::filesystem::path folder;
+    SDL_Surface* picture = nullptr;
+};
+
+TEST_F(ScreenshotTest, ImagesAppearWhereTheirRectanglesAreWithTheirColours) {
+    // The canvas spans 1920x1080 reference pixels over 320x180: 6 reference pixels a pixel.
+    MakeImage({600, 300}, {-480, 0}, Color(1, 0, 0, 1));  // left half of the screen
+    MakeImage({600, 300}, {480, 0}, Color(0, 0, 1, 1));   // right half
+    Capture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->w, 320);
+    EXPECT_EQ(picture->h, 180);
+    Pixel left = At(80, 90), right = At(240, 90), corner = At(2, 2);
+    EXPECT_GT(left.r, 200);
+    EXPECT_LT(left.b, 50);
+    EXPECT_GT(right.b, 200);
+    EXPECT_LT(right.r, 50);
+    EXPECT_LT(corner.r + corner.g + corner.b, 30) << "the background shows elsewhere";
+}
+
+TEST_F(ScreenshotTest, AHalfFilledBarShowsOnlyItsLeftHalf) {
+    Image* bar = MakeImage({1200, 120}, {0, 0}, Color(0, 1, 0, 1));
+    bar->type = ImageType::Filled;
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->fillOrigin = FillOrigin::Left;
+    bar->fillAmount = 0.5f;
+    Capture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GT(At(160 - 50, 90).g, 200) << "inside the filled half";
+    EXPECT_LT(At(160 + 50, 90).g, 30) << "the empty half is not drawn";
+}
+
+TEST_F(ScreenshotTest, ALabelDrawsGlyphsInsideItsRectangleOnly) {
+    RectTransform* rect = MakeRect("label", canvasRect, {1200, 300});
+    auto* label = rect->gameObject().AddComponent<Text>();
+    label->text = "<b>Привет</b> Hello";
+    label->fontSize = 120;
+    label->alignment = TextAnchor::MiddleCenter;
+    Capture();
+    ASSERT_NE(picture, nullptr);
+    int lit = 0, outside = 0;
+    for (int y = 0; y < 180; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            Pixel p = At(x, y);
+            bool bright = p.r + p.g + p.b > 300;
+            bool inRect = x >= 60 && x < 260 && y >= 65 && y < 115;
+            if (bright && inRect) ++lit;
+            if (bright && !inRect) ++outside;
+        }
+    }
+    EXPECT_GT(lit, 100) << "white glyphs were drawn";
+    EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+}  // namespace velmora::testing
