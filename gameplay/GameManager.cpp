@@ -2,6 +2,7 @@
 
 #include "content/EpisodeData.h"
 #include "content/SaveManager.h"
+#include "content/episodes/LevelKey.h"
 #include "gameplay/BodyPart.h"
 #include "gameplay/ItemHandler.h"
 #include "gameplay/PowerBar.h"
@@ -146,7 +147,7 @@ void GameManager::PickBodyPart(int partID) {
     GameManager* self = Instance();
     int tool = 0, zone = 0;
     if (self == nullptr || !CurrentChoice(tool, zone)) return;
-    const std::string toolZone = std::to_string(tool) + std::to_string(zone);
+    const std::string toolZone = ToolZoneKey(tool, zone);
     PowerBar::SetupPanel(toolZone);
 
     int cost = 0, downRange = 0, upRange = 0, angerHard = 0;
@@ -169,8 +170,7 @@ void GameManager::ChangePower(Power power) {
 
     self->lives -= static_cast<float>(cost);
     const std::string toolText = std::to_string(tool);
-    const std::string combination =
-        toolText + std::to_string(zone) + std::to_string(static_cast<int>(power));
+    const std::string combination = CombinationKey(tool, zone, power);
 
     self->fifo_stack.push_back(toolText);
     if (self->fifo_stack.size() >= photoCombinationLength) {
@@ -197,18 +197,11 @@ void GameManager::CombinationResult() {
 
 Task GameManager::LateResult() {
     UIGameManager::ShowSkipVideoButton(false);
-    const float score = sessionInfo ? sessionInfo->score() : 0.0f;
-    const float goal = scoreGoalValue;
-    int loopNumber = 0;
-    if (score <= lowLoopFactor * goal) {
-        loopNumber = 2;
-    } else if (score <= highLoopFactor * goal) {
-        loopNumber = 3;
-    } else if (score >= goal) {
+    const int loopNumber =
+        ChooseLoopVideo(sessionInfo ? sessionInfo->score() : 0.0f, scoreGoalValue);
+    if (loopNumber == 0) {
         WinResult();
         co_return;
-    } else {
-        loopNumber = 4;
     }
     co_await UIGameManager::InvokeTransitionToLoopVideo(loopNumber);
     co_await UIGameManager::InvokeVisualGameResult();
@@ -225,7 +218,7 @@ Task GameManager::LateResult() {
 
 void GameManager::WinResult() {
     const std::string signature = EpisodeData::GetCurrSignature();
-    const std::string levelKey = signature + "/" + std::to_string(gameLevel);
+    const std::string levelKey = LevelKey::Make(signature, gameLevel);
     if (Preferences::HasKey(levelKey) && Preferences::GetInt(levelKey) == 0) {
         SaveManager::AddCoins(winCoins);
     }
@@ -233,13 +226,29 @@ void GameManager::WinResult() {
     EpisodeData::OpenPhotoAchive(gameLevel + 1);
     SaveManager::SetLevelValid(signature, gameLevel);
     started = false;
-    UIGameManager::GameResult(gameLevel == hardestLevel ? GameResultType::WinHard
-                                                        : GameResultType::Win);
+    gameResult = gameLevel == hardestLevel ? GameResultType::WinHard : GameResultType::Win;
+    UIGameManager::GameResult(*gameResult);
 }
 
 void GameManager::DefeatResult(GameResultType type) {
     SaveManager::SaveStatistic(sessionInfo.get());
+    gameResult = type;
     UIGameManager::GameResult(type);
+}
+
+std::string GameManager::CombinationKey(int tool, int zone, Power power) {
+    return ToolZoneKey(tool, zone) + std::to_string(static_cast<int>(power));
+}
+
+std::string GameManager::ToolZoneKey(int tool, int zone) {
+    return std::to_string(tool) + std::to_string(zone);
+}
+
+int GameManager::ChooseLoopVideo(float score, float goal) {
+    if (score <= lowLoopFactor * goal) return 2;
+    if (score <= highLoopFactor * goal) return 3;
+    if (score >= goal) return 0;
+    return 4;
 }
 
 float GameManager::GetMultiplier() {

@@ -15,6 +15,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,15 @@ public:
     // Back to not started and not paused; called before every scene load.
     static void StaticClear();
 
+    // The combination key of a move ("132": tool 1, zone 3, Hard) and its first two characters,
+    // the tool-zone key ("13").
+    static std::string CombinationKey(int tool, int zone, Power power);
+    static std::string ToolZoneKey(int tool, int zone);
+    // The loop video the result check returns to for the summed score against the goal: 2 up
+    // to 0.33 of the goal, 3 up to 0.66, 4 above; 0 once the score has reached the goal, which
+    // is the win and has no loop video.
+    static int ChooseLoopVideo(float score, float goal);
+
     // Irritation added by each combination key.
     std::map<std::string, int> angers;
     // The camera that shows the body zones (scene data).
@@ -97,6 +107,8 @@ public:
     std::vector<int> combinationsCost;
     // 0-based index of the level being played.
     int gameLevel = 0;
+    // How the game ended, once the result check has declared a win or a defeat.
+    std::optional<GameResultType> gameResult;
 
 protected:
     void OnCreate() override;

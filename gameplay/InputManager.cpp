@@ -17,6 +17,8 @@ constexpr float rayDistance = 10.0f;
 
 }  // namespace
 
+InputManager::InputManager() : skipFirstVideo([] { UIGameManager::_SkipFirstVideo(); }) {}
+
 void InputManager::OnFirstFrame() {
     GameObject* cameraObject = GameObject::Find(Camera::MainCameraName);
     mainCam = cameraObject != nullptr ? cameraObject->GetComponent<Camera>() : nullptr;
@@ -30,7 +32,7 @@ void InputManager::OnFrame() {
         return;
     }
     if (Input::GetKey(KeyCode::Space) || Input::GetKey(KeyCode::Escape)) {
-        UIGameManager::_SkipFirstVideo();
+        if (skipFirstVideo) skipFirstVideo();
     }
 }
 

@@ -6,6 +6,8 @@
 // against the colliders on the layers "UI" and "Default"; a hit on "UI" takes the tap, a hit on
 // "Default" opens the BodyPart on that collider.
 
+#include <functional>
+
 #include "platform/core/Component.h"
 
 namespace velmora {
@@ -17,6 +19,11 @@ public:
     Camera* mainCam = nullptr;
     unsigned rayMask = 0;
     int defaultLayer = 0;
+    // Where a held skip key goes: the game screen's skip of the opening video. A scene without
+    // that screen (a tool, a test bench) may route it elsewhere.
+    std::function<void()> skipFirstVideo;
+
+    InputManager();
 
 protected:
     void OnFirstFrame() override;

@@ -31,7 +31,11 @@ GameObject* Panel() {
 void PowerBar::OnCreate() {
     if (!RegisterSingle(single, this)) return;
     Buttons.assign(buttonCount, nullptr);
-    if (rect == nullptr || rect->gameObject().ChildCount() != panelChildCount) {
+    if (rect == nullptr) {
+        Log::Error("PowerBar has no panel");
+        return;
+    }
+    if (rect->gameObject().ChildCount() != panelChildCount) {
         Log::Error("Power buttons have 3 elements, but the childs are much more");
         return;
     }
