@@ -2,26 +2,35 @@
 
 #include <charconv>
 #include <climits>
+#include <initializer_list>
+#include <optional>
 #include <system_error>
 
 #include "content/SaveManager.h"
+#include "content/episodes/EpisodeLoader.h"
 #include "content/episodes/PhotoRecord.h"
+#include "content/localization/LocalizationManager.h"
 #include "content/packages/BundlesDownloadHandler.h"
 #include "content/packages/CachedVideos.h"
 #include "gameplay/BodyPart.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Inventory.h"
 #include "gameplay/PowerBar.h"
+#include "menu/UIMenuManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/services/Preferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 #include "presentation/GameVideoPlayer.h"
 
 namespace velmora {
 namespace {
 
-// The card's element at a path of child indexes ("1/0/0": child 1, its child 0, its child 0);
+// The card's element at a path of child indexes ({1, 0, 0}: child 1, its child 0, its child 0);
 // null when the card has no such place.
 GameObject* ChildAt(GameObject* card, std::initializer_list<std::size_t> path) {
     GameObject* object = card;
@@ -30,6 +39,12 @@ GameObject* ChildAt(GameObject* card, std::initializer_list<std::size_t> path) {
         object = object->GetChild(index);
     }
     return object;
+}
+
+template <class T>
+T* ComponentAt(GameObject* card, std::initializer_list<std::size_t> path) {
+    GameObject* object = ChildAt(card, path);
+    return object != nullptr ? object->GetComponent<T>() : nullptr;
 }
 
 std::optional<int> ParseIndex(std::string_view text) {
@@ -60,6 +75,32 @@ std::vector<VideoClipRef> ClipsFromCache(const std::string& girlName,
     return clips;
 }
 
+std::vector<std::string_view> SplitFields(std::string_view text) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t bar = text.find('|', start);
+        if (bar == std::string_view::npos) {
+            fields.push_back(text.substr(start));
+            return fields;
+        }
+        fields.push_back(text.substr(start, bar - start));
+        start = bar + 1;
+    }
+}
+
+// "lowest-highest" of a zone range; the loader guarantees two entries.
+std::string RangeText(const std::vector<int>& range) {
+    if (range.size() < 2) return {};
+    return std::to_string(range[0]) + "-" + std::to_string(range[1]);
+}
+
+void SetText(const Ref<Text>& label, std::string_view text) {
+    if (Text* t = label.get()) t->text = std::string(text);
+}
+
+RectTransform* RectOf(const Ref<GameObject>& object) { return RectTransform::Of(object.get()); }
+
 }  // namespace
 
 EpisodeData::EpisodeData(EpisodeTables tables) : EpisodeTables(std::move(tables)) {
@@ -72,17 +113,78 @@ EpisodeData::EpisodeData(EpisodeTables tables) : EpisodeTables(std::move(tables)
     }
 }
 
+EpisodeData* EpisodeData::CreateOn(GameObject* card, std::string_view signature) {
+    if (card == nullptr) {
+        Log::Error("Episode card is missing, the episode is not created");
+        return nullptr;
+    }
+    IoResult<EpisodeTables> tables = EpisodeLoader::LoadEpisode(signature);
+    if (!tables) {
+        Log::Error(tables.Error());
+        return nullptr;
+    }
+    return card->AddComponent<EpisodeData>(std::move(tables.Value()));
+}
+
+RectTransform* EpisodeData::girlRect() const { return RectTransform::Of(gameObject()); }
+RectTransform* EpisodeData::avatarRect() const { return RectOf(avatarObject); }
+RectTransform* EpisodeData::aboutRect() const { return RectOf(aboutObject); }
+RectTransform* EpisodeData::ticklishnessRect() const { return RectOf(ticklishnessObject); }
+RectTransform* EpisodeData::chooseButtonTextRect() const { return RectOf(chooseButtonTextObject); }
+RectTransform* EpisodeData::choosenMarkRect() const { return RectOf(choosenMarkObject); }
+
 void EpisodeData::OnCreate() {
     scorePointRange = {solesRange, thighsRange, bellyRange, underarmsRange, neckRange};
     FindCardElements();
+    MeasureTitle();
+    ConnectChooseButton();
     BuildLookups();
     SetupData();
 }
 
 void EpisodeData::FindCardElements() {
     GameObject* card = gameObject();
-    shaderBlurObject = ChildAt(card, {1, 0, 0});
+    girlNameText = ComponentAt<Text>(card, {0, 0});
+    episodeNameLabel = ComponentAt<Text>(card, {0, 1});
+    avatarObject = ChildAt(card, {1, 0});
+    avatarImage = ComponentAt<Image>(card, {1, 0});
+    shaderBlur = ChildAt(card, {1, 0, 0});
+    aboutObject = ChildAt(card, {1, 0, 1});
+    aboutPicture = ComponentAt<Image>(card, {1, 0, 1, 0});
+    aboutLabel = ComponentAt<Text>(card, {1, 0, 1, 1});
+    ticklishnessObject = ChildAt(card, {1, 1, 0});
+    ticklishnessText = ComponentAt<Text>(card, {1, 1, 0});
+    whiteZonePicture = ComponentAt<Image>(card, {2});
+    chooseButtonPicture = ComponentAt<Image>(card, {2, 0});
+    chooseButtonTextObject = ChildAt(card, {2, 0, 0});
+    chooseButtonLabel = ComponentAt<Text>(card, {2, 0, 0});
+    choosenMarkObject = ChildAt(card, {2, 0, 1});
     lockImageObject = card->ChildCount() > 0 ? card->GetChild(card->ChildCount() - 1) : nullptr;
+}
+
+void EpisodeData::MeasureTitle() {
+    // The short title leaves out the part of the card that the avatar does not cover.
+    RectTransform* card = girlRect();
+    RectTransform* avatar = avatarRect();
+    if (card == nullptr || card->parentRect() == nullptr) return;
+    const float avatarWidth = avatar != nullptr ? avatar->sizeDelta().x : 0.0f;
+    titleShort = {card->offsetMax().x - (card->rect().width - avatarWidth), 0.0f};
+    titleFull = card->offsetMax();
+}
+
+void EpisodeData::ConnectChooseButton() {
+    GameObject* buttonObject = ChildAt(gameObject(), {2, 0});
+    Button* button = buttonObject != nullptr ? buttonObject->GetComponent<Button>() : nullptr;
+    if (button == nullptr) return;
+    // The loader allows only "Ep1" to "Ep9", so the card index is 0 to 8.
+    const int cardIndex = episodeName.empty() ? -1 : episodeName.back() - '0' - 1;
+    Ref<EpisodeData> self(this);
+    button->onClick.AddListener([self, cardIndex] {
+        EpisodeData* data = self.get();
+        if (data == nullptr) return;
+        data->ChoseData();
+        UIMenuManager::ActionWithLevelPanel(true, cardIndex);
+    });
 }
 
 void EpisodeData::BuildLookups() {
@@ -119,9 +221,10 @@ void EpisodeData::BuildLookups() {
 }
 
 void EpisodeData::SetupData() {
+    if (Image* avatar = avatarImage.get()) avatar->sprite = avatarSprite;
     if (!SaveManager::IsValidGirl(SaveManager::ValidKey(GetSignature()))) {
-        if (shaderBlurObject != nullptr) shaderBlurObject->SetActive(true);
-        if (lockImageObject != nullptr) lockImageObject->SetActive(true);
+        if (GameObject* blur = shaderBlur.get()) blur->SetActive(true);
+        if (GameObject* lock = lockImageObject.get()) lock->SetActive(true);
     }
     BundlesDownloadHandler::LoadDataAsync(this, girlName, bundleDownloadUrl);
 }
@@ -194,6 +297,7 @@ bool EpisodeData::LevelTablesHold(int index) const {
 }
 
 void EpisodeData::SetupGameScene() {
+    // Past the last level the tables have no entry; reading one would run off their end.
     if (!LevelTablesHold(level)) {
         Log::Error("Level index has no entry in the level tables, the game is not set up");
         return;
@@ -232,6 +336,7 @@ void EpisodeData::OpenPhoto(int photoIndex) {
         Log::Error("Photo record not found, the photo stays locked");
         return;
     }
+    // Rewriting a record that does not read whole would turn its damage into lost photos.
     std::optional<PhotoRecord> record = PhotoRecord::Parse(Preferences::GetString(key));
     if (!record) {
         Log::Error("Photo record is damaged, the photo stays locked");
@@ -249,6 +354,39 @@ void EpisodeData::OpenPhoto(int photoIndex) {
 int EpisodeData::GetAchive(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= photosAchivesDic.size()) return -1;
     return photosAchivesDic[static_cast<std::size_t>(index)].first;
+}
+
+TaskHandle EpisodeData::InvokeSetupGirlCard() { return StartCoroutine(SetupGirlCardTask()); }
+
+Task EpisodeData::SetupGirlCardTask() {
+    // An empty entry has been logged by the localization; the card keeps its texts.
+    const std::string girlData = LocalizationManager::GetGirlData(GetSignature());
+    if (!girlData.empty()) SetupGirlCard(girlData);
+    co_return;
+}
+
+void EpisodeData::SetupGirlCard(std::string_view girlData) {
+    const std::vector<std::string_view> fields = SplitFields(girlData);
+    if (fields.size() != girlDataFields) {
+        Log::Error("Girl data must hold ten fields, the card keeps its texts");
+        return;
+    }
+    SetText(girlNameText, fields[0]);
+    SetText(episodeNameLabel, fields[1]);
+    SetText(aboutLabel, fields[2]);
+    SetText(chooseButtonLabel, fields[3]);
+
+    std::string table;
+    table.append(tickStartTemplate).append(fields[4]).append(tickEndTemplate).append("\n");
+    // Zone captions carry their own trailing space ("Neck 3-7").
+    const std::pair<std::string_view, const std::vector<int>*> zones[] = {
+        {fields[5], &neckRange},  {fields[6], &underarmsRange}, {fields[7], &bellyRange},
+        {fields[8], &thighsRange}, {fields[9], &solesRange},
+    };
+    for (const auto& [caption, range] : zones) {
+        table.append(caption).append(RangeText(*range)).append("\n");
+    }
+    SetText(ticklishnessText, table);
 }
 
 }  // namespace velmora

@@ -3,10 +3,17 @@
 // album. The menu carries one EpisodeData per card; choosing a card makes it selectedData, and
 // that object is carried into the game scene, where it hands the chosen level's tables to the
 // video sequencer, the choice panels and the rules after every load of the game scene. It also
-// opens album photos when a level is won or a secret combination of tools is played.
+// opens album photos when a level is won or a secret combination of tools is played, and
+// writes the card's texts in the current language.
 //
 // The tables come from data/episodes/<signature>.json (EpisodeLoader checks them); the
 // component is made with them, since its creation builds the lookups from the tables.
+//
+// The card's elements are found on creation by their place under the card (child indexes):
+//   0/0 girl name, 0/1 episode name, 1/0 avatar, 1/0/0 blur over the avatar, 1/0/1 about
+//   rectangle with its image (1/0/1/0) and text (1/0/1/1), 1/1/0 sensitivity table, 2 white
+//   zone, 2/0 choose button, 2/0/0 its text, 2/0/1 chosen mark, last child the lock.
+// A place the card lacks reads as null and is skipped.
 
 #include <map>
 #include <memory>
@@ -19,12 +26,16 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/Task.h"
 #include "platform/media/VideoClip.h"
 
 namespace velmora {
 
 class GameObject;
+class Image;
+class RectTransform;
 class Sprite;
+class Text;
 
 class EpisodeData : public Component, public EpisodeTables {
 public:
@@ -33,8 +44,15 @@ public:
 
     static constexpr std::string_view tickStartTemplate = "<size=31><color=#1B93BA><b>";
     static constexpr std::string_view tickEndTemplate = ":</b></color></size>";
+    // Fields of a card's text entry: name, episode, about, choose, sensitivity caption, then
+    // the zone captions neck, underarms, belly, thighs, soles.
+    static constexpr std::size_t girlDataFields = 10;
 
     explicit EpisodeData(EpisodeTables tables);
+
+    // Adds the episode of data/episodes/<signature>.json to card. A file that does not load
+    // logs its faults (each naming the file and the field) and adds nothing: null.
+    static EpisodeData* CreateOn(GameObject* card, std::string_view signature);
 
     // Level index chosen for the next game.
     int level = 0;
@@ -50,13 +68,14 @@ public:
     // Built on creation: zone id -> {lowest, highest}, zones soles, thighs, belly, underarms,
     // neck.
     std::vector<std::vector<int>> scorePointRange;
-    // 1-based level number -> photo index, and photo combination -> photo index, in the order
-    // of photosAchives and photosCombs.
+    // 1-based level number -> photo index, in the order of photosAchives (GetAchive reads it
+    // by position), and photo combination -> photo index.
     std::vector<std::pair<int, int>> photosAchivesDic;
     std::map<std::string, int, std::less<>> photosCombsDic;
 
-    // The card's chosen-button action.
+    // The card's choose-button action: this episode becomes selectedData with its clips.
     void ChoseData();
+    // Level index of the selected episode's next game.
     static void SetLevel(int lvl);
     // Selects the next level index of the selected episode; no upper bound (9 is followed by
     // the harder level 10).
@@ -76,7 +95,7 @@ public:
     static void OpenPhotoAchive(int level);
     static void OpenPhotoComb(std::string_view comb);
     // Unlocks photo photoIndex in the saved record; a photo already open, outside the record or
-    // a record that is absent or damaged is left as it is.
+    // a record that is absent or damaged is left as it is (the last two logged).
     void OpenPhoto(int photoIndex);
     // The level number of the index-th level photo (0-based, album order), or -1.
     int GetAchive(int index) const;
@@ -84,14 +103,33 @@ public:
     const std::vector<std::shared_ptr<Sprite>>& GetPhotos() const { return photos; }
     const std::vector<std::string>& GetPhotosCombs() const { return photosCombs; }
 
-    // Card elements found on creation by their place under the card (see the .cpp); null
-    // when the card lacks that place.
-    GameObject* shaderBlur() const { return shaderBlurObject; }
-    GameObject* lockImage() const { return lockImageObject; }
+    // Writes the card's texts in the current language (after each language change).
+    TaskHandle InvokeSetupGirlCard();
+    // The card's texts from one entry of the text table (ten fields joined by "|"); an entry
+    // with another number of fields is logged and changes nothing.
+    void SetupGirlCard(std::string_view girlData);
 
     // Hands the current level's tables to the video sequencer, the choice panels and the
     // rules; runs after every load of a scene other than the menu.
     void SetupGameScene();
+
+    // Card elements the menu animates; null when the card lacks that place.
+    RectTransform* girlRect() const;
+    RectTransform* titleRect() const { return girlRect(); }
+    Text* episodeNameText() const { return episodeNameLabel.get(); }
+    RectTransform* avatarRect() const;
+    RectTransform* aboutRect() const;
+    Image* aboutImage() const { return aboutPicture.get(); }
+    Text* aboutText() const { return aboutLabel.get(); }
+    RectTransform* ticklishnessRect() const;
+    Image* whiteZone() const { return whiteZonePicture.get(); }
+    Image* chooseButtonImage() const { return chooseButtonPicture.get(); }
+    RectTransform* chooseButtonTextRect() const;
+    Text* chooseButtonText() const { return chooseButtonLabel.get(); }
+    RectTransform* choosenMarkRect() const;
+    GameObject* lockImage() const { return lockImageObject.get(); }
+    Vector2 titleShortSize() const { return titleShort; }
+    Vector2 titleFullSize() const { return titleFull; }
 
 protected:
     void OnCreate() override;
@@ -100,12 +138,32 @@ protected:
 private:
     void BuildLookups();
     void FindCardElements();
+    void MeasureTitle();
+    void ConnectChooseButton();
     void SetupData();
     void LoadVideos();
     bool LevelTablesHold(int index) const;
+    Task SetupGirlCardTask();
 
-    GameObject* shaderBlurObject = nullptr;
-    GameObject* lockImageObject = nullptr;
+    // Rectangles are kept by their objects: a rectangle is the transform of its object.
+    Ref<Text> girlNameText;
+    Ref<Text> episodeNameLabel;
+    Ref<GameObject> avatarObject;
+    Ref<Image> avatarImage;
+    Ref<GameObject> shaderBlur;
+    Ref<GameObject> aboutObject;
+    Ref<Image> aboutPicture;
+    Ref<Text> aboutLabel;
+    Ref<GameObject> ticklishnessObject;
+    Ref<Text> ticklishnessText;
+    Ref<Image> whiteZonePicture;
+    Ref<Image> chooseButtonPicture;
+    Ref<GameObject> chooseButtonTextObject;
+    Ref<Text> chooseButtonLabel;
+    Ref<GameObject> choosenMarkObject;
+    Ref<GameObject> lockImageObject;
+    Vector2 titleShort;
+    Vector2 titleFull;
 };
 
 }  // namespace velmora

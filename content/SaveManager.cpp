@@ -115,6 +115,11 @@ void SaveManager::SetLevelValid(std::string_view signature, int level) {
 
 int SaveManager::GetLevelValid(std::string_view levelSignature) {
     if (!Preferences::HasKey(levelSignature)) return -1;
+    // A text would read as 0, "open": a damaged key must not open a level.
+    if (HoldsText(levelSignature)) {
+        Log::Error("Level key holds a text, the level reads as locked");
+        return -1;
+    }
     return Preferences::GetInt(levelSignature);
 }
 
@@ -132,6 +137,10 @@ void SaveManager::SaveStatistic(const SessionInfo* info) {
     if (info == nullptr) return;
     std::string rows = Preferences::HasKey(statisticKey) ? Preferences::GetString(statisticKey)
                                                          : std::string();
+    // Rows already there are kept as they are, damaged or not: the new row goes after them.
+    if (!rows.empty() && StatisticManager::ParseRows(rows).damaged) {
+        Log::Error("Statistic holds a damaged row, the new row is added after it");
+    }
     if (!rows.empty()) rows += '|';
     rows += info->episodeName();
     rows += ':';

@@ -54,7 +54,8 @@ public:
     static constexpr std::string_view firstEpisodePhotoRecord = "7:0|0|0|0|0|0|1";
 
     // Runs at every menu start: music, language, the first episode's album, unlock and first
-    // level, the coin balance and the reward flag, in that order.
+    // level, the coin balance and the reward flag, in that order. An integer key found
+    // holding a text is logged and reset to its default.
     static void CreateDefaultDatas();
 
     static int GetCoins();
@@ -63,7 +64,7 @@ public:
 
     // Marks level won and level + 1 open (also when level + 1 had been won before).
     static void SetLevelValid(std::string_view signature, int level);
-    // The level key's value, or -1 when the key is absent.
+    // The level key's value, or -1 when the key is absent or holds a text (logged).
     static int GetLevelValid(std::string_view levelSignature);
     // Whether the int under a "Valid" key is non-zero.
     static bool IsValidGirl(std::string_view name);
@@ -72,7 +73,8 @@ public:
     static std::string GetPhotosValid(std::string_view girlsPhotosName);
     static void SetPhotosValid(std::string_view girlsPhotosName, std::string_view value);
 
-    // Appends one statistic row for a finished game; a null info does nothing.
+    // Appends one statistic row for a finished game; a null info does nothing. Rows already
+    // saved are kept as they are (a damaged one is logged).
     static void SaveStatistic(const SessionInfo* info);
     // Hands the stored rows to stat when both exist.
     static void GetStatistic(StatisticManager* stat);

@@ -1,16 +1,17 @@
 #pragma once
-// The game screen controller: the passages around each move (opening video, move video, back
-// to the loop video), the evaluation of the bars, the final video and window, the intensity
-// panel's info texts and the sensitivity wave.
+// The game screen controller: the passages around each move (leaving the opening video, from
+// the loop video into the move's video and back), the evaluation of the bars after a move, the
+// end of a game with its final video and final window, the intensity panel's info texts, the
+// sensitivity wave, the exit question and the advertisement window.
 //
-// So far only the operations the rules, the choice panels and the input router call exist.
-// ResetChoice does its whole work (it only resets the choice components); the others record
-// their arguments, and the Invoke operations start a short frame task (one frame) and return
-// its handle so that the result check can wait on it. The sequences themselves are built with
-// the game screen.
+// The rules decide nothing here: the rule keeper calls in to start each passage and to end the
+// game, and waits on the frame tasks the Invoke operations return. Static operations act on the
+// registered instance. References are scene data and may be left unset: an unset reference is
+// skipped, so a partly built screen still runs its sequences.
 
+#include <array>
+#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "gameplay/GameResultType.h"
@@ -20,57 +21,141 @@
 
 namespace velmora {
 
+class Button;
+class GameObject;
+class GameRoulette;
+class GameVideoPlayer;
+class HatchedAreas;
+class Image;
+class Inventory;
 class ProgressBar;
+class Sprite;
+class Text;
+class Transform;
+struct GameTexts;
 
 class UIGameManager : public Component {
 public:
     static inline Ref<UIGameManager> single;
 
+    // The final window grows to full size at this many scale units per second.
+    static constexpr float finalWindowSpeed = 10.0f;
+    // The blur strength is this many times the final window's scale.
+    static constexpr float blurPerScale = 2.0f;
+    // The blur material's strength parameter.
+    static constexpr const char* blurParameter = "_Size";
+
+    // Leaving the opening video (keys, the opening's own end); the skip button calls the
+    // instance form.
+    static void _SkipFirstVideo();
+    void SkipFirstVideo();
+    static void _VisibleScorePanel(bool state);
+    void VisibleScorePanel(bool state);
+    void ActiveUIElements(bool state);
+    void ShowItems(bool state);
+    void ShowChangeScore(float newLives, int newAnger);
+    void ActiveButtons(bool state);
+    // Opens (true) or closes (false) the exit question; bound to buttons in scene data.
+    void ShowExit(bool state);
+    // Fills the game screen's labels from the current language's table.
+    static void SetupGameLocalization();
+    // Writes the seven game-screen labels and stores the window texts (the localization's
+    // game texts, in the order the game screen passes them).
+    static void ApplyGameTexts(const GameTexts& texts);
+    static void SetupFinalWindowText(const std::vector<std::string>& gameResultStr,
+                                     const std::vector<std::string>& replaysStr,
+                                     const std::vector<std::string>& adsStr,
+                                     const std::vector<std::string>& powerBarStr);
     // Clears the chosen intensity, hides the intensity panel, hides every zone mark and closes
     // the open zone.
     static void ResetChoice();
-    // Gives the laughter bar the maximum scoreGoal and the irritation bar angerGoal.
-    static void SetupBar();
-    static void SetupPowerBar(int angerEasy, int angerNormal, int angerHard, int downRange,
-                              int upRange, int staminaCost);
     static TaskHandle InvokeTransitionToGameVideo(const std::string& combination, int newAnger,
                                                   int downRange, int upRange);
-    static void ShowSkipVideoButton(bool isShow);
     static TaskHandle InvokeTransitionToLoopVideo(int loopNumber);
+    // Blocks taps while the indicators check the bars; the handle ends with the check.
     static TaskHandle InvokeVisualGameResult();
-    static void GameResult(GameResultType type);
-    static void CreateAreas(int scoreAreasNums, int angerAreasNums);
+    static void ShowSkipVideoButton(bool isShow);
+    // Shows the wave of the multiplier's band.
     static void SetSensAnimation();
-    static void _SkipFirstVideo();
+    void ResetCircles();
+    static void GameResult(GameResultType type);
+    static void SetupPowerBar(int angerEasy, int angerNormal, int angerHard, int downRange,
+                              int upRange, int staminaCost);
+    void SetupFinalWindow(GameResultType type);
+    // isFinal: offered by the final window after a win (no pause) rather than during a game.
+    void ShowAdsWindow(bool isFinal);
+    static void HideAdsWindow();
+    void InvokeAds();
+    // The final video has ended: the final window grows in over the blur.
+    static void ShowFinalWindow();
+    // Gives the laughter bar the maximum scoreGoal and the irritation bar angerGoal.
+    static void SetupBar();
+    // Lays out the hatched areas of both bars.
+    static void CreateAreas(int scoreAreasNums, int angerAreasNums);
 
-    // The indicators (scene data).
-    ProgressBar* progressBar = nullptr;
+    // The info texts of the intensity panel, as the panel shows them.
+    static std::string AngerEasyInfo(int angerEasy);
+    static std::string AngerNormalInfo(int angerNormal);
+    static std::string AngerHardInfo(int angerHard);
+    static std::string PointCharactersInfo(int downRange, int upRange, int staminaCost);
 
-    // What was asked of the screen so far, in order, until the sequences are built.
-    struct PowerBarInfo {
-        int angerEasy, angerNormal, angerHard, downRange, upRange, staminaCost;
-        bool operator==(const PowerBarInfo&) const = default;
-    };
-    struct GameVideoRequest {
-        std::string combination;
-        int newAnger, downRange, upRange;
-        bool operator==(const GameVideoRequest&) const = default;
-    };
-    std::vector<PowerBarInfo> powerBarInfos;
-    std::vector<GameVideoRequest> gameVideoRequests;
-    std::vector<bool> skipVideoButtonStates;
-    std::vector<int> loopNumbers;
-    std::vector<GameResultType> gameResults;
-    std::vector<std::pair<int, int>> areaRequests;
-    int visualGameResultCalls = 0;
-    int sensAnimationCalls = 0;
-    int skipFirstVideoCalls = 0;
+    // Scene data.
+    Ref<GameObject> exitQuestionLabel;
+    Ref<GameObject> skipButton;
+    Ref<GameObject> menuButton;
+    Ref<GameObject> scorePanel;
+    Ref<GameObject> clickableZone;
+    Ref<GameObject> adsScreen;
+    Ref<GameObject> lockOverlap;
+    Ref<GameObject> skipVideoButton;
+    // The final window; its starting scale (below 1) is scene data.
+    Transform* finalWindowTr = nullptr;
+    std::vector<Ref<Button>> gameButtons;
+    Ref<Button> replayButton;
+    Ref<Image> finalResultWindowImage;
+    Ref<Image> adsImage;
+    Ref<Image> shaderBlur;
+    Ref<Image> transitionOverlap;
+    Ref<Text> hardText, normalText, easyText;
+    Ref<Text> quitQuestText, continueGameText, exitGameText;
+    Ref<Text> finalMenuText, finalText, replayText;
+    Ref<Text> adsText, adsAcceptText, adsDeclineText;
+    Ref<Text> angerEasyText, angerNormalText, angerHardText, pointCharactersText;
+    Ref<Button> skipAdButton;
+    std::array<std::shared_ptr<Sprite>, 5> finalResultSprts;
+    std::shared_ptr<Sprite> firstAdsSprite;
+    std::shared_ptr<Sprite> adsSprite;
+    Ref<GameRoulette> roulette;
+    Ref<GameVideoPlayer> videoPlayer;
+    Ref<ProgressBar> progressBar;
+    // The hatched areas of both bars; their layout is forwarded to it.
+    Ref<HatchedAreas> hatchedAreas;
+    Ref<GameObject> speed5, speed4, speed3, speed2, speed1;
+    Ref<GameObject> currWaveSpeed;
+    Ref<Inventory> inventory;
+
+    // Set by the localization: results by GameResultType; [0] the harder level, [1] the same
+    // level again; the advertisement texts; the intensity captions (stored, not placed).
+    std::vector<std::string> gameResultsTxt;
+    std::vector<std::string> replaysTxt;
+    std::vector<std::string> adsTxt;
+    std::vector<std::string> powerBarTxt;
 
 protected:
     void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnSceneLoaded(int sceneIndex) override;
 
 private:
-    Task ShortPassage();
+    void DisableGameUI();
+    void SetBlur(float strength);
+    Task SkipVideo();
+    // Parameters by value: a frame task outlives its caller's arguments.
+    Task TransitionToGameVideo(std::string combination, int newAnger, int downRange, int upRange);
+    Task TransitionToLoopVideo(int loopNumber);
+    Task VisualGameResult();
+    Task FinalVideo(GameResultType type);
+    Task FinalWindowAnim();
 };
 
 }  // namespace velmora

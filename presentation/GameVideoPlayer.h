@@ -1,11 +1,17 @@
 #pragma once
-// The video sequencer of the game scene: plays the opening, idle loop and final videos on the
-// loop player and each move's video on the game player, and reports the end of a move.
+// The video sequencer of the game scene. Two players take turns on one screen image:
+// - the loop player plays the opening video, the idle loops between moves and the final video;
+//   an idle loop never shows its last 2 %: its watcher restarts it from frame 1 behind a short
+//   fade of the transition overlay;
+// - the game player plays each move's video, chosen by the move's combination key, and reports
+//   the move's end at 98 % of its frames, never earlier than 3 s after it started.
+// The game screen decides when to switch (behind the black overlay); the rules decide which
+// loop follows a move and which final video ends the game.
 //
-// Only the operations the rules and the episode set-up call exist so far; they keep the clip
-// tables and record the playback requests. The players themselves, the prepare and end
-// watches and the loop fades are built with the game screen.
+// Loop-player clips by index: 0 opening, 1 first idle loop, 2..4 idle loops by the laughter
+// total's share of the goal, 5 final video of a defeat, 6 final video of a win.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,9 +19,15 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
+#include "platform/core/Task.h"
 #include "platform/media/VideoClip.h"
 
 namespace velmora {
+
+class AudioSource;
+class RawImage;
+class VideoOutput;
+class VideoPlayer;
 
 class GameVideoPlayer : public Component {
 public:
@@ -23,27 +35,82 @@ public:
     // The opening video has been left (skipped or ended).
     static inline bool isSkipFirst = false;
 
+    // The share of a clip's frames at which a loop restarts and a move is reported as ended.
+    static constexpr double endFraction = 0.98;
+    // A move's end is never reported earlier than this many seconds of game time after it began.
+    static constexpr float minimumMoveSeconds = 3.0f;
+    static constexpr int openingVideo = 0;
+    static constexpr int firstLoopVideo = 1;
+    static constexpr int defeatVideo = 5;
+    static constexpr int winVideo = 6;
+
     // names: the combination keys; videos: the move clips in the same order (a missing clip
-    // takes no name); loopVideo: the loop-player clips by index (0 opening ... 6 final win).
+    // takes no name: the i-th present clip goes with the i-th key); loopVideo: the loop-player
+    // clips by index. Then plays the opening video once and watches for its end.
     static void SetupVideos(const std::vector<std::string>& names,
                             const std::vector<VideoClipRef>& videos,
                             const std::vector<VideoClipRef>& loopVideo);
+    // The opening has been left: the game starts.
+    void SkipFirstVideo();
+    // Gives the game player the move's clip and prepares it.
+    void PrepareGameVideo(const std::string& combination);
+    // Starts the prepared move video and the watch that reports its end.
+    void PlayGameVideo();
+    void PlayLoopVideo(int index, bool isLoop);
+    void PlayLoopVideo(const VideoClipRef& vClip, bool isLoop);
+    void PauseLoopVideo();
+    void ResumeLoopVideo();
+    bool isPreparedVSource() const;
+    bool isPreparedVLoopSource() const;
+    // Whether the game player is playing.
+    static bool isPlaying();
+    // The game player's clip becomes none.
+    void ClearGameVideo();
+    // Plays loop clip `index` (defeatVideo or winVideo) once; the final window follows its end.
+    void PlayFinalVideo(int index);
+    // Pauses whichever player is playing (the game player first) and remembers it.
     static void PauseAllPlayers();
+    // Plays the player the last pause stopped.
     static void ResumeAllPlayers();
-    // Jumps the move's video to its end.
+    // Jumps the move's video to its end and silences it.
     static void StopGamePlayer();
     static void StaticClear();
 
     std::map<std::string, VideoClipRef> videoClips;
     std::vector<VideoClipRef> loopVideoClips;
 
-    // Requests received so far, until the players are built.
-    int pauseAllCalls = 0;
-    int resumeAllCalls = 0;
-    int stopGamePlayerCalls = 0;
+    // Scene data: the game player, the loop player, their sound outputs and the screen image.
+    Ref<VideoPlayer> vSource;
+    Ref<VideoPlayer> vLoopSource;
+    Ref<AudioSource> aSource;
+    Ref<AudioSource> aLoopSource;
+    Ref<RawImage> renderTexture;
+    // The picture the screen image shows: the output of the player started last.
+    std::shared_ptr<VideoOutput> renderPicture;
+
+    // Which player the last pause stopped: true the loop player, false the game player.
+    bool lastLoop = false;
+    // Generation of the loop watcher; a running watcher ends as soon as it changes.
+    int loopIndex = 0;
+    // The loop player has been paused on purpose (a move, a window); the watcher then restarts
+    // it without playing it.
+    bool loopHeld = false;
 
 protected:
     void OnCreate() override;
+
+private:
+    // Whether `frame` has reached endFraction of `frameCount`.
+    static bool NearEnd(std::int64_t frame, std::int64_t frameCount);
+    void ShowPicture(VideoPlayer& player);
+    // Whether the indicators are still showing the current move.
+    static bool ScoreTransferRunning();
+    Task FirstVideoEnd();
+    Task WaitForVSourcePrepare();
+    Task WaitForVLoopSourcePrepare();
+    Task WaitForPlaying();
+    Task BlackTransition();
+    Task WaitForEnd();
 };
 
 }  // namespace velmora

@@ -1,7 +1,9 @@
 #pragma once
 // The clips of every content package loaded in this run, by girl name. Packages and their
 // clips stay for the whole run, so choosing an episode or replaying never reloads them.
-// The start-up signal (all packages loaded) comes with the package tasks.
+// Static state with no instances; it survives scene changes.
+//
+// Threads: main thread only.
 
 #include <map>
 #include <memory>
@@ -13,6 +15,8 @@
 
 namespace velmora {
 
+class ContentPackage;
+
 class CachedVideos {
 public:
     CachedVideos() = delete;
@@ -20,15 +24,26 @@ public:
     using Clips = std::vector<VideoClipRef>;
 
     static void GiveClips(std::string_view girlName, Clips clips);
-    // The first clip of girlName called clipName; null when the girl has none of that name.
-    // A girl whose package is not loaded logs "Girl name in videosDic not found!".
+    // The first clip of girlName called clipName; null when the girl has none of that name
+    // (not logged). A girl whose package is not loaded logs "Girl name in videosDic not
+    // found!" and gives null.
     static VideoClipRef GetClip(std::string_view girlName, std::string_view clipName);
     static bool GirlHasVideos(std::string_view girlName);
-    // Forgets every package; for tests, which share one process.
+    // Marks the first girl's package as loaded and lets the start-up screen finish.
+    static void LoadingComplete();
+    // True once the first girl's package task has finished.
+    static bool AllDataLoaded() { return allDataLoaded; }
+
+    // Every clip of package, in manifest order, its bytes in place and the package kept alive
+    // by each clip. A manifest entry the clip type refuses is logged and left out.
+    static Clips ClipsOf(const std::shared_ptr<const ContentPackage>& package);
+
+    // Forgets every package and the loaded flag; for tests, which share one process.
     static void Clear();
 
 private:
     static inline std::map<std::string, Clips, std::less<>> videosDic;
+    static inline bool allDataLoaded = false;
 };
 
 }  // namespace velmora

@@ -114,6 +114,10 @@ IoStatus CurlDownload::Fetch(const fs::path& part) {
         outcome = IoStatus::Failure(part.string() + ": cannot close: " + std::strerror(errno));
     }
     partDescriptor = -1;
+    if (outcome && request.verify) {
+        IoStatus verified = request.verify(part);
+        if (!verified) outcome = IoStatus::Failure(request.url + ": " + verified.Error());
+    }
     if (outcome) outcome = DurableFile::Replace(part, request.destination);
     if (!outcome) ::unlink(part.c_str());
     return outcome;

@@ -21,6 +21,13 @@ public:
     // Moves the pointer to screenPoint, presses the primary button for one frame and releases
     // it in the next: two frames run, the second being the frame of the release.
     void Tap(Vector2 screenPoint);
+    // A touch that stays: pressed at screenPoint and held through `frames` frames (down in the
+    // first), then released there in one more frame. frames >= 1.
+    void HoldPointer(Vector2 screenPoint, int frames);
+    // A swipe: pressed at `from` in the first frame, then moved an equal step towards `to` in
+    // each of the next `steps` frames while held, and released at `to` in the last of them:
+    // steps + 1 frames run. steps >= 1.
+    void Drag(Vector2 from, Vector2 to, int steps);
     // Holds key through `frames` frames (GetKey true in each, GetKeyDown in the first), then
     // runs one more frame in which it is released (GetKeyUp). frames >= 1.
     void HoldKey(KeyCode key, int frames);

@@ -18,6 +18,11 @@ VideoClipRef VideoClip::Create(Facts facts, std::span<const std::byte> bytes,
         Log::Error("Video clip without a name");
         return nullptr;
     }
+    // Clip data without a frame count (a probe that read only the stream's length) still
+    // tells it through its duration.
+    if (facts.frameCount == 0 && PositiveFinite(facts.frameRate) && PositiveFinite(facts.duration)) {
+        facts.frameCount = static_cast<std::int64_t>(std::llround(facts.duration * facts.frameRate));
+    }
     if (facts.frameCount <= 0 || !PositiveFinite(facts.frameRate)) {
         Log::Error("Video clip needs a positive frame count and frame rate");
         return nullptr;

@@ -24,7 +24,7 @@ class VideoClip {
 public:
     struct Facts {
         std::string name;
-        std::int64_t frameCount = 0;
+        std::int64_t frameCount = 0;  // 0 means duration × frameRate, rounded
         double frameRate = 0;  // frames per second
         double duration = 0;   // seconds; 0 means frameCount / frameRate
     };

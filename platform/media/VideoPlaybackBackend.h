@@ -28,14 +28,18 @@
 
 namespace velmora {
 
-// What happened during one Advance, in this order.
+// What happened during one Advance (or the calls since the last one), in this order.
 struct VideoBackendEvents {
     bool prepareCompleted = false;  // the clip became prepared
     bool started = false;           // playing began (after Play, once prepared)
     int loopPointsReached = 0;      // times the end was reached (a looping clip may wrap twice)
+    bool frameReady = false;        // a different picture was published to the output
     std::string error;              // a failure to open or decode; the clip is then unprepared
 
-    bool Any() const { return prepareCompleted || started || loopPointsReached > 0 || !error.empty(); }
+    bool Any() const {
+        return prepareCompleted || started || loopPointsReached > 0 || frameReady ||
+               !error.empty();
+    }
 };
 
 class VideoPlaybackBackend {
@@ -59,8 +63,9 @@ public:
     // 1 is normal speed; 0 holds the picture while still "playing".
     virtual void SetPlaybackSpeed(float speed) = 0;
 
-    // Once per engine frame with the frame's real (unscaled) seconds: prepares, plays on,
-    // publishes the picture to output and reports what happened.
+    // Once per engine frame with the seconds of the player's clock (scaled game time unless
+    // the player follows real time): prepares, plays on, publishes the picture to output and
+    // reports what happened. 0 seconds (a paused game) still completes a preparation.
     virtual VideoBackendEvents Advance(double realSeconds, VideoOutput& output) = 0;
 
     virtual bool IsPrepared() const = 0;

@@ -108,7 +108,9 @@ void VideoPlayer::SetTargetAudioSource(AudioSource* source) {
 
 void VideoPlayer::OnFrame() {
     bool wasPlaying = decoder->IsPlaying();
-    VideoBackendEvents events = decoder->Advance(Time::UnscaledDeltaTime(), *output);
+    double seconds = clock == VideoTimeReference::GameTime ? Time::DeltaTime()
+                                                            : Time::UnscaledDeltaTime();
+    VideoBackendEvents events = decoder->Advance(seconds, *output);
     bool nowPlaying = decoder->IsPlaying();
     if (!wasPlaying && nowPlaying) StartSound();
     if (wasPlaying && !nowPlaying) StopSound();
@@ -128,6 +130,7 @@ void VideoPlayer::Raise(const VideoBackendEvents& events) {
     if (events.prepareCompleted) prepareCompleted.Invoke(*this);
     if (events.started) started.Invoke(*this);
     for (int i = 0; i < events.loopPointsReached; ++i) loopPointReached.Invoke(*this);
+    if (events.frameReady) frameReady.Invoke(*this);
     if (!events.error.empty()) {
         error = events.error;
         Log::Error("Video clip could not be played");

@@ -5,15 +5,17 @@
 // at start-up (SetBackendFactory); until then every player gets the simulated backend of
 // platform/headless, so tests and headless runs need no set-up.
 //
-// Timing: the player advances in its every-frame callback, by the frame's real (unscaled)
-// time, as a player whose sound drives its picture must; a time scale of 0 does not stop it,
-// Pause() does (the game pauses its players when it pauses). Hiding the object or disabling
-// the player pauses it (Play() goes on). Preparing takes time (at least one frame): wait for
-// isPrepared().
+// Timing: the player advances in its every-frame callback, by the frame's scaled game time
+// (the same clock as the game's waits, so "3 s of game time" and "90 frames at 30 fps" agree
+// at any time scale; a time scale of 0 holds the picture). SetTimeReference(RealTime) makes it
+// follow real time instead, for a player that must keep pace with its sound whatever the game
+// does. Hiding the object or disabling the player pauses it (call Play() to go on). Preparing
+// takes time (at least one frame, whatever the clock): wait for isPrepared().
 //
-// Notifications (prepareCompleted, started, loopPointReached, errorReceived) are raised from
-// the every-frame callback, after the backend has advanced, never from inside a call on the
-// player; handlers may call the player, and may destroy its object.
+// Notifications are raised from the every-frame callback, after the backend has advanced,
+// never from inside a call on the player, in this order: prepareCompleted, started,
+// loopPointReached (once per end reached), frameReady (a different picture is shown),
+// errorReceived. Handlers may call the player, and may destroy its object.
 //
 // Frames: frame() runs from 0 to frameCount(); frameCount() means "at the end" (what a
 // non-looping clip reads once it has ended, and what SetFrame(frameCount()) jumps to).
@@ -38,6 +40,9 @@
 namespace velmora {
 
 class AudioSource;
+
+// The clock a player advances by.
+enum class VideoTimeReference { GameTime, RealTime };
 
 class VideoPlayer : public Component {
 public:
@@ -90,9 +95,13 @@ public:
     bool isLooping() const { return looping; }
     void SetLooping(bool loop);
 
-    // Clamped to [0, 10]; 1 is normal speed.
+    // Clamped to [0, 10]; 1 is normal speed. Not a finite number: 1.
     float playbackSpeed() const { return speed; }
     void SetPlaybackSpeed(float value);
+
+    // Scaled game time (the default) or real time.
+    VideoTimeReference timeReference() const { return clock; }
+    void SetTimeReference(VideoTimeReference reference) { clock = reference; }
 
     // Where the sound of the clip's audio track 0 goes, or null for nowhere. The player attaches
     // its sound to the source when prepared and plays, pauses and stops the source with itself;
@@ -109,6 +118,7 @@ public:
     VideoEvent prepareCompleted;
     VideoEvent started;
     VideoEvent loopPointReached;
+    VideoEvent frameReady;
     VideoEvent errorReceived;
 
     // For platform code and tests.
@@ -133,6 +143,7 @@ private:
     VideoClipRef currentClip;
     bool looping = false;
     float speed = 1;
+    VideoTimeReference clock = VideoTimeReference::GameTime;
     Ref<AudioSource> audioTarget;
     std::shared_ptr<VideoOutput> output = std::make_shared<VideoOutput>();
     std::shared_ptr<AudioFeed> ownFeed;  // the feed this player attached to its target

@@ -3,7 +3,7 @@
 // whole transfer succeeded and the bytes are the ones the caller expects.
 //
 // A download writes into "<destination>.part" beside the destination, checks the size and the
-// SHA-256 the request gives (each only when given), makes the file durable and renames it onto
+// SHA-256 the request gives (each only when given) and the request's own check, makes the file durable and renames it onto
 // the destination, so the destination always holds either its previous file or the complete,
 // verified new one, never a part. On any failure (an HTTP status of 400 or more, a reset, a
 // stall, too many redirects, a short or a wrong body, a cancel) the part file is removed and
@@ -19,9 +19,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/services/IoResult.h"
 
 namespace velmora {
 
@@ -30,6 +33,10 @@ struct DownloadRequest {
     std::filesystem::path destination;          // file to store the body in
     std::optional<std::uint64_t> expectedSize;  // body size in bytes, when known
     std::string expectedSha256;                 // 64 hex digits; empty: not checked
+    // A last check of the complete part file (for a package: that it opens and matches its
+    // manifest), run on the worker thread after the size and SHA-256 and before the rename; a
+    // failure fails the download with its text. Empty: no further check.
+    std::function<IoStatus(const std::filesystem::path& part)> verify;
 };
 
 enum class DownloadState { Running, Succeeded, Failed };

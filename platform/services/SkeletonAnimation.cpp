@@ -169,6 +169,10 @@ SkeletonAnimation::BonePose* SkeletonAnimation::FindBone(const std::string& path
 void SkeletonAnimation::Dispatch(const std::vector<PendingEvent>& events) {
     std::erase_if(listeners, [](const ListenerEntry& e) { return e.hasOwner && e.owner.expired(); });
     for (const PendingEvent& pending : events) {
+        // A listener may have replaced the animation while earlier events of this frame were
+        // told: a replaced state says no more, so its completion never reaches anyone.
+        const AnimationState* from = pending.event.state.get();
+        if (from == nullptr || from->IsFadingOut()) continue;
         std::vector<ListenerId> ids;
         for (const ListenerEntry& entry : listeners) {
             if (entry.type == pending.type) ids.push_back(entry.id);

@@ -87,11 +87,15 @@ std::vector<FillVertex> FillTriangles(Rect rect, Rect uv, const FillShape& shape
     std::vector<FillVertex> out;
     if (rect.width <= 0 || rect.height <= 0) return out;
     const Mapper map{rect, uv};
-    const float amount = std::clamp(shape.amount, 0.0f, 1.0f);
-    if (shape.type == ImageType::Simple || amount >= 1.0f) {
+    if (shape.type == ImageType::Simple) {
         AddQuad(out, map, rect);
-    } else if (amount <= 0.0f) {
         return out;
+    }
+    // NaN compares false everywhere: it must read as empty, not slip past both tests below.
+    if (!(shape.amount > 0.0f)) return out;
+    const float amount = std::min(shape.amount, 1.0f);
+    if (amount >= 1.0f) {
+        AddQuad(out, map, rect);
     } else if (shape.method == FillMethod::Radial360) {
         FillShape s = shape;
         s.amount = amount;

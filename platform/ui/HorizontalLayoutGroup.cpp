@@ -1,5 +1,7 @@
 #include "platform/ui/HorizontalLayoutGroup.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 void HorizontalLayoutGroup::Arrange(RectTransform& group, std::vector<Slot>& slots) {
@@ -8,11 +10,12 @@ void HorizontalLayoutGroup::Arrange(RectTransform& group, std::vector<Slot>& slo
     float innerHeight = area.y - padding.top - padding.bottom;
     float gaps = spacing * static_cast<float>(slots.size() - 1);
     if (childControlWidth) {
-        float share = (innerWidth - gaps) / static_cast<float>(slots.size());
+        // Padding and spacing wider than the group leave nothing to share, not a negative size.
+        float share = std::max(0.0f, (innerWidth - gaps) / static_cast<float>(slots.size()));
         for (Slot& slot : slots) slot.size.x = share;
     }
     if (childControlHeight) {
-        for (Slot& slot : slots) slot.size.y = innerHeight;
+        for (Slot& slot : slots) slot.size.y = std::max(0.0f, innerHeight);
     }
     float rowWidth = gaps;
     for (const Slot& slot : slots) rowWidth += slot.size.x;

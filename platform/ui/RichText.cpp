@@ -47,7 +47,9 @@ std::size_t ReadTag(std::string_view text, OpenTag& open, bool& closing) {
     }
     if (body.starts_with("color=")) {
         std::string hex(body.substr(6));
-        if ((hex.size() != 7 && hex.size() != 9) || !Color::FromHex(hex.c_str(), open.color)) {
+        // FromHex reads a C string: a null byte inside would end it early.
+        if ((hex.size() != 7 && hex.size() != 9) || hex.find('\0') != std::string::npos ||
+            !Color::FromHex(hex.c_str(), open.color)) {
             return 0;
         }
         open.kind = TagKind::Color;

@@ -27,12 +27,16 @@ void Slider::Apply(float value, bool notify) {
     if (changed && notify) onValueChanged.Invoke(current);
 }
 
+// A NaN bound would make every later comparison false and the fill's anchors NaN; it is ignored
+// like a NaN value.
 void Slider::SetMinValue(float value) {
+    if (std::isnan(value)) return;
     low = value;
     Apply(current, true);
 }
 
 void Slider::SetMaxValue(float value) {
+    if (std::isnan(value)) return;
     high = value;
     Apply(current, true);
 }

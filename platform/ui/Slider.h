@@ -26,7 +26,7 @@ public:
     // 0 at minValue, 1 at maxValue (0 when the range is empty).
     float normalizedValue() const;
 
-    // Each re-clamps the value; a change of value invokes onValueChanged.
+    // Each re-clamps the value; a change of value invokes onValueChanged. NaN bounds are ignored.
     void SetMinValue(float value);
     void SetMaxValue(float value);
     void SetWholeNumbers(bool value);

@@ -1,5 +1,7 @@
 #include "platform/ui/VerticalLayoutGroup.h"
 
+#include <algorithm>
+
 namespace velmora {
 
 void VerticalLayoutGroup::Arrange(RectTransform& group, std::vector<Slot>& slots) {
@@ -8,11 +10,12 @@ void VerticalLayoutGroup::Arrange(RectTransform& group, std::vector<Slot>& slots
     float innerHeight = area.y - padding.top - padding.bottom;
     float gaps = spacing * static_cast<float>(slots.size() - 1);
     if (childControlHeight) {
-        float share = (innerHeight - gaps) / static_cast<float>(slots.size());
+        // Padding and spacing wider than the group leave nothing to share, not a negative size.
+        float share = std::max(0.0f, (innerHeight - gaps) / static_cast<float>(slots.size()));
         for (Slot& slot : slots) slot.size.y = share;
     }
     if (childControlWidth) {
-        for (Slot& slot : slots) slot.size.x = innerWidth;
+        for (Slot& slot : slots) slot.size.x = std::max(0.0f, innerWidth);
     }
     float columnHeight = gaps;
     for (const Slot& slot : slots) columnHeight += slot.size.y;

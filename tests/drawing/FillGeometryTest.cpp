@@ -82,6 +82,28 @@ TEST(FillGeometryTest, TextureCoordinatesFollowThePositions) {
     }
 }
 
+TEST(FillGeometryTest, ARingGrowsWithEveryStepOfItsAmount) {
+    float previous = 0;
+    for (int step = 1; step <= 64; ++step) {
+        float area = Area(FillTriangles(
+            Box, FullUv,
+            {ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialTop, true, step / 64.0f}));
+        EXPECT_GT(area, previous) << "step " << step;
+        previous = area;
+    }
+    EXPECT_NEAR(previous, Box.width * Box.height, 0.5f);
+}
+
+TEST(FillGeometryTest, AmountsOutsideZeroToOneStayInsideTheRectangle) {
+    auto shape = [](FillMethod m, float amount) {
+        return FillShape{ImageType::Filled, m, 0, true, amount};
+    };
+    EXPECT_TRUE(FillTriangles(Box, FullUv, shape(FillMethod::Radial360, NAN)).empty());
+    EXPECT_TRUE(FillTriangles(Box, FullUv, shape(FillMethod::Horizontal, -1)).empty());
+    EXPECT_NEAR(Area(FillTriangles(Box, FullUv, shape(FillMethod::Horizontal, 7))),
+                Box.width * Box.height, 0.5f);
+}
+
 TEST(FillGeometryTest, AnEmptyRectangleDrawsNothing) {
     EXPECT_TRUE(FillTriangles({0, 0, 0, 50}, FullUv, {}).empty());
     EXPECT_TRUE(FillTriangles({0, 0, 50, -1}, FullUv, {}).empty());

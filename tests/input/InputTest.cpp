@@ -158,6 +158,53 @@ TEST_F(InputTest, ButtonsAreSeparate) {
     EXPECT_FALSE(Input::GetMouseButton(2));
 }
 
+TEST_F(InputTest, HeldPointerIsDownOnceHeldThroughoutAndUpWhereItWasHeld) {
+    InputRecorder* recorder = Recorder();
+    script.HoldPointer({100, 50}, 3);
+    EXPECT_EQ(recorder->pointer, (Frames{"DH", "H", "H", "U"}));
+    for (Vector2 p : recorder->positions) EXPECT_EQ(p, Vector2(100, 50));
+}
+
+// A swipe over the photo carousel: the frames see the pointer press, move while held and lift.
+TEST_F(InputTest, DragMovesInEqualStepsWhileHeldAndReleasesAtItsEnd) {
+    InputRecorder* recorder = Recorder();
+    script.Drag({400, 300}, {100, 330}, 3);
+    EXPECT_EQ(recorder->pointer, (Frames{"DH", "H", "H", "U"}));
+    std::vector<Vector2> expected = {{400, 300}, {300, 310}, {200, 320}, {100, 330}};
+    ASSERT_EQ(recorder->positions.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(recorder->positions[i].x, expected[i].x, 1e-3f) << "frame " << i;
+        EXPECT_NEAR(recorder->positions[i].y, expected[i].y, 1e-3f) << "frame " << i;
+    }
+    runner.RunFrame();
+    EXPECT_EQ(recorder->pointer.back(), "-") << "nothing stays held after a gesture";
+}
+
+// The game's input router: acts on the frame of the release, at the pointer's position then,
+// and repeats a skip for every frame a key is held.
+class ReleaseRouter : public Component {
+public:
+    std::vector<Vector2> taps;
+    int skips = 0;
+
+protected:
+    void OnFrame() override {
+        if (Input::GetMouseButtonUp(0)) taps.push_back(Input::MousePosition());
+        if (Input::GetKey(KeyCode::Space) || Input::GetKey(KeyCode::Escape)) ++skips;
+    }
+};
+
+TEST_F(InputTest, TheRouterSeesEachReleaseOnceAndEveryHeldFrameOfASkipKey) {
+    auto* router = GameObject::Create("InputManager")->AddComponent<ReleaseRouter>();
+    script.Tap({10, 20});
+    script.Drag({0, 0}, {50, 60}, 2);
+    script.HoldPointer({7, 8}, 5);
+    EXPECT_EQ(router->taps, (std::vector<Vector2>{{10, 20}, {50, 60}, {7, 8}}));
+    script.HoldKey(KeyCode::Space, 4);
+    script.HoldKeys(KeyCode::Space, KeyCode::Escape, 2);  // both held: still one skip a frame
+    EXPECT_EQ(router->skips, 4 + 2);
+}
+
 TEST_F(InputTest, ResetForgetsHeldKeysAndPendingEdges) {
     Input::PressKey(KeyCode::Q);
     Input::SetMousePosition({5, 6});

@@ -41,7 +41,7 @@ protected:
         : body(PseudoRandomBytes(256 * 1024, 5)), server(body), downloader(QuickOptions()) {}
 
     DownloadRequest Request(std::string url) const {
-        return {std::move(url), destination, body.size(), Sha256::HexOf(body)};
+        return {std::move(url), destination, body.size(), Sha256::HexOf(body), {}};
     }
     fs::path Part() const { return fs::path(destination.string() + ".part"); }
 
@@ -64,7 +64,7 @@ TEST_F(DownloadFixture, StoresAVerifiedBody) {
 
 TEST_F(DownloadFixture, StoresAnyBodyWhenNothingIsExpected) {
     std::unique_ptr<Download> download =
-        downloader.Start({server.Url(), destination, std::nullopt, ""});
+        downloader.Start({server.Url(), destination, std::nullopt, "", {}});
     ASSERT_EQ(WaitForEnd(*download), DownloadState::Succeeded) << download->Error();
     EXPECT_EQ(ReadFile(destination), body);
 }
@@ -138,6 +138,28 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(FaultModeName(std::get<0>(info.param).mode)) +
                (std::get<1>(info.param) == OnDisk::Nothing ? "_FirstStart" : "_PackageOnDisk");
     });
+
+TEST_F(DownloadFixture, TheRequestsOwnCheckSeesTheWholePartAndCanRefuseIt) {
+    const std::string previous = "the package from an earlier run";
+    WriteFile(destination, previous);
+    std::string seen;
+    DownloadRequest request = Request(server.Url());
+    request.verify = [&seen](const fs::path& part) {
+        seen = ReadFile(part);
+        return IoStatus::Failure("not a package");
+    };
+    std::unique_ptr<Download> refused = downloader.Start(request);
+    ASSERT_EQ(WaitForEnd(*refused), DownloadState::Failed);
+    EXPECT_EQ(seen, body);
+    EXPECT_EQ(refused->Error(), server.Url() + ": not a package");
+    EXPECT_EQ(ReadFile(destination), previous);
+    EXPECT_FALSE(fs::exists(Part()));
+
+    request.verify = [](const fs::path&) { return IoStatus::Success(); };
+    std::unique_ptr<Download> accepted = downloader.Start(request);
+    ASSERT_EQ(WaitForEnd(*accepted), DownloadState::Succeeded) << accepted->Error();
+    EXPECT_EQ(ReadFile(destination), body);
+}
 
 TEST_F(DownloadFixture, RefusesABodyOfAnnouncedWrongSizeBeforeReadingIt) {
     DownloadRequest request = Request(server.Url());

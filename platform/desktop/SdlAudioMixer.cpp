@@ -1,0 +1,247 @@
+#include "platform/desktop/SdlAudioMixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+namespace {
+
+// One sound a voice plays: its clip (or feed), where it is, and whether it has ended.
+struct Sound {
+    AudioClipRef clip;
+    std::shared_ptr<AudioFeed> feed;
+    double position = 0;  // clip sample frames (fractional); for a feed, frames played
+    float volumeScale = 1;
+    bool ended = false;
+};
+
+}  // namespace
+
+class SdlVoice;
+
+struct SdlAudioMixer::Core {
+    std::mutex mutex;
+    std::vector<SdlVoice*> voices;
+    std::vector<float> scratch;
+
+    void MixLocked(std::span<float> out);
+};
+
+class SdlVoice : public AudioBackend {
+public:
+    explicit SdlVoice(std::shared_ptr<SdlAudioMixer::Core> shared) : core(std::move(shared)) {
+        std::lock_guard lock(core->mutex);
+        core->voices.push_back(this);
+    }
+    ~SdlVoice() override {
+        std::lock_guard lock(core->mutex);
+        std::erase(core->voices, this);
+    }
+
+    void Play(const AudioClipRef& clip, const AudioVoiceSettings& newSettings) override {
+        std::lock_guard lock(core->mutex);
+        settings = newSettings;
+        main = Sound{clip, nullptr};
+        playing = clip != nullptr;
+        paused = false;
+    }
+    void PlayFeed(const std::shared_ptr<AudioFeed>& feed,
+                  const AudioVoiceSettings& newSettings) override {
+        std::lock_guard lock(core->mutex);
+        settings = newSettings;
+        main = Sound{nullptr, feed};
+        playing = feed != nullptr;
+        paused = false;
+    }
+    void PlayOneShot(const AudioClipRef& clip, float volumeScale,
+                     const AudioVoiceSettings& newSettings) override {
+        if (!clip) return;
+        std::lock_guard lock(core->mutex);
+        settings = newSettings;
+        Sound shot{clip, nullptr};
+        shot.volumeScale = volumeScale;
+        oneShots.push_back(std::move(shot));
+    }
+    void Stop() override {
+        std::lock_guard lock(core->mutex);
+        playing = false;
+        paused = false;
+        main.position = 0;
+        oneShots.clear();
+    }
+    void Pause() override {
+        std::lock_guard lock(core->mutex);
+        if (playing) paused = true;
+    }
+    void UnPause() override {
+        std::lock_guard lock(core->mutex);
+        paused = false;
+    }
+    void Apply(const AudioVoiceSettings& newSettings) override {
+        std::lock_guard lock(core->mutex);
+        settings = newSettings;
+    }
+    // The device's thread keeps the time.
+    void Advance(double /*realSeconds*/) override {}
+
+    bool IsPlaying() const override {
+        std::lock_guard lock(core->mutex);
+        return playing && !paused;
+    }
+    bool IsPaused() const override {
+        std::lock_guard lock(core->mutex);
+        return playing && paused;
+    }
+    double Time() const override {
+        std::lock_guard lock(core->mutex);
+        if (main.feed) return main.position / SdlAudioMixer::SampleRate;
+        if (!main.clip || !playing) return 0;
+        return main.position / main.clip->sampleRate();
+    }
+    void SetTime(double seconds) override {
+        std::lock_guard lock(core->mutex);
+        if (!main.clip || !std::isfinite(seconds)) return;
+        main.position = std::clamp(seconds, 0.0, main.clip->duration()) * main.clip->sampleRate();
+    }
+
+    // On the device's thread, under the core's lock: adds this voice into out.
+    void MixInto(std::span<float> out, std::vector<float>& scratch) {
+        float gain = settings.mute ? 0.0f : settings.volume;
+        if (playing && !paused) {
+            if (main.feed) {
+                MixFeed(out, scratch, gain);
+            } else if (!MixClip(main, out, gain, settings.loop)) {
+                playing = false;
+                main.position = 0;
+            }
+        }
+        for (Sound& shot : oneShots) shot.ended = !MixClip(shot, out, gain * shot.volumeScale, false);
+        std::erase_if(oneShots, [](const Sound& shot) { return shot.ended; });
+    }
+
+private:
+    void MixFeed(std::span<float> out, std::vector<float>& scratch, float gain) {
+        scratch.assign(out.size(), 0.0f);
+        std::size_t frames = main.feed->Read(scratch, SdlAudioMixer::SampleRate, SdlAudioMixer::Channels);
+        for (std::size_t i = 0; i < frames * SdlAudioMixer::Channels; ++i) out[i] += scratch[i] * gain;
+        main.position += static_cast<double>(out.size() / SdlAudioMixer::Channels);
+    }
+
+    // Adds sound into out; false once it has ended.
+    bool MixClip(Sound& sound, std::span<float> out, float gain, bool loop) const {
+        const AudioClip& clip = *sound.clip;
+        double step = settings.pitch * clip.sampleRate() / static_cast<double>(SdlAudioMixer::SampleRate);
+        double length = clip.duration() * clip.sampleRate();
+        std::span<const float> samples = clip.samples();
+        std::int64_t sampleFrames = clip.sampleFrames();
+        int channels = clip.channels();
+        std::size_t frames = out.size() / SdlAudioMixer::Channels;
+        for (std::size_t i = 0; i < frames; ++i) {
+            if (sound.position >= length) {
+                if (!loop || length <= 0) return false;
+                sound.position = std::fmod(sound.position, length);
+            }
+            if (!samples.empty() && gain > 0) {
+                auto at = static_cast<std::int64_t>(sound.position);
+                double blend = sound.position - static_cast<double>(at);
+                std::int64_t next = std::min(at + 1, sampleFrames - 1);
+                for (int c = 0; c < SdlAudioMixer::Channels; ++c) {
+                    int from = std::min(c, channels - 1);
+                    float a = samples[static_cast<std::size_t>(at * channels + from)];
+                    float b = samples[static_cast<std::size_t>(next * channels + from)];
+                    out[i * SdlAudioMixer::Channels + static_cast<std::size_t>(c)] +=
+                        gain * static_cast<float>(a + (b - a) * blend);
+                }
+            }
+            sound.position += step;
+            if (step <= 0) break;  // pitch 0 holds
+        }
+        return true;
+    }
+
+    std::shared_ptr<SdlAudioMixer::Core> core;
+    AudioVoiceSettings settings;
+    Sound main;
+    std::vector<Sound> oneShots;
+    bool playing = false;
+    bool paused = false;
+};
+
+void SdlAudioMixer::Core::MixLocked(std::span<float> out) {
+    std::fill(out.begin(), out.end(), 0.0f);
+    for (SdlVoice* voice : voices) voice->MixInto(out, scratch);
+    for (float& sample : out) sample = std::clamp(sample, -1.0f, 1.0f);
+}
+
+namespace {
+
+void DeviceCallback(void* userdata, Uint8* stream, int length) {
+    auto* core = static_cast<SdlAudioMixer::Core*>(userdata);
+    std::span<float> out(reinterpret_cast<float*>(stream),
+                         static_cast<std::size_t>(length) / sizeof(float));
+    std::lock_guard lock(core->mutex);
+    core->MixLocked(out);
+}
+
+}  // namespace
+
+SdlAudioMixer::SdlAudioMixer() : core(std::make_shared<Core>()) {}
+
+IoResult<std::unique_ptr<SdlAudioMixer>> SdlAudioMixer::Open() {
+    std::unique_ptr<SdlAudioMixer> mixer(new SdlAudioMixer());
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return IoResult<std::unique_ptr<SdlAudioMixer>>::Failure(
+            std::string("SDL audio cannot start: ") + SDL_GetError());
+    }
+    mixer->audioInitialised = true;
+    SDL_AudioSpec wanted{};
+    wanted.freq = SampleRate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = Channels;
+    wanted.samples = 1024;
+    wanted.callback = &DeviceCallback;
+    wanted.userdata = mixer->core.get();
+    SDL_AudioSpec obtained{};
+    // No changes allowed: SDL converts to whatever the device wants.
+    mixer->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (mixer->device == 0) {
+        return IoResult<std::unique_ptr<SdlAudioMixer>>::Failure(
+            std::string("No audio device: ") + SDL_GetError());
+    }
+    SDL_PauseAudioDevice(mixer->device, 0);
+    return IoResult<std::unique_ptr<SdlAudioMixer>>::Success(std::move(mixer));
+}
+
+std::unique_ptr<SdlAudioMixer> SdlAudioMixer::Detached() {
+    return std::unique_ptr<SdlAudioMixer>(new SdlAudioMixer());
+}
+
+SdlAudioMixer::~SdlAudioMixer() {
+    // Closing waits for a running callback, so nothing mixes after this.
+    if (device != 0) SDL_CloseAudioDevice(device);
+    if (audioInitialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::unique_ptr<AudioBackend> SdlAudioMixer::MakeVoice() { return std::make_unique<SdlVoice>(core); }
+
+AudioSource::BackendFactory SdlAudioMixer::Factory() {
+    std::weak_ptr<Core> shared = core;
+    return [shared](AudioSource&) -> std::unique_ptr<AudioBackend> {
+        std::shared_ptr<Core> live = shared.lock();
+        // After the mixer is gone a voice still works, mixing into nothing.
+        return std::make_unique<SdlVoice>(live ? live : std::make_shared<Core>());
+    };
+}
+
+void SdlAudioMixer::Mix(std::span<float> out) {
+    std::lock_guard lock(core->mutex);
+    core->MixLocked(out);
+}
+
+}  // namespace velmora

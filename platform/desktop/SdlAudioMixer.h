@@ -1,0 +1,58 @@
+#pragma once
+// The desktop sound: one SDL2 audio device (48 kHz, stereo, float) and a small mixer of our
+// own. Each AudioSource gets a voice of the mixer (through Factory()); the device's thread
+// mixes every voice's main sound (a clip's samples, or a video's feed) and its one-shots, at
+// the voice's pitch (by linear interpolation) and volume. With SDL_AUDIODRIVER=dummy the device
+// is silent but runs on the same clock, so tests hear nothing and still play.
+//
+// A clip with samples is heard; a clip known only by its facts plays silently for its length.
+//
+// Ownership: the mixer owns the device; voices share the mixing state with it, so a voice may
+// outlive the mixer (it then plays into nothing). Close the mixer before SDL_Quit.
+//
+// Threads: the mixer's calls and every voice call on the main thread; the mix runs on SDL's
+// audio thread; one lock guards what they share. Mix() may be called directly (no device) to
+// pull sound in tests.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+
+#include "platform/media/AudioBackend.h"
+#include "platform/media/AudioSource.h"
+#include "platform/services/IoResult.h"
+
+namespace velmora {
+
+class SdlAudioMixer {
+public:
+    static constexpr int SampleRate = 48000;
+    static constexpr int Channels = 2;
+
+    // Opens the default output device and starts it.
+    static IoResult<std::unique_ptr<SdlAudioMixer>> Open();
+    // A mixer without a device: sound is made only when Mix() is called.
+    static std::unique_ptr<SdlAudioMixer> Detached();
+    ~SdlAudioMixer();
+    SdlAudioMixer(const SdlAudioMixer&) = delete;
+    SdlAudioMixer& operator=(const SdlAudioMixer&) = delete;
+
+    // A voice of this mixer, for AudioSource::SetBackendFactory.
+    std::unique_ptr<AudioBackend> MakeVoice();
+    AudioSource::BackendFactory Factory();
+
+    // Mixes the next out.size() / Channels frames of every voice into out (overwriting it).
+    void Mix(std::span<float> out);
+    bool HasDevice() const { return device != 0; }
+
+    struct Core;
+
+private:
+    SdlAudioMixer();
+
+    std::shared_ptr<Core> core;
+    std::uint32_t device = 0;
+    bool audioInitialised = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "MediaFixture.h"
+#include "platform/desktop/SdlAudioMixer.h"
+#include "platform/media/AudioClip.h"
+
+namespace velmora::testing {
+namespace {
+
+constexpr int Rate = SdlAudioMixer::SampleRate;
+
+float Peak(const std::vector<float>& samples) {
+    float peak = 0;
+    for (float s : samples) peak = std::max(peak, std::fabs(s));
+    return peak;
+}
+
+// A feed of one constant value, as much as asked.
+class ConstantFeed : public AudioFeed {
+public:
+    const std::string& name() const override { return clipName; }
+    std::size_t Read(std::span<float> out, int, int channels) override {
+        std::fill(out.begin(), out.end(), 0.25f);
+        return out.size() / static_cast<std::size_t>(channels);
+    }
+
+private:
+    std::string clipName = "constant";
+};
+
+class SdlAudioMixerTest : public ::testing::Test {
+protected:
+    // Pulls `seconds` of sound; returns the peak of it.
+    float Pull(double seconds) {
+        std::vector<float> block(static_cast<std::size_t>(seconds * Rate) * 2);
+        mixer->Mix(block);
+        return Peak(block);
+    }
+
+    std::unique_ptr<SdlAudioMixer> mixer = SdlAudioMixer::Detached();
+    std::unique_ptr<AudioBackend> voice = mixer->MakeVoice();
+    AudioClipRef tone = AudioClip::Tone("tone", 440, 0.5);
+};
+
+TEST_F(SdlAudioMixerTest, ToneSoundsForItsLengthOverPitch) {
+    struct Case {
+        float pitch;
+        double audible;  // seconds that still sound
+    };
+    for (Case c : {Case{1, 0.45}, Case{2, 0.2}, Case{0.5f, 0.95}}) {
+        SCOPED_TRACE(c.pitch);
+        AudioVoiceSettings settings;
+        settings.pitch = c.pitch;
+        voice->Play(tone, settings);
+        EXPECT_NEAR(Pull(c.audible), 0.5f, 0.01f);
+        EXPECT_TRUE(voice->IsPlaying());
+        EXPECT_NEAR(voice->Time(), c.audible * c.pitch, 1e-3);
+        Pull(0.1);
+        EXPECT_FALSE(voice->IsPlaying());
+        EXPECT_EQ(Pull(0.1), 0) << "silence after the end";
+    }
+}
+
+TEST_F(SdlAudioMixerTest, VolumeMuteLoopPauseAndStop) {
+    AudioVoiceSettings settings;
+    settings.volume = 0.5f;
+    settings.loop = true;
+    voice->Play(tone, settings);
+    EXPECT_NEAR(Pull(0.2), 0.25f, 0.01f);
+    EXPECT_NEAR(Pull(1.0), 0.25f, 0.01f);
+    EXPECT_TRUE(voice->IsPlaying()) << "a looping clip goes on";
+
+    settings.mute = true;
+    voice->Apply(settings);
+    double before = voice->Time();
+    EXPECT_EQ(Pull(0.1), 0);
+    EXPECT_NE(voice->Time(), before) << "muted sound plays on silently";
+
+    settings.mute = false;
+    voice->Apply(settings);
+    voice->Pause();
+    before = voice->Time();
+    EXPECT_EQ(Pull(0.1), 0);
+    EXPECT_EQ(voice->Time(), before);
+    voice->UnPause();
+    EXPECT_GT(Pull(0.1), 0.1f);
+
+    voice->Stop();
+    EXPECT_EQ(Pull(0.1), 0);
+    EXPECT_FALSE(voice->IsPlaying());
+}
+
+TEST_F(SdlAudioMixerTest, OneShotsAndFeedsMixTogether) {
+    AudioVoiceSettings settings;
+    voice->PlayFeed(std::make_shared<ConstantFeed>(), settings);
+    std::unique_ptr<AudioBackend> other = mixer->MakeVoice();
+    other->PlayOneShot(AudioClip::FromSamples("click", std::vector<float>(480, 0.5f), Rate, 1), 1,
+                       settings);
+    std::vector<float> block(480 * 2);
+    mixer->Mix(block);
+    EXPECT_FLOAT_EQ(block[0], 0.75f);
+    mixer->Mix(block);
+    EXPECT_FLOAT_EQ(block[0], 0.25f) << "the one-shot has ended, the feed goes on";
+    EXPECT_TRUE(voice->IsPlaying());
+}
+
+TEST_F(SdlAudioMixerTest, SourcesPlayThroughTheDummyDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto opened = SdlAudioMixer::Open();
+    ASSERT_TRUE(opened.Ok()) << opened.Error();
+    AudioSource::BackendFactory previous = AudioSource::SetBackendFactory(opened.Value()->Factory());
+    {
+        Engine engine;
+        AudioSource* source = GameObject::Create("Sounds")->AddComponent<AudioSource>();
+        source->SetClip(AudioClip::Tone("short", 880, 0.1));
+        source->Play();
+        EXPECT_TRUE(source->isPlaying());
+        // The device's own thread plays it out; wait for that, bounded.
+        for (int i = 0; i < 300 && source->isPlaying(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(source->isPlaying());
+    }
+    AudioSource::SetBackendFactory(previous);
+}
+
+}  // namespace
+}  // namespace velmora::testing

@@ -1,0 +1,122 @@
+#include "tools/velmora-demo-content/ClipRenderer.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+extern char** environ;
+
+namespace velmora::demo {
+namespace {
+
+constexpr int width = 320;
+constexpr int height = 180;
+constexpr int framesPerSecond = 10;
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string DrawText(const std::string& text, int size, const std::string& y) {
+    return std::string("drawtext=fontfile=") + ClipRenderer::fontFile + ":text='" + text +
+           "':fontcolor=white:fontsize=" + std::to_string(size) + ":x=(w-tw)/2:y=" + y;
+}
+
+// Starts ffmpeg with these arguments, its input from /dev/null; -1 when it cannot start.
+pid_t Spawn(const std::vector<std::string>& arguments, std::string& error) {
+    std::vector<char*> argv;
+    std::string program = "ffmpeg";
+    argv.push_back(program.data());
+    std::vector<std::string> copies = arguments;
+    for (std::string& argument : copies) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    pid_t child = -1;
+    int code = posix_spawnp(&child, "ffmpeg", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (code != 0) {
+        error = std::string("cannot start ffmpeg: ") + std::strerror(code);
+        return -1;
+    }
+    return child;
+}
+
+std::string ExitText(int status) {
+    if (WIFEXITED(status)) return "ffmpeg exited with " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return "ffmpeg ended by signal " + std::to_string(WTERMSIG(status));
+    return "ffmpeg ended oddly";
+}
+
+}  // namespace
+
+std::vector<std::string> ClipRenderer::Arguments(const RenderJob& job) {
+    const DemoClip& clip = job.clip;
+    const std::string seconds = Number(clip.seconds);
+    std::string filter;
+    int line = 0;
+    for (const std::string& text : clip.lines) {
+        filter += DrawText(LabelText(text), line == 0 ? 22 : 18, std::to_string(30 + 34 * line));
+        filter += ',';
+        ++line;
+    }
+    // A running frame number shows that the picture plays and how far it has got.
+    filter += DrawText("frame %{frame_num}", 14, "h-28");
+    return {"-hide_banner", "-loglevel", "error", "-nostdin", "-y",
+            "-f", "lavfi", "-i",
+            "color=c=" + clip.colour + ":s=" + std::to_string(width) + "x" +
+                std::to_string(height) + ":r=" + std::to_string(framesPerSecond) + ":d=" + seconds,
+            "-f", "lavfi", "-i",
+            "sine=frequency=" + std::to_string(clip.toneHertz) + ":sample_rate=22050:duration=" +
+                seconds,
+            "-vf", filter,
+            "-c:v", "libx264", "-preset", "ultrafast", "-tune", "stillimage", "-crf", "32",
+            "-pix_fmt", "yuv420p", "-threads", "1",
+            "-c:a", "aac", "-b:a", "24k", "-ac", "1",
+            "-movflags", "+faststart", "-shortest", job.output.string()};
+}
+
+IoStatus ClipRenderer::RenderAll(const std::vector<RenderJob>& jobs, unsigned parallel) {
+    if (parallel == 0) parallel = 1;
+    std::map<pid_t, std::size_t> running;
+    std::string failure;
+    std::size_t next = 0;
+    while ((next < jobs.size() && failure.empty()) || !running.empty()) {
+        while (failure.empty() && next < jobs.size() && running.size() < parallel) {
+            std::string error;
+            pid_t child = Spawn(Arguments(jobs[next]), error);
+            if (child < 0) {
+                failure = jobs[next].clip.name + ": " + error;
+                break;
+            }
+            running.emplace(child, next++);
+        }
+        if (running.empty()) break;
+        int status = 0;
+        // Only the children started here are waited for, one of them at a time.
+        pid_t ended = -1;
+        for (;;) {
+            ended = ::waitpid(-1, &status, 0);
+            if (ended >= 0 || errno != EINTR) break;
+        }
+        if (ended < 0) return IoStatus::Failure(std::string("waitpid: ") + std::strerror(errno));
+        auto found = running.find(ended);
+        if (found == running.end()) continue;
+        if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0) && failure.empty()) {
+            failure = jobs[found->second].clip.name + ": " + ExitText(status);
+        }
+        running.erase(found);
+    }
+    return failure.empty() ? IoStatus::Success() : IoStatus::Failure(failure);
+}
+
+}  // namespace velmora::demo

@@ -1,0 +1,38 @@
+#pragma once
+// The placeholder clips of one episode's content package: every move clip and loop clip that
+// the episode's data names, plus the menu background clips in the first girl's package. Each
+// clip is a labelled picture with a tone, long enough for what plays over it.
+
+#include <string>
+#include <vector>
+
+#include "platform/services/IoResult.h"
+
+namespace velmora::demo {
+
+struct DemoClip {
+    std::string name;                // asset name and file stem
+    std::vector<std::string> lines;  // label, top to bottom; letters, digits, " _.-" only
+    double seconds = 0;
+    int toneHertz = 440;
+    std::string colour;  // background, "0xRRGGBB"
+};
+
+struct DemoPackage {
+    std::string signature;    // "MirelEp1"
+    std::string packagePath;  // where the package lies below the server folder: "Mirel/mirel"
+    std::vector<DemoClip> clips;
+};
+
+// Names of the menu's background clips, which live in the first girl's package.
+const std::vector<std::string>& MenuBackgroundClipNames();
+
+// Reads data/episodes/<signature>.json below dataRoot and lists its clips. The file must name
+// a safe package path and plain clip names; a clip named twice is listed once.
+IoResult<DemoPackage> ReadEpisode(const std::string& dataRoot, const std::string& signature);
+
+// Keeps only the characters a label may show, so no text from a data file can change the
+// filter graph it is drawn by.
+std::string LabelText(const std::string& text);
+
+}  // namespace velmora::demo
