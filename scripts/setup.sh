@@ -33,3 +33,15 @@ fi
 
 cmake --preset "$preset" -DVELMORA_WARNINGS_AS_ERRORS="${VELMORA_WERROR:-OFF}" >/dev/null
 cmake --build --preset "$preset"
+
+# The placeholder episode packages a fresh clone plays with (the default content server is
+# this folder). Remade only when the episode data or the maker is newer than the packages.
+packages_dir=build/demo-packages
+if [ -x "build/$preset/velmora-demo-content" ]; then
+  newest_data=$(find data/episodes "build/$preset/velmora-demo-content" -type f -newer "$packages_dir/.made" 2>/dev/null | head -n 1 || true)
+  if [ ! -f "$packages_dir/.made" ] || [ -n "$newest_data" ]; then
+    echo "setup: making the demo episode packages"
+    "build/$preset/velmora-demo-content" --out "$packages_dir" >/dev/null
+    touch "$packages_dir/.made"
+  fi
+fi
