@@ -100,6 +100,10 @@ struct DrawCase {
     std::uint64_t seed;
 };
 
+void PrintTo(const DrawCase& c, std::ostream* os) {
+    *os << c.min << ".." << c.max << " seed " << c.seed;
+}
+
 class GameRouletteDrawTest : public GameRouletteTest,
                              public ::testing::WithParamInterface<DrawCase> {};
 

@@ -86,6 +86,10 @@ struct EndCase {
     int expectedFrames;   // frames from the start of the move to its report
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) {
+    *os << c.frames << " frames, skipped after " << c.skipAfterFrames;
+}
+
 class GameVideoEndTest : public GameVideoPlayerTest,
                          public ::testing::WithParamInterface<EndCase> {};
 

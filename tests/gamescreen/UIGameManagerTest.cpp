@@ -108,6 +108,10 @@ struct FinalCase {
     bool replayShown;
 };
 
+void PrintTo(const FinalCase& c, std::ostream* os) {
+    *os << c.result;
+}
+
 class UIGameManagerFinalTest : public UIGameManagerTest,
                                public ::testing::WithParamInterface<FinalCase> {};
 
