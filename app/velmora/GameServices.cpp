@@ -1,0 +1,53 @@
+#include "app/velmora/GameServices.h"
+
+#include "content/SaveManager.h"
+#include "content/packages/BundlesDownloadHandler.h"
+#include "platform/desktop/CurlDownloader.h"
+#include "platform/desktop/SqlitePreferenceStore.h"
+#include "platform/desktop/ZipContentPackageOpener.h"
+#include "platform/services/Preferences.h"
+
+namespace velmora {
+
+struct GameServices::Packages {
+    CurlDownloader downloader;
+    ZipContentPackageOpener opener;
+};
+
+GameSettings GameServices::DefaultSettings() {
+    GameSettings defaults;
+    // The demo packages made at setup, so that a fresh clone plays without a network.
+    defaults.contentServer = "file://" + BundlesDownloadHandler::DemoPackagesFolder().string() + "/";
+    defaults.adGameId = "4021771";
+    return defaults;
+}
+
+GameServices::GameServices(const UserFolders& folders, bool developerFlag, std::ostream& out)
+    : packages(std::make_unique<Packages>()) {
+    SettingsResult loaded = LoadSettings(folders.config / "settings.json", DefaultSettings());
+    for (const std::string& line : loaded.errors) out << "velmora: " << line << "\n";
+    current = loaded.settings;
+    if (developerFlag) current.developer = true;
+
+    auto opened = SqlitePreferenceStore::Open(folders.data / "store.sqlite");
+    if (!opened.store) {
+        fatal = "the saved values could not be opened: " + opened.error;
+        return;
+    }
+    if (!opened.movedAside.empty()) {
+        out << "velmora: the saved values were damaged; they were moved to "
+            << opened.movedAside.string() << " and the game starts afresh\n";
+    }
+    Preferences::Install(std::move(opened.store));
+    SaveManager::configuredFrameRate = current.targetFrameRate;
+
+    BundlesDownloadHandler::Install({&packages->downloader, &packages->opener, folders.data});
+    BundlesDownloadHandler::SetContentServer(current.contentServer);
+}
+
+GameServices::~GameServices() {
+    BundlesDownloadHandler::Clear();
+    Preferences::Install(nullptr);
+}
+
+}  // namespace velmora
