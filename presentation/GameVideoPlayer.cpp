@@ -56,7 +56,10 @@ void GameVideoPlayer::SkipFirstVideo() {
 
 void GameVideoPlayer::ShowPicture(VideoPlayer& player) {
     renderPicture = player.targetTexture();
-    if (renderTexture) renderTexture->color = Color::White();
+    if (renderTexture) {
+        renderTexture->videoSource = renderPicture;
+        renderTexture->color = Color::White();
+    }
 }
 
 void GameVideoPlayer::PlayLoopVideo(int index, bool isLoop) {

@@ -102,6 +102,8 @@ Task DownloadTask(std::string address, fs::path file, PackageCheck check, Outcom
         SetProgress(download->Progress());
         co_await NextFrame();
     }
+    // A small package may arrive within the first-byte wait: the bar still shows where it got.
+    SetProgress(download->Progress());
     if (download->State() == DownloadState::Succeeded) {
         outcome->ok = true;
     } else {

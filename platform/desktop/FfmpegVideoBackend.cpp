@@ -106,10 +106,17 @@ struct MemoryReader {
         if (whence & AVSEEK_SIZE) return self->size;
         std::int64_t base = 0;
         switch (whence & ~AVSEEK_FORCE) {
-            case SEEK_SET: base = 0; break;
-            case SEEK_CUR: base = self->position; break;
-            case SEEK_END: base = self->size; break;
-            default: return AVERROR(EINVAL);
+            case SEEK_SET:
+                base = 0;
+                break;
+            case SEEK_CUR:
+                base = self->position;
+                break;
+            case SEEK_END:
+                base = self->size;
+                break;
+            default:
+                return AVERROR(EINVAL);
         }
         std::int64_t target = base + offset;
         if (target < 0 || target > self->size) return AVERROR(EINVAL);
@@ -163,7 +170,8 @@ public:
         if (avformat_open_input(&format, nullptr, nullptr, nullptr) < 0) {
             return "the clip's bytes are not a video file";
         }
-        if (avformat_find_stream_info(format, nullptr) < 0) return "the clip's streams cannot be read";
+        if (avformat_find_stream_info(format, nullptr) < 0)
+            return "the clip's streams cannot be read";
 
         const AVCodec* videoCodec = nullptr;
         videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &videoCodec, 0);
@@ -272,12 +280,14 @@ private:
                 if (room > 0) {
                     sound.resize(static_cast<std::size_t>(room) * FfmpegVideoBackend::FeedChannels);
                     std::uint8_t* out = reinterpret_cast<std::uint8_t*>(sound.data());
-                    int made = swr_convert(resampler, &out, room,
-                                           const_cast<const std::uint8_t**>(soundFrame->extended_data),
-                                           soundFrame->nb_samples);
+                    int made =
+                        swr_convert(resampler, &out, room,
+                                    const_cast<const std::uint8_t**>(soundFrame->extended_data),
+                                    soundFrame->nb_samples);
                     if (made > 0) {
                         feed.Push(std::span<const float>(
-                            sound.data(), static_cast<std::size_t>(made) * FfmpegVideoBackend::FeedChannels));
+                            sound.data(),
+                            static_cast<std::size_t>(made) * FfmpegVideoBackend::FeedChannels));
                     }
                 }
             }
@@ -348,11 +358,11 @@ struct FfmpegVideoBackend::Worker {
     bool opened = false;
     bool hasAudio = false;
     std::string error;
-    std::deque<Picture> ring;        // pictures of the latest request, in decoding order
-    std::uint64_t generation = 0;    // bumped by every request
+    std::deque<Picture> ring;      // pictures of the latest request, in decoding order
+    std::uint64_t generation = 0;  // bumped by every request
     std::int64_t requestFrom = 0;
     bool requestPending = false;
-    bool endOfStream = false;        // of the latest request
+    bool endOfStream = false;  // of the latest request
 
     void Run() {
         ClipDecoder decoder;
@@ -401,7 +411,9 @@ struct FfmpegVideoBackend::Worker {
 
 FfmpegVideoBackend::FfmpegVideoBackend() = default;
 
-FfmpegVideoBackend::~FfmpegVideoBackend() { StopWorker(); }
+FfmpegVideoBackend::~FfmpegVideoBackend() {
+    StopWorker();
+}
 
 std::unique_ptr<VideoPlaybackBackend> FfmpegVideoBackend::Make(VideoPlayer& /*player*/) {
     return std::make_unique<FfmpegVideoBackend>();
@@ -460,7 +472,9 @@ void FfmpegVideoBackend::SeekFrame(std::int64_t frame) {
     if (worker) RequestFrom(std::min(Frame(), FrameCount() - 1));
 }
 
-void FfmpegVideoBackend::SetLooping(bool value) { looping = value; }
+void FfmpegVideoBackend::SetLooping(bool value) {
+    looping = value;
+}
 
 void FfmpegVideoBackend::SetPlaybackSpeed(float value) {
     speed = std::isfinite(value) ? std::max(value, 0.0f) : 1.0f;
@@ -601,7 +615,9 @@ std::int64_t FfmpegVideoBackend::Frame() const {
     return std::min(static_cast<std::int64_t>(std::floor(position)), FrameCount());
 }
 
-double FfmpegVideoBackend::Time() const { return clip ? position / clip->frameRate() : 0; }
+double FfmpegVideoBackend::Time() const {
+    return clip ? position / clip->frameRate() : 0;
+}
 
 std::shared_ptr<AudioFeed> FfmpegVideoBackend::audioFeed() {
     if (!prepared || !worker) return nullptr;
@@ -609,6 +625,8 @@ std::shared_ptr<AudioFeed> FfmpegVideoBackend::audioFeed() {
     return worker->hasAudio ? feed : nullptr;
 }
 
-std::int64_t FfmpegVideoBackend::FrameCount() const { return clip ? clip->frameCount() : 0; }
+std::int64_t FfmpegVideoBackend::FrameCount() const {
+    return clip ? clip->frameCount() : 0;
+}
 
 }  // namespace velmora

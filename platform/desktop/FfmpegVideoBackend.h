@@ -85,8 +85,8 @@ private:
     bool looping = false;
     bool waitForPictures = false;
     float speed = 1;
-    double position = 0;               // in frames
-    std::int64_t shownFrame = -1;      // the frame index of the picture on the output
+    double position = 0;           // in frames
+    std::int64_t shownFrame = -1;  // the frame index of the picture on the output
     std::string pendingError;
 };
 

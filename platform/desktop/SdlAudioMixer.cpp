@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -29,8 +31,12 @@ struct SdlAudioMixer::Core {
     std::mutex mutex;
     std::vector<SdlVoice*> voices;
     std::vector<float> scratch;
+    // Clips of encoded bytes, decoded once (main thread only).
+    std::map<const AudioClip*, std::pair<AudioClipRef, AudioClipRef>> decoded;
 
     void MixLocked(std::span<float> out);
+    // What to mix for clip: the clip itself, or its decoded samples.
+    AudioClipRef Audible(const AudioClipRef& clip);
 };
 
 class SdlVoice : public AudioBackend {
@@ -44,7 +50,8 @@ public:
         std::erase(core->voices, this);
     }
 
-    void Play(const AudioClipRef& clip, const AudioVoiceSettings& newSettings) override {
+    void Play(const AudioClipRef& given, const AudioVoiceSettings& newSettings) override {
+        AudioClipRef clip = core->Audible(given);
         std::lock_guard lock(core->mutex);
         settings = newSettings;
         main = Sound{clip, nullptr};
@@ -59,9 +66,10 @@ public:
         playing = feed != nullptr;
         paused = false;
     }
-    void PlayOneShot(const AudioClipRef& clip, float volumeScale,
+    void PlayOneShot(const AudioClipRef& given, float volumeScale,
                      const AudioVoiceSettings& newSettings) override {
-        if (!clip) return;
+        if (!given) return;
+        AudioClipRef clip = core->Audible(given);
         std::lock_guard lock(core->mutex);
         settings = newSettings;
         Sound shot{clip, nullptr};
@@ -121,22 +129,26 @@ public:
                 main.position = 0;
             }
         }
-        for (Sound& shot : oneShots) shot.ended = !MixClip(shot, out, gain * shot.volumeScale, false);
+        for (Sound& shot : oneShots)
+            shot.ended = !MixClip(shot, out, gain * shot.volumeScale, false);
         std::erase_if(oneShots, [](const Sound& shot) { return shot.ended; });
     }
 
 private:
     void MixFeed(std::span<float> out, std::vector<float>& scratch, float gain) {
         scratch.assign(out.size(), 0.0f);
-        std::size_t frames = main.feed->Read(scratch, SdlAudioMixer::SampleRate, SdlAudioMixer::Channels);
-        for (std::size_t i = 0; i < frames * SdlAudioMixer::Channels; ++i) out[i] += scratch[i] * gain;
+        std::size_t frames =
+            main.feed->Read(scratch, SdlAudioMixer::SampleRate, SdlAudioMixer::Channels);
+        for (std::size_t i = 0; i < frames * SdlAudioMixer::Channels; ++i)
+            out[i] += scratch[i] * gain;
         main.position += static_cast<double>(out.size() / SdlAudioMixer::Channels);
     }
 
     // Adds sound into out; false once it has ended.
     bool MixClip(Sound& sound, std::span<float> out, float gain, bool loop) const {
         const AudioClip& clip = *sound.clip;
-        double step = settings.pitch * clip.sampleRate() / static_cast<double>(SdlAudioMixer::SampleRate);
+        double step =
+            settings.pitch * clip.sampleRate() / static_cast<double>(SdlAudioMixer::SampleRate);
         double length = clip.duration() * clip.sampleRate();
         std::span<const float> samples = clip.samples();
         std::int64_t sampleFrames = clip.sampleFrames();
@@ -179,6 +191,56 @@ void SdlAudioMixer::Core::MixLocked(std::span<float> out) {
     for (float& sample : out) sample = std::clamp(sample, -1.0f, 1.0f);
 }
 
+AudioClipRef SdlAudioMixer::Core::Audible(const AudioClipRef& clip) {
+    if (!clip || !clip->samples().empty() || clip->bytes().empty()) return clip;
+    auto found = decoded.find(clip.get());
+    if (found != decoded.end() && found->second.first == clip) return found->second.second;
+    IoResult<AudioClipRef> samples = DecodeWav(clip->name(), clip->bytes());
+    // Bytes SDL cannot read still play, silently, for the clip's length.
+    AudioClipRef audible = samples.Ok() ? samples.Value() : clip;
+    // The key's clip is held with its samples, so the address is never reused meanwhile.
+    decoded[clip.get()] = {clip, audible};
+    return audible;
+}
+
+IoResult<AudioClipRef> SdlAudioMixer::DecodeWav(std::string name,
+                                                std::span<const std::byte> bytes) {
+    using Result = IoResult<AudioClipRef>;
+    if (bytes.empty()) return Result::Failure("no WAV bytes");
+    SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (in == nullptr)
+        return Result::Failure(std::string("WAV bytes cannot be read: ") + SDL_GetError());
+    SDL_AudioSpec spec{};
+    Uint8* raw = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV_RW(in, 1, &spec, &raw, &length) == nullptr) {
+        return Result::Failure(std::string("not a WAV file: ") + SDL_GetError());
+    }
+    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq,
+                                                 AUDIO_F32SYS, spec.channels, spec.freq);
+    std::vector<float> samples;
+    bool converted = stream != nullptr &&
+                     SDL_AudioStreamPut(stream, raw, static_cast<int>(length)) == 0 &&
+                     SDL_AudioStreamFlush(stream) == 0;
+    if (converted) {
+        samples.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(float));
+        int got = SDL_AudioStreamGet(stream, samples.data(),
+                                     static_cast<int>(samples.size() * sizeof(float)));
+        converted = got >= 0;
+        if (converted) samples.resize(static_cast<std::size_t>(got) / sizeof(float));
+    }
+    std::string reason = converted
+                             ? std::string()
+                             : std::string("WAV samples cannot be converted: ") + SDL_GetError();
+    if (stream != nullptr) SDL_FreeAudioStream(stream);
+    SDL_FreeWAV(raw);
+    if (!converted) return Result::Failure(reason);
+    AudioClipRef clip =
+        AudioClip::FromSamples(std::move(name), std::move(samples), spec.freq, spec.channels);
+    if (!clip) return Result::Failure("the WAV file holds no whole sample frames");
+    return Result::Success(clip);
+}
+
 namespace {
 
 void DeviceCallback(void* userdata, Uint8* stream, int length) {
@@ -211,8 +273,8 @@ IoResult<std::unique_ptr<SdlAudioMixer>> SdlAudioMixer::Open() {
     // No changes allowed: SDL converts to whatever the device wants.
     mixer->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (mixer->device == 0) {
-        return IoResult<std::unique_ptr<SdlAudioMixer>>::Failure(
-            std::string("No audio device: ") + SDL_GetError());
+        return IoResult<std::unique_ptr<SdlAudioMixer>>::Failure(std::string("No audio device: ") +
+                                                                 SDL_GetError());
     }
     SDL_PauseAudioDevice(mixer->device, 0);
     return IoResult<std::unique_ptr<SdlAudioMixer>>::Success(std::move(mixer));
@@ -228,7 +290,9 @@ SdlAudioMixer::~SdlAudioMixer() {
     if (audioInitialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-std::unique_ptr<AudioBackend> SdlAudioMixer::MakeVoice() { return std::make_unique<SdlVoice>(core); }
+std::unique_ptr<AudioBackend> SdlAudioMixer::MakeVoice() {
+    return std::make_unique<SdlVoice>(core);
+}
 
 AudioSource::BackendFactory SdlAudioMixer::Factory() {
     std::weak_ptr<Core> shared = core;

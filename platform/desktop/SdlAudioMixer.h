@@ -5,7 +5,8 @@
 // the voice's pitch (by linear interpolation) and volume. With SDL_AUDIODRIVER=dummy the device
 // is silent but runs on the same clock, so tests hear nothing and still play.
 //
-// A clip with samples is heard; a clip known only by its facts plays silently for its length.
+// A clip with samples is heard; a clip of WAV bytes is decoded once, when it first plays; a
+// clip known only by its facts (or of bytes that are not WAV) plays silently for its length.
 //
 // Ownership: the mixer owns the device; voices share the mixing state with it, so a voice may
 // outlive the mixer (it then plays into nothing). Close the mixer before SDL_Quit.
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "platform/media/AudioBackend.h"
 #include "platform/media/AudioSource.h"
@@ -40,6 +42,10 @@ public:
     // A voice of this mixer, for AudioSource::SetBackendFactory.
     std::unique_ptr<AudioBackend> MakeVoice();
     AudioSource::BackendFactory Factory();
+
+    // The samples of a WAV file (any format SDL reads), as float at the file's own rate and
+    // channel count; the duration follows from the samples. Fails with SDL's reason.
+    static IoResult<AudioClipRef> DecodeWav(std::string name, std::span<const std::byte> bytes);
 
     // Mixes the next out.size() / Channels frames of every voice into out (overwriting it).
     void Mix(std::span<float> out);

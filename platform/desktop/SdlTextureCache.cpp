@@ -6,12 +6,14 @@
 #include <filesystem>
 
 #include "platform/core/DataPath.h"
+#include "platform/media/VideoOutput.h"
 #include "platform/ui/Texture.h"
 
 namespace velmora {
 
 SdlTextureCache::~SdlTextureCache() {
     for (auto& [key, entry] : uploaded) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : videos) SDL_DestroyTexture(entry.texture);
     for (auto& [name, texture] : named) {
         if (texture != nullptr) SDL_DestroyTexture(texture);
     }
@@ -50,6 +52,31 @@ SDL_Texture* SdlTextureCache::Upload(const std::shared_ptr<Texture>& texture) {
     return entry.texture;
 }
 
+SDL_Texture* SdlTextureCache::FindVideo(const std::shared_ptr<VideoOutput>& video) {
+    if (!video || !video->frame().HasPixels()) return nullptr;
+    const VideoFrame& frame = video->frame();
+    UploadedVideo& entry = videos[video.get()];
+    if (entry.texture != nullptr &&
+        (entry.source.lock() != video || entry.width != frame.width || entry.height != frame.height)) {
+        SDL_DestroyTexture(entry.texture);
+        entry = UploadedVideo{};
+    }
+    if (entry.texture == nullptr) {
+        entry.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
+        if (entry.texture == nullptr) return nullptr;
+        entry.source = video;
+        entry.width = frame.width;
+        entry.height = frame.height;
+        entry.serial = video->serial() + 1;
+    }
+    if (entry.serial != video->serial()) {
+        SDL_UpdateTexture(entry.texture, nullptr, frame.pixels.data(), frame.width * 4);
+        entry.serial = video->serial();
+    }
+    return entry.texture;
+}
+
 SDL_Texture* SdlTextureCache::LoadNamed(const std::string& name) {
     auto it = named.find(name);
     if (it != named.end()) return it->second;
@@ -68,6 +95,14 @@ SDL_Texture* SdlTextureCache::LoadNamed(const std::string& name) {
 }
 
 void SdlTextureCache::DropUnused() {
+    for (auto it = videos.begin(); it != videos.end();) {
+        if (it->second.source.expired()) {
+            SDL_DestroyTexture(it->second.texture);
+            it = videos.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = uploaded.begin(); it != uploaded.end();) {
         if (it->second.source.expired()) {
             SDL_DestroyTexture(it->second.texture);

@@ -15,6 +15,7 @@ struct SDL_Texture;
 namespace velmora {
 
 class Texture;
+class VideoOutput;
 
 class SdlTextureCache {
 public:
@@ -25,6 +26,8 @@ public:
 
     // Null when there is nothing to draw with (draw a plain rectangle then).
     SDL_Texture* Find(const std::shared_ptr<Texture>& texture, const std::string& pictureName);
+    // The video's current picture, uploaded when its serial changed; null without pixels.
+    SDL_Texture* FindVideo(const std::shared_ptr<VideoOutput>& video);
     // Drops the copies of textures nobody holds any more; call once a frame.
     void DropUnused();
 
@@ -41,6 +44,13 @@ private:
     SDL_Renderer* renderer;
     std::map<const Texture*, Uploaded> uploaded;
     std::map<std::string, SDL_Texture*> named;  // null: no such file
+    struct UploadedVideo {
+        std::weak_ptr<VideoOutput> source;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t serial = 0;
+        int width = 0, height = 0;
+    };
+    std::map<const VideoOutput*, UploadedVideo> videos;
 };
 
 }  // namespace velmora

@@ -34,7 +34,8 @@ void SdlUiRenderer::Draw(const std::vector<DrawCommand>& commands, int screenHei
 }
 
 void SdlUiRenderer::DrawTriangles(const DrawCommand& c, int screenHeight) {
-    SDL_Texture* texture = textures.Find(c.texture, c.pictureName);
+    SDL_Texture* texture = textures.FindVideo(c.video);
+    if (texture == nullptr) texture = textures.Find(c.texture, c.pictureName);
     const SDL_Color color{Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a)};
     std::vector<SDL_Vertex> vertices;
     vertices.reserve(c.vertices.size());

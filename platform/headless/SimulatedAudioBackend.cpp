@@ -15,7 +15,8 @@ std::unique_ptr<AudioBackend> MakeDefaultAudioBackend(AudioSource& source) {
 
 SimulatedAudioBackend::SimulatedAudioBackend(AudioSource& owner) : source(owner) {}
 
-void SimulatedAudioBackend::Play(const AudioClipRef& newClip, const AudioVoiceSettings& newSettings) {
+void SimulatedAudioBackend::Play(const AudioClipRef& newClip,
+                                 const AudioVoiceSettings& newSettings) {
     settings = newSettings;
     feed.reset();
     clip = newClip;

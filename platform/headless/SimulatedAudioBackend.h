@@ -1,8 +1,8 @@
 #pragma once
 // An audio backend without a sound device: a clip "plays" for its duration / pitch of real
 // time and then stops (a looping clip goes on); every start, stop, pause, resume, natural end
-// and pitch change of a sounding clip is written to the shared SimulatedAudioJournal. Feeds play until stopped;
-// their samples are not read.
+// and pitch change of a sounding clip is written to the shared SimulatedAudioJournal. Feeds play
+// until stopped; their samples are not read.
 //
 // Ownership and threads: as for every AudioBackend (main thread only). Keeps a reference to its
 // source, which owns it.

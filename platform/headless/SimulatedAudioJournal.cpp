@@ -11,16 +11,24 @@ const char* ActionWord(const AudioPlayRecord& record) {
     switch (record.action) {
         case AudioAction::Play:
             switch (record.kind) {
-                case AudioPlayKind::Clip: return "play";
-                case AudioPlayKind::OneShot: return "one-shot";
-                case AudioPlayKind::Feed: return "feed";
+                case AudioPlayKind::Clip:
+                    return "play";
+                case AudioPlayKind::OneShot:
+                    return "one-shot";
+                case AudioPlayKind::Feed:
+                    return "feed";
             }
             return "play";
-        case AudioAction::Stop: return "stop";
-        case AudioAction::Pause: return "pause";
-        case AudioAction::UnPause: return "unpause";
-        case AudioAction::Pitch: return "pitch";
-        case AudioAction::End: return "end";
+        case AudioAction::Stop:
+            return "stop";
+        case AudioAction::Pause:
+            return "pause";
+        case AudioAction::UnPause:
+            return "unpause";
+        case AudioAction::Pitch:
+            return "pitch";
+        case AudioAction::End:
+            return "end";
     }
     return "?";
 }
@@ -42,7 +50,9 @@ SimulatedAudioJournal& SimulatedAudioJournal::Shared() {
     return journal;
 }
 
-void SimulatedAudioJournal::Record(AudioPlayRecord record) { records.push_back(std::move(record)); }
+void SimulatedAudioJournal::Record(AudioPlayRecord record) {
+    records.push_back(std::move(record));
+}
 
 std::size_t SimulatedAudioJournal::Count(std::string_view source, std::string_view clip) const {
     std::size_t count = 0;

@@ -40,9 +40,13 @@ int SimulatedVideoBackend::SetDefaultPrepareFrames(int frames) {
     return std::exchange(DefaultFrames(), std::max(frames, 1));
 }
 
-int SimulatedVideoBackend::DefaultPrepareFrames() { return DefaultFrames(); }
+int SimulatedVideoBackend::DefaultPrepareFrames() {
+    return DefaultFrames();
+}
 
-void SimulatedVideoBackend::SetPrepareFrames(int frames) { prepareFrames = std::max(frames, 1); }
+void SimulatedVideoBackend::SetPrepareFrames(int frames) {
+    prepareFrames = std::max(frames, 1);
+}
 
 void SimulatedVideoBackend::SetClip(const VideoClipRef& newClip) {
     clip = newClip;
@@ -90,7 +94,9 @@ void SimulatedVideoBackend::SeekFrame(std::int64_t frame) {
     position = static_cast<double>(std::clamp<std::int64_t>(frame, 0, FrameCount()));
 }
 
-void SimulatedVideoBackend::SetLooping(bool value) { looping = value; }
+void SimulatedVideoBackend::SetLooping(bool value) {
+    looping = value;
+}
 
 void SimulatedVideoBackend::SetPlaybackSpeed(float value) {
     speed = std::isfinite(value) ? std::max(value, 0.0f) : 1.0f;
@@ -151,12 +157,16 @@ std::int64_t SimulatedVideoBackend::Frame() const {
     return std::min(static_cast<std::int64_t>(std::floor(position)), FrameCount());
 }
 
-double SimulatedVideoBackend::Time() const { return clip ? position / clip->frameRate() : 0; }
+double SimulatedVideoBackend::Time() const {
+    return clip ? position / clip->frameRate() : 0;
+}
 
 std::shared_ptr<AudioFeed> SimulatedVideoBackend::audioFeed() {
     return prepared ? feed : nullptr;
 }
 
-std::int64_t SimulatedVideoBackend::FrameCount() const { return clip ? clip->frameCount() : 0; }
+std::int64_t SimulatedVideoBackend::FrameCount() const {
+    return clip ? clip->frameCount() : 0;
+}
 
 }  // namespace velmora

@@ -61,7 +61,7 @@ private:
     bool startPending = false;  // playing began since the last Advance
     bool looping = false;
     float speed = 1;
-    double position = 0;  // in frames; the frame is its whole part
+    double position = 0;               // in frames; the frame is its whole part
     std::int64_t publishedFrame = -1;  // the picture last published; -1 for none
 };
 

@@ -33,7 +33,8 @@ AudioClipRef AudioClip::Create(std::string name, double duration, int sampleRate
 
 AudioClipRef AudioClip::FromSamples(std::string name, std::vector<float> samples, int sampleRate,
                                     int channels) {
-    if (channels < 1 || samples.empty() || samples.size() % static_cast<std::size_t>(channels) != 0) {
+    if (channels < 1 || samples.empty() ||
+        samples.size() % static_cast<std::size_t>(channels) != 0) {
         Log::Error("Audio clip samples must be a whole number of frames");
         return nullptr;
     }

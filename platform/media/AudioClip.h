@@ -32,11 +32,11 @@ public:
     // A clip of decoded samples: interleaved floats in [-1, 1], channels per frame; the
     // duration follows from their number. No samples, or a count that is not a whole number
     // of frames, is logged; the result is null.
-    static AudioClipRef FromSamples(std::string name, std::vector<float> samples,
-                                    int sampleRate, int channels);
+    static AudioClipRef FromSamples(std::string name, std::vector<float> samples, int sampleRate,
+                                    int channels);
     // A clip of encoded bytes (a WAV or Ogg file) with its facts, kept valid by bytesOwner.
-    static AudioClipRef FromBytes(std::string name, double duration, int sampleRate,
-                                  int channels, std::span<const std::byte> bytes,
+    static AudioClipRef FromBytes(std::string name, double duration, int sampleRate, int channels,
+                                  std::span<const std::byte> bytes,
                                   std::shared_ptr<const void> bytesOwner);
     // A sine tone, for generated cues and tests.
     static AudioClipRef Tone(std::string name, double frequency, double duration,

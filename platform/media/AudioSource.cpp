@@ -71,11 +71,17 @@ void AudioSource::Play() {
     }
 }
 
-void AudioSource::Stop() { voice->Stop(); }
+void AudioSource::Stop() {
+    voice->Stop();
+}
 
-void AudioSource::Pause() { voice->Pause(); }
+void AudioSource::Pause() {
+    voice->Pause();
+}
 
-void AudioSource::UnPause() { voice->UnPause(); }
+void AudioSource::UnPause() {
+    voice->UnPause();
+}
 
 void AudioSource::PlayOneShot(const AudioClipRef& clip, float volumeScale) {
     if (!clip) {
@@ -85,13 +91,21 @@ void AudioSource::PlayOneShot(const AudioClipRef& clip, float volumeScale) {
     voice->PlayOneShot(clip, Clamped(volumeScale, 0, 1, 1), settings);
 }
 
-bool AudioSource::isPlaying() const { return voice->IsPlaying(); }
+bool AudioSource::isPlaying() const {
+    return voice->IsPlaying();
+}
 
-bool AudioSource::isPaused() const { return voice->IsPaused(); }
+bool AudioSource::isPaused() const {
+    return voice->IsPaused();
+}
 
-double AudioSource::time() const { return voice->Time(); }
+double AudioSource::time() const {
+    return voice->Time();
+}
 
-void AudioSource::SetTime(double seconds) { voice->SetTime(seconds); }
+void AudioSource::SetTime(double seconds) {
+    voice->SetTime(seconds);
+}
 
 void AudioSource::SetFeed(std::shared_ptr<AudioFeed> feed) {
     if (feed == currentFeed) return;
@@ -99,12 +113,20 @@ void AudioSource::SetFeed(std::shared_ptr<AudioFeed> feed) {
     currentFeed = std::move(feed);
 }
 
-void AudioSource::OnFrame() { voice->Advance(Time::UnscaledDeltaTime()); }
+void AudioSource::OnFrame() {
+    voice->Advance(Time::UnscaledDeltaTime());
+}
 
-void AudioSource::OnDisable() { voice->Stop(); }
+void AudioSource::OnDisable() {
+    voice->Stop();
+}
 
-void AudioSource::OnDestroy() { voice->Stop(); }
+void AudioSource::OnDestroy() {
+    voice->Stop();
+}
 
-void AudioSource::ApplySettings() { voice->Apply(settings); }
+void AudioSource::ApplySettings() {
+    voice->Apply(settings);
+}
 
 }  // namespace velmora

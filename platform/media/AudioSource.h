@@ -38,7 +38,7 @@ public:
     ~AudioSource() override;
 
     // Changing the clip stops the main sound (removing it silences the source); the same clip
-    // again changes nothing.
+    // again changes nothing. While a video's feed is attached the feed plays on.
     const AudioClipRef& clip() const { return currentClip; }
     void SetClip(AudioClipRef clip);
 
@@ -61,8 +61,8 @@ public:
     // Holds the main sound; UnPause goes on from where it was.
     void Pause();
     void UnPause();
-    // Plays clip once over whatever plays, at volume × volumeScale; the clip property is not
-    // changed. A null clip is bad data: logged, nothing played.
+    // Plays clip once over whatever plays, at volume × volumeScale (clamped to [0, 1]); the
+    // clip property is not changed. A null clip is bad data: logged, nothing played.
     void PlayOneShot(const AudioClipRef& clip, float volumeScale = 1);
 
     // Whether the main sound is playing (not paused, not ended). One-shots do not count.

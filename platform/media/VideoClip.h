@@ -25,8 +25,8 @@ public:
     struct Facts {
         std::string name;
         std::int64_t frameCount = 0;  // 0 means duration × frameRate, rounded
-        double frameRate = 0;  // frames per second
-        double duration = 0;   // seconds; 0 means frameCount / frameRate
+        double frameRate = 0;         // frames per second
+        double duration = 0;          // seconds; 0 means frameCount / frameRate
     };
 
     // A clip with these facts, whose encoded bytes are `bytes`, kept valid by `bytesOwner`

@@ -37,8 +37,7 @@ struct VideoBackendEvents {
     std::string error;              // a failure to open or decode; the clip is then unprepared
 
     bool Any() const {
-        return prepareCompleted || started || loopPointsReached > 0 || frameReady ||
-               !error.empty();
+        return prepareCompleted || started || loopPointsReached > 0 || frameReady || !error.empty();
     }
 };
 
@@ -66,7 +65,7 @@ public:
     // Once per engine frame with the seconds of the player's clock (scaled game time unless
     // the player follows real time): prepares, plays on, publishes the picture to output and
     // reports what happened. 0 seconds (a paused game) still completes a preparation.
-    virtual VideoBackendEvents Advance(double realSeconds, VideoOutput& output) = 0;
+    virtual VideoBackendEvents Advance(double seconds, VideoOutput& output) = 0;
 
     virtual bool IsPrepared() const = 0;
     virtual bool IsPlaying() const = 0;

@@ -44,9 +44,13 @@ void VideoPlayer::SetClip(VideoClipRef clip) {
     if (!currentClip) output->Clear();
 }
 
-void VideoPlayer::Prepare() { decoder->Prepare(); }
+void VideoPlayer::Prepare() {
+    decoder->Prepare();
+}
 
-bool VideoPlayer::isPrepared() const { return decoder->IsPrepared(); }
+bool VideoPlayer::isPrepared() const {
+    return decoder->IsPrepared();
+}
 
 void VideoPlayer::Play() {
     bool wasPlaying = decoder->IsPlaying();
@@ -65,9 +69,13 @@ void VideoPlayer::Stop() {
     decoder->Stop();
 }
 
-bool VideoPlayer::isPlaying() const { return decoder->IsPlaying(); }
+bool VideoPlayer::isPlaying() const {
+    return decoder->IsPlaying();
+}
 
-std::int64_t VideoPlayer::frame() const { return currentClip ? decoder->Frame() : 0; }
+std::int64_t VideoPlayer::frame() const {
+    return currentClip ? decoder->Frame() : 0;
+}
 
 void VideoPlayer::SetFrame(std::int64_t value) {
     if (!currentClip) return;
@@ -78,7 +86,9 @@ std::int64_t VideoPlayer::frameCount() const {
     return currentClip ? currentClip->frameCount() : 0;
 }
 
-double VideoPlayer::time() const { return currentClip ? decoder->Time() : 0; }
+double VideoPlayer::time() const {
+    return currentClip ? decoder->Time() : 0;
+}
 
 void VideoPlayer::SetTime(double seconds) {
     if (!currentClip || !std::isfinite(seconds)) return;
@@ -86,7 +96,9 @@ void VideoPlayer::SetTime(double seconds) {
     SetFrame(static_cast<std::int64_t>(std::floor(seconds * currentClip->frameRate() + 1e-6)));
 }
 
-double VideoPlayer::length() const { return currentClip ? currentClip->duration() : 0; }
+double VideoPlayer::length() const {
+    return currentClip ? currentClip->duration() : 0;
+}
 
 void VideoPlayer::SetLooping(bool loop) {
     looping = loop;
@@ -108,8 +120,8 @@ void VideoPlayer::SetTargetAudioSource(AudioSource* source) {
 
 void VideoPlayer::OnFrame() {
     bool wasPlaying = decoder->IsPlaying();
-    double seconds = clock == VideoTimeReference::GameTime ? Time::DeltaTime()
-                                                            : Time::UnscaledDeltaTime();
+    double seconds =
+        clock == VideoTimeReference::GameTime ? Time::DeltaTime() : Time::UnscaledDeltaTime();
     VideoBackendEvents events = decoder->Advance(seconds, *output);
     bool nowPlaying = decoder->IsPlaying();
     if (!wasPlaying && nowPlaying) StartSound();
@@ -117,7 +129,9 @@ void VideoPlayer::OnFrame() {
     if (events.Any()) Raise(events);
 }
 
-void VideoPlayer::OnDisable() { Pause(); }
+void VideoPlayer::OnDisable() {
+    Pause();
+}
 
 void VideoPlayer::OnDestroy() {
     StopSound();

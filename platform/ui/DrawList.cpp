@@ -60,6 +60,7 @@ private:
         } else if (const auto* raw = dynamic_cast<const RawImage*>(&g)) {
             DrawCommand c = Base(g);
             c.texture = raw->texture;
+            c.video = raw->videoSource;
             AddTriangles(c, place, place.rect, raw->uvRect, FillShape{});
         }
     }

@@ -16,6 +16,7 @@ namespace velmora {
 class Material;
 class Text;
 class Texture;
+class VideoOutput;
 
 struct DrawVertex {
     Vector2 screen;  // pixels from the screen's lower-left corner
@@ -33,6 +34,8 @@ struct DrawCommand {
     // means a plain rectangle of color.
     std::shared_ptr<Texture> texture;
     std::string pictureName;
+    // A video's current picture; wins over texture while it has pixels.
+    std::shared_ptr<VideoOutput> video;
     std::shared_ptr<Material> material;
     const Text* label = nullptr;  // Label only
     float pixelsPerUnit = 1;      // Label only: screen pixels per pixel of the label's rect

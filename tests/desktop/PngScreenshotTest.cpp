@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/media/VideoOutput.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "ui/UiFixture.h"
 
@@ -41,7 +43,6 @@ protected:
     }
     void Capture() {
         runner.RunFrame();
-        PngScreenshot shot;
         ASSERT_EQ(shot.Capture(folder / "frame.png"), "");
         SDL_Surface* loaded = IMG_Load((folder / "frame.png").c_str());
         ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -56,6 +57,7 @@ protected:
 
     std::filesystem::path folder;
     SDL_Surface* picture = nullptr;
+    PngScreenshot shot;  // one renderer for every capture, as a run uses it
 };
 
 TEST_F(ScreenshotTest, ImagesAppearWhereTheirRectanglesAreWithTheirColours) {
@@ -106,6 +108,31 @@ TEST_F(ScreenshotTest, ALabelDrawsGlyphsInsideItsRectangleOnly) {
     }
     EXPECT_GT(lit, 100) << "white glyphs were drawn";
     EXPECT_EQ(outside, 0);
+}
+
+TEST_F(ScreenshotTest, AVideoPictureShowsInItsRawImageAndFollowsNewFrames) {
+    auto* screen = MakeRect("screen", canvasRect, {1920, 1080})->gameObject().AddComponent<RawImage>();
+    auto output = std::make_shared<VideoOutput>();
+    screen->videoSource = output;
+    auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        VideoFrame frame;
+        frame.width = 4;
+        frame.height = 2;
+        for (int i = 0; i < 8; ++i) frame.pixels.insert(frame.pixels.end(), {r, g, b, 255});
+        return frame;
+    };
+    output->Publish(solid(250, 0, 0));
+    Capture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GT(At(160, 90).r, 200);
+
+    SDL_FreeSurface(picture);
+    picture = nullptr;
+    output->Publish(solid(0, 250, 0));
+    Capture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_GT(At(160, 90).g, 200) << "the next frame replaces the picture";
+    EXPECT_LT(At(160, 90).r, 50);
 }
 
 }  // namespace

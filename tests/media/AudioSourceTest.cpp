@@ -36,9 +36,9 @@ TEST_F(AudioSourceTest, JournalRecordsPlayStopAndPitch) {
     source->Stop();  // nothing plays: not recorded
 
     // The pitch set before the play is the play's own; only the change while sounding counts.
-    EXPECT_EQ(journal.Lines(), (std::vector<std::string>{"Sounds play openAbout 0.85",
-                                                         "Sounds pitch openAbout 1",
-                                                         "Sounds stop openAbout 1"}));
+    EXPECT_EQ(journal.Lines(),
+              (std::vector<std::string>{"Sounds play openAbout 0.85", "Sounds pitch openAbout 1",
+                                        "Sounds stop openAbout 1"}));
     ASSERT_EQ(journal.Records().size(), 3u);
     EXPECT_EQ(journal.Records()[0].action, AudioAction::Play);
     EXPECT_EQ(journal.Records()[0].kind, AudioPlayKind::Clip);
@@ -115,8 +115,8 @@ TEST_F(AudioSourceTest, RemovingTheClipSilencesTheSource) {
     EXPECT_FALSE(source->isPlaying());
     source->Play();  // nothing to play
     EXPECT_FALSE(source->isPlaying());
-    EXPECT_EQ(journal.Lines(), (std::vector<std::string>{"Music play menuMusic 1",
-                                                         "Music stop menuMusic 1"}));
+    EXPECT_EQ(journal.Lines(),
+              (std::vector<std::string>{"Music play menuMusic 1", "Music stop menuMusic 1"}));
 }
 
 TEST_F(AudioSourceTest, PauseKeepsTheTime) {

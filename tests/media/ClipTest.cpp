@@ -46,11 +46,19 @@ TEST(VideoClipTest, BadFactsAreRefused) {
     };
     const Case cases[] = {
         {"no name", {"", 10, 30, 0}, "Video clip without a name"},
-        {"no frames, no duration", {"a", 0, 30, 0}, "Video clip needs a positive frame count and frame rate"},
-        {"negative frames", {"a", -4, 30, 0}, "Video clip needs a positive frame count and frame rate"},
+        {"no frames, no duration",
+         {"a", 0, 30, 0},
+         "Video clip needs a positive frame count and frame rate"},
+        {"negative frames",
+         {"a", -4, 30, 0},
+         "Video clip needs a positive frame count and frame rate"},
         {"no rate", {"a", 10, 0, 0}, "Video clip needs a positive frame count and frame rate"},
-        {"rate not a number", {"a", 10, nan, 0}, "Video clip needs a positive frame count and frame rate"},
-        {"infinite rate", {"a", 10, inf, 0}, "Video clip needs a positive frame count and frame rate"},
+        {"rate not a number",
+         {"a", 10, nan, 0},
+         "Video clip needs a positive frame count and frame rate"},
+        {"infinite rate",
+         {"a", 10, inf, 0},
+         "Video clip needs a positive frame count and frame rate"},
         {"negative duration", {"a", 10, 30, -1}, "Video clip needs a positive duration"},
         {"duration not a number", {"a", 10, 30, nan}, "Video clip needs a positive duration"},
     };

@@ -25,7 +25,9 @@ namespace fs = std::filesystem;
 constexpr int ClipFrames = 30;
 constexpr double ClipFps = 30;
 
-bool HaveFfmpeg() { return std::system("ffmpeg -version > /dev/null 2>&1") == 0; }
+bool HaveFfmpeg() {
+    return std::system("ffmpeg -version > /dev/null 2>&1") == 0;
+}
 
 // The bytes of the clip, made once per test program into its own temporary folder.
 const std::shared_ptr<std::vector<std::byte>>& ClipBytes() {
@@ -40,7 +42,8 @@ const std::shared_ptr<std::vector<std::byte>>& ClipBytes() {
             " -f lavfi -i color=c=blue:s=32x24:r=30:d=0.5"
             " -f lavfi -i sine=frequency=440:sample_rate=44100:duration=1"
             " -filter_complex \"[0:v][1:v]concat=n=2:v=1:a=0[v]\" -map \"[v]\" -map 2:a"
-            " -c:v mpeg4 -q:v 2 -c:a aac -shortest '" + file.string() + "'";
+            " -c:v mpeg4 -q:v 2 -c:a aac -shortest '" +
+            file.string() + "'";
         std::shared_ptr<std::vector<std::byte>> result;
         if (std::system(command.c_str()) == 0) {
             std::ifstream in(file, std::ios::binary);
@@ -58,7 +61,8 @@ class FfmpegVideoBackendTest : public MediaTest {
 protected:
     void SetUp() override {
         MediaTest::SetUp();
-        if (!HaveFfmpeg()) GTEST_SKIP() << "the ffmpeg command-line tool is missing: no clip to decode";
+        if (!HaveFfmpeg())
+            GTEST_SKIP() << "the ffmpeg command-line tool is missing: no clip to decode";
         ASSERT_NE(ClipBytes(), nullptr) << "ffmpeg could not make the test clip";
         previous = VideoPlayer::SetBackendFactory([](VideoPlayer&) {
             auto backend = std::make_unique<FfmpegVideoBackend>();
@@ -81,8 +85,8 @@ protected:
     static char ShownColour(const VideoPlayer* player) {
         const VideoFrame& picture = player->targetTexture()->frame();
         if (!picture.HasPixels()) return '?';
-        std::size_t at = (static_cast<std::size_t>(picture.height / 2) * picture.width +
-                          picture.width / 2) * 4;
+        std::size_t at =
+            (static_cast<std::size_t>(picture.height / 2) * picture.width + picture.width / 2) * 4;
         int red = picture.pixels[at];
         int blue = picture.pixels[at + 2];
         if (red > 180 && blue < 80) return 'r';

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -111,11 +112,63 @@ TEST_F(SdlAudioMixerTest, OneShotsAndFeedsMixTogether) {
     EXPECT_TRUE(voice->IsPlaying());
 }
 
+// A 16-bit mono WAV file of `count` samples of one value.
+std::vector<std::byte> Wav(int rate, int count, std::int16_t value) {
+    std::vector<std::byte> bytes;
+    auto put = [&](std::uint32_t v, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.push_back(static_cast<std::byte>((v >> (8 * i)) & 0xff));
+    };
+    auto tag = [&](const char* text) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::byte>(text[i]));
+    };
+    auto data = static_cast<std::uint32_t>(count * 2);
+    tag("RIFF");
+    put(36 + data, 4);
+    tag("WAVE");
+    tag("fmt ");
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(static_cast<std::uint32_t>(rate), 4);
+    put(static_cast<std::uint32_t>(rate * 2), 4);
+    put(2, 2);
+    put(16, 2);
+    tag("data");
+    put(data, 4);
+    for (int i = 0; i < count; ++i) put(static_cast<std::uint16_t>(value), 2);
+    return bytes;
+}
+
+TEST_F(SdlAudioMixerTest, WavBytesAreDecodedAndHeard) {
+    std::vector<std::byte> wav = Wav(8000, 800, 16384);
+    auto decoded = SdlAudioMixer::DecodeWav("cue", wav);
+    ASSERT_TRUE(decoded.Ok()) << decoded.Error();
+    EXPECT_EQ(decoded.Value()->sampleRate(), 8000);
+    EXPECT_NEAR(decoded.Value()->duration(), 0.1, 1e-9);
+    EXPECT_NEAR(decoded.Value()->samples()[400], 0.5f, 1e-3);
+
+    auto owner = std::make_shared<std::vector<std::byte>>(wav);
+    AudioClipRef packaged = AudioClip::FromBytes("cue", 0.1, 8000, 1, *owner, owner);
+    voice->Play(packaged, {});
+    EXPECT_NEAR(Pull(0.05), 0.5f, 0.01f);
+    Pull(0.06);
+    EXPECT_FALSE(voice->IsPlaying());
+
+    std::vector<std::byte> junk(64, std::byte{1});
+    EXPECT_FALSE(SdlAudioMixer::DecodeWav("junk", junk).Ok());
+    AudioClipRef silent = AudioClip::FromBytes("junk", 0.1, 8000, 1, junk, nullptr);
+    voice->Play(silent, {});
+    EXPECT_EQ(Pull(0.05), 0) << "unreadable bytes play silently";
+    EXPECT_TRUE(voice->IsPlaying()) << "for the clip's length";
+}
+
 TEST_F(SdlAudioMixerTest, SourcesPlayThroughTheDummyDevice) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto opened = SdlAudioMixer::Open();
     ASSERT_TRUE(opened.Ok()) << opened.Error();
-    AudioSource::BackendFactory previous = AudioSource::SetBackendFactory(opened.Value()->Factory());
+    AudioSource::BackendFactory previous =
+        AudioSource::SetBackendFactory(opened.Value()->Factory());
     {
         Engine engine;
         AudioSource* source = GameObject::Create("Sounds")->AddComponent<AudioSource>();

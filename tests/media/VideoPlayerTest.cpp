@@ -18,18 +18,18 @@ struct AdvanceCase {
     double runnerFps;
     float timeScale;
     VideoTimeReference clock;
-    int frames;               // engine frames run after Play
-    std::int64_t expected;    // clip frame reached
+    int frames;             // engine frames run after Play
+    std::int64_t expected;  // clip frame reached
 };
 
 // Expected frames are floor(frames / runnerFps × scale × clipFps), chosen away from whole
 // numbers so that float frame times cannot tip them.
 const AdvanceCase advanceCases[] = {
-    {"30fps_scale1", 30, 60, 1, VideoTimeReference::GameTime, 45, 22},       // 22.5
-    {"24fps_scale1", 24, 60, 1, VideoTimeReference::GameTime, 31, 12},       // 12.4
-    {"25fps_scale2", 25, 60, 2, VideoTimeReference::GameTime, 31, 25},       // 25.83
-    {"60fps_scaleHalf", 60, 60, 0.5f, VideoTimeReference::GameTime, 45, 22}, // 22.5
-    {"30fps_runner50", 30, 50, 1, VideoTimeReference::GameTime, 26, 15},     // 15.6
+    {"30fps_scale1", 30, 60, 1, VideoTimeReference::GameTime, 45, 22},        // 22.5
+    {"24fps_scale1", 24, 60, 1, VideoTimeReference::GameTime, 31, 12},        // 12.4
+    {"25fps_scale2", 25, 60, 2, VideoTimeReference::GameTime, 31, 25},        // 25.83
+    {"60fps_scaleHalf", 60, 60, 0.5f, VideoTimeReference::GameTime, 45, 22},  // 22.5
+    {"30fps_runner50", 30, 50, 1, VideoTimeReference::GameTime, 26, 15},      // 15.6
     {"30fps_paused", 30, 60, 0, VideoTimeReference::GameTime, 60, 0},
     {"30fps_realtime_scaleHalf", 30, 60, 0.5f, VideoTimeReference::RealTime, 45, 22},
     {"30fps_realtime_paused", 30, 60, 0, VideoTimeReference::RealTime, 45, 22},
@@ -50,8 +50,9 @@ TEST_F(VideoPlayerTest, FramesFollowTheClockAtEveryRateAndScale) {
         EXPECT_EQ(player->frame(), c.expected);
         EXPECT_TRUE(player->isPlaying());
         EXPECT_EQ(player->targetTexture()->frame().frameIndex, c.expected);
-        EXPECT_NEAR(player->time(), static_cast<double>(c.frames) / c.runnerFps *
-                                        (c.clock == VideoTimeReference::GameTime ? c.timeScale : 1),
+        EXPECT_NEAR(player->time(),
+                    static_cast<double>(c.frames) / c.runnerFps *
+                        (c.clock == VideoTimeReference::GameTime ? c.timeScale : 1),
                     1e-3);
     }
 }
@@ -184,9 +185,8 @@ TEST_F(VideoPlayerTest, StopGoesBackToTheStartAndForgetsPreparation) {
 TEST_F(VideoPlayerTest, NonLoopingClipStopsAtItsEnd) {
     VideoPlayer* player = MakePlayer("once");
     std::vector<std::string> events;
-    player->loopPointReached.Add([&](VideoPlayer& p) {
-        events.push_back("end playing=" + std::to_string(p.isPlaying()));
-    });
+    player->loopPointReached.Add(
+        [&](VideoPlayer& p) { events.push_back("end playing=" + std::to_string(p.isPlaying())); });
     player->SetClip(Clip("once", 10, 30));
     player->Prepare();
     RunUntilPrepared(player);
@@ -251,8 +251,8 @@ TEST_F(VideoPlayerTest, EventsFireOnceEachInOrder) {
     player->SetClip(Clip("order", 3, 30));
     player->Play();
     runner.RunFrames(20);
-    EXPECT_EQ(events, (std::vector<std::string>{"prepared", "started", "frame0", "frame1",
-                                                "frame2", "end"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"prepared", "started", "frame0", "frame1", "frame2",
+                                                "end"}));
 }
 
 TEST_F(VideoPlayerTest, HandlerMayChangeTheClip) {
@@ -466,9 +466,8 @@ TEST_F(VideoPlayerTest, SoundFollowsThePlayer) {
 
     EXPECT_EQ(journal.Lines("VideoSound"),
               (std::vector<std::string>{"VideoSound feed opening 1", "VideoSound pause opening 1",
-                                        "VideoSound unpause opening 1",
-                                        "VideoSound stop opening 1", "VideoSound feed opening 1",
-                                        "VideoSound stop opening 1"}));
+                                        "VideoSound unpause opening 1", "VideoSound stop opening 1",
+                                        "VideoSound feed opening 1", "VideoSound stop opening 1"}));
 }
 
 TEST_F(VideoPlayerTest, StoppedSourceStaysQuietUntilThePlayerPlaysAgain) {

@@ -49,7 +49,9 @@ protected:
         BundlesDownloadHandler::Clear();
         CachedVideos::Clear();
         BundlesDownloadHandler::Install({&downloader, &opener, data.Path()});
-        BundlesDownloadHandler::tuning = {0.5f, 2, 0.05f};
+        // Five seconds of frame time before the fallback: frames run a millisecond apart, so a
+        // loaded machine still sees its first byte in time; the fallback's own test shortens it.
+        BundlesDownloadHandler::tuning = {5.0f, 2, 0.05f};
         BundlesDownloadHandler::SetContentServer(server.Url(""));
         PackageLoadingScreen screen;
         screen.ShowBar = [this](bool visible) { journal.barShown += visible ? 1 : 0; };
@@ -257,6 +259,7 @@ TEST_F(PackageTaskTest, ARequestWithNoFirstByteIsReplacedByTheFallback) {
     // One attempt only, so only the fallback can save it: the first request hangs, and the
     // downloader would give it up only after its stall time, long after the first-byte time.
     BundlesDownloadHandler::tuning.attempts = 1;
+    BundlesDownloadHandler::tuning.firstByteSeconds = 0.5f;
     server.Enqueue(FaultMode::StallBeforeFirstByte);
     BundlesDownloadHandler::LoadDataAsync(Card(), "Mirel", "/Mirel/mirel");
     ASSERT_TRUE(RunPaced([&] { return journal.completed > 0; }, 6000));
