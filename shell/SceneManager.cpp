@@ -1,17 +1,63 @@
 #include "shell/SceneManager.h"
 
+#include "content/EpisodeData.h"
+#include "gameplay/BodyPart.h"
+#include "gameplay/GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "presentation/BlackScreen.h"
+#include "presentation/GameVideoPlayer.h"
+#include "shell/DontDestroy.h"
 
 namespace velmora {
+namespace {
 
-void SceneManager::OnCreate() { RegisterSingle(single, this); }
+void Step(std::string_view name) {
+    if (SceneManager::onStep) SceneManager::onStep(name);
+}
+
+}  // namespace
+
+void SceneManager::OnCreate() {
+    RegisterSingle(single, this);
+}
 
 void SceneManager::BackToMenu() {
     if (SceneManager* self = single.get()) ++self->backToMenuCalls;
+    LoadScene(menuScene, true);
 }
 
 void SceneManager::Replay() {
     if (SceneManager* self = single.get()) ++self->replayCalls;
+    LoadScene(gameScene, false);
+}
+
+void SceneManager::LoadScene(int sceneIndex, bool destroyData) {
+    SceneManager* self = single.get();
+    if (self == nullptr) {
+        Log::Error("SceneManager not present in scene");
+        return;
+    }
+    self->StartCoroutine(self->WaitForOverlap(sceneIndex, destroyData));
+}
+
+Task SceneManager::WaitForOverlap(int sceneIndex, bool destroyData) {
+    Step("fade");
+    co_await BlackScreen::ActionBlackScreen(true);
+    if (destroyData) {
+        Step("EpisodeData");
+        EpisodeData::DestroyData();
+        Step("DontDestroy");
+        DontDestroy::DestroyData();
+    }
+    Step("BodyPart");
+    BodyPart::StaticClear();
+    Step("GameManager");
+    GameManager::StaticClear();
+    Step("GameVideoPlayer");
+    GameVideoPlayer::StaticClear();
+    Step("load");
+    Engine::Current().LoadScene(sceneIndex);
 }
 
 }  // namespace velmora

@@ -1,0 +1,143 @@
+#include "shell/MobileBlur.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Material.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Texture.h"
+
+namespace velmora {
+namespace {
+
+class MemoryEffectRenderer final : public EffectRenderer {
+public:
+    std::shared_ptr<Texture> GetTemporary(int width, int height) override {
+        auto image = std::make_shared<Texture>("TemporaryImage", width, height);
+        image->SetPixels(width, height,
+                         std::vector<std::uint8_t>(static_cast<std::size_t>(width) *
+                                                   static_cast<std::size_t>(height) * 4));
+        return image;
+    }
+    void ReleaseTemporary(std::shared_ptr<Texture>) override {}
+    void Blit(const Texture& source, Texture& destination, const Material*, int) override {
+        const int sw = source.width(), sh = source.height();
+        const int dw = destination.width(), dh = destination.height();
+        const auto& in = source.pixels();
+        if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 ||
+            in.size() != static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh) * 4) {
+            return;  // a picture without pixels is drawn by a backend, not here
+        }
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(dw) * static_cast<std::size_t>(dh) *
+                                      4);
+        for (int y = 0; y < dh; ++y) {
+            const int sy = std::min(sh - 1, y * sh / dh);
+            for (int x = 0; x < dw; ++x) {
+                const int sx = std::min(sw - 1, x * sw / dw);
+                const std::size_t from = (static_cast<std::size_t>(sy) * sw + sx) * 4;
+                const std::size_t to = (static_cast<std::size_t>(y) * dw + x) * 4;
+                std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(from), 4,
+                            out.begin() + static_cast<std::ptrdiff_t>(to));
+            }
+        }
+        destination.SetPixels(dw, dh, std::move(out));
+    }
+};
+
+std::unique_ptr<EffectRenderer>& InstalledRenderer() {
+    static std::unique_ptr<EffectRenderer> renderer = std::make_unique<MemoryEffectRenderer>();
+    return renderer;
+}
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+const ScreenSize& BlurScreenSize() {
+    static const ScreenSize size{Screen::width(), Screen::height()};
+    return size;
+}
+
+}  // namespace
+
+std::unique_ptr<EffectRenderer> EffectRenderer::Install(std::unique_ptr<EffectRenderer> renderer) {
+    if (!renderer) renderer = std::make_unique<MemoryEffectRenderer>();
+    std::unique_ptr<EffectRenderer> previous = std::move(InstalledRenderer());
+    InstalledRenderer() = std::move(renderer);
+    return previous;
+}
+
+EffectRenderer& EffectRenderer::Current() {
+    return *InstalledRenderer();
+}
+
+int ScreenEffect::ApplyAll(Texture& frame) {
+    if (!Engine::HasCurrent()) return 0;
+    std::vector<ScreenEffect*> effects;
+    for (const auto& root : Engine::Current().Roots()) {
+        for (ScreenEffect* effect : root->GetComponentsInChildren<ScreenEffect>()) {
+            if (effect->IsActiveAndEnabled()) effects.push_back(effect);
+        }
+    }
+    EffectRenderer& renderer = EffectRenderer::Current();
+    for (ScreenEffect* effect : effects) {
+        // Each effect reads a picture of its own, so it may write the frame while reading.
+        std::shared_ptr<Texture> source = renderer.GetTemporary(frame.width(), frame.height());
+        renderer.Blit(frame, *source, nullptr, 0);
+        effect->OnRenderImage(*source, frame);
+        renderer.ReleaseTemporary(std::move(source));
+    }
+    return static_cast<int>(effects.size());
+}
+
+int MobileBlur::ScreenWidth() {
+    return BlurScreenSize().width;
+}
+int MobileBlur::ScreenHeight() {
+    return BlurScreenSize().height;
+}
+
+void MobileBlur::Blor(const Slider* a) {
+    if (a != nullptr) BlurAmount = a->value();
+}
+
+void MobileBlur::Filter(const Slider* b) {
+    if (b != nullptr) KernelSize = static_cast<int>(std::floor(b->value()));
+}
+
+void MobileBlur::Kernel(const Slider* c) {
+    if (c == nullptr) return;
+    FilterHeight = static_cast<int>(std::lround(c->value()));
+    FilterWidth = FilterHeight;
+}
+
+void MobileBlur::OnRenderImage(const Texture& source, Texture& destination) {
+    EffectRenderer& renderer = EffectRenderer::Current();
+    if (!material) {
+        Log::Error("MobileBlur has no material");
+        renderer.Blit(source, destination, nullptr, 0);
+        return;
+    }
+    material->SetFloat("_BlurAmount", BlurAmount);
+    const int pass = KernelSize - 2;
+    if (FilterHeight == 1 && FilterWidth == 1) {
+        renderer.Blit(source, destination, material.get(), pass);
+        return;
+    }
+    // A divisor below 1 (a slider at 0) would divide by zero: it counts as 1.
+    const int width = ScreenWidth() / std::max(FilterWidth, 1);
+    const int height = ScreenHeight() / std::max(FilterHeight, 1);
+    std::shared_ptr<Texture> temporary = renderer.GetTemporary(width, height);
+    renderer.Blit(source, *temporary, material.get(), pass);
+    renderer.Blit(*temporary, destination, nullptr, 0);
+    renderer.ReleaseTemporary(std::move(temporary));
+}
+
+}  // namespace velmora

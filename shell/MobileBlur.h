@@ -1,0 +1,78 @@
+#pragma once
+// Blur of the rendered screen image through a blur material. Screen effects are components
+// that the renderer runs when a frame's picture is ready: ScreenEffect::ApplyAll passes the
+// picture through every active, enabled effect in tree order, each reading its source and
+// writing its destination through the installed EffectRenderer (temporary images, drawing an
+// image through a material pass). The shader passes are the renderer's: for the blur material,
+// pass KernelSize - 2 blurs and pass 2 of the masked variant combines the sharp source,
+// "_BlurTex" and "_MaskTex".
+//
+// MobileBlur: "_BlurAmount" = BlurAmount; with both divisors 1 the source goes through the blur
+// pass straight into the destination, otherwise through a temporary image of the screen size
+// divided by FilterWidth (width) and FilterHeight (height), copied unchanged into the
+// destination. The screen size is read once, when the class is first used.
+//
+// Main thread only.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace velmora {
+
+class Material;
+class Slider;
+class Texture;
+
+// What screen effects draw with. The default, when no renderer is installed, keeps images in
+// memory and copies (scaled to the nearest pixel) without running any shader.
+class EffectRenderer {
+public:
+    virtual ~EffectRenderer() = default;
+    // An image of that size for one frame's use; give it back with ReleaseTemporary.
+    virtual std::shared_ptr<Texture> GetTemporary(int width, int height) = 0;
+    virtual void ReleaseTemporary(std::shared_ptr<Texture> image) = 0;
+    // Draws source over the whole of destination through the material's pass; a null
+    // material copies.
+    virtual void Blit(const Texture& source, Texture& destination, const Material* material,
+                      int pass) = 0;
+
+    // Makes renderer the one every later Current() returns and gives back the one it replaces;
+    // null restores the default.
+    static std::unique_ptr<EffectRenderer> Install(std::unique_ptr<EffectRenderer> renderer);
+    static EffectRenderer& Current();
+};
+
+class ScreenEffect : public Component {
+public:
+    // Called when the screen image has been rendered: read source, write destination.
+    virtual void OnRenderImage(const Texture& source, Texture& destination) = 0;
+
+    // Passes frame through every active, enabled effect of the scene, in tree order; frame
+    // holds the result. Returns how many effects ran.
+    static int ApplyAll(Texture& frame);
+};
+
+class MobileBlur : public ScreenEffect {
+public:
+    int KernelSize = 2;
+    float BlurAmount = 2;
+    int FilterHeight = 1;
+    int FilterWidth = 1;
+    std::shared_ptr<Material> material;
+
+    // Settings sliders: BlurAmount = value; KernelSize = value rounded down; both divisors =
+    // value rounded to the nearest integer.
+    void Blor(const Slider* a);
+    void Filter(const Slider* b);
+    void Kernel(const Slider* c);
+
+    void OnRenderImage(const Texture& source, Texture& destination) override;
+
+    // The screen size the blur uses, read once per run.
+    static int ScreenWidth();
+    static int ScreenHeight();
+};
+
+}  // namespace velmora
