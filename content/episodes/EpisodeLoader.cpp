@@ -94,7 +94,7 @@ json ParseJson(std::string_view text, EpisodeFaults& faults) {
     };
     try {
         return json::parse(text, noteDuplicates);
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {
         faults.AddFile(std::string("not valid JSON: ") + error.what());
         return json();
     }

@@ -65,7 +65,7 @@ json ParseJson(std::string_view text, TableErrors& errors) {
     };
     try {
         return json::parse(text, noteDuplicates);
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {
         errors.Add(std::string("not valid JSON: ") + error.what());
         return json();
     }

@@ -20,7 +20,7 @@ void VideoEvent::Invoke(VideoPlayer& player) {
     auto snapshot = handlers;
     for (auto& [id, handler] : snapshot) {
         bool present = std::any_of(handlers.begin(), handlers.end(),
-                                   [id](const auto& entry) { return entry.first == id; });
+                                   [key = id](const auto& entry) { return entry.first == key; });
         if (present && handler) handler(player);
     }
 }

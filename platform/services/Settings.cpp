@@ -134,6 +134,10 @@ SettingsResult LoadSettings(const std::filesystem::path& file, const GameSetting
         result.errors.push_back(name + ":" + std::to_string(LineOf(text, e.byte)) +
                                 ": not valid JSON; the defaults are used");
         return result;
+    } catch (const json::exception&) {
+        // A number too large for a double ("1e400") is refused apart from syntax errors.
+        result.errors.push_back(name + ": a number is out of range; the defaults are used");
+        return result;
     }
     if (!parsed.is_object()) {
         result.errors.push_back(name + ":1: the settings must be one JSON object; the defaults "

@@ -77,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"NotAnObject", "[1, 2]", "one JSON object"},
         BadFile{"WrongType", R"({"targetFrameRate": "fast"})", "\"targetFrameRate\" must be"},
         BadFile{"OutOfRange", R"({"targetFrameRate": 0})", "\"targetFrameRate\" must be"},
+        BadFile{"NumberTooLargeForADouble", R"({"targetFrameRate": 1e400})", "out of range"},
         BadFile{"UnknownMode", R"({"adStandIn": "sometimes"})", "\"adStandIn\" must be"},
         BadFile{"UnknownField", R"({"contentServr": "x"})", "unknown field \"contentServr\""}),
     [](const auto& info) { return std::string(info.param.name); });
