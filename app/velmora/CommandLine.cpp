@@ -3,6 +3,8 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <string>
+#include <tuple>
 
 namespace velmora {
 namespace {
@@ -21,7 +23,13 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
     const std::map<std::string, bool*> flags = {
         {"--help", &o.help},           {"-h", &o.help},
         {"--headless", &o.headless},   {"--autoplay", &o.autoplay},
-        {"--developer", &o.developer},
+        {"--developer", &o.developer}, {"--json", &o.json},
+    };
+    // Whole numbers within a range, named in the error when they are not.
+    const std::map<std::string, std::tuple<int*, int, int>> ranged = {
+        {"--episode", {&o.episode, 1, 3}},
+        {"--level", {&o.level, 1, 11}},
+        {"--games", {&o.games, 1, 100000}},
     };
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
@@ -36,7 +44,18 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
             }
             return &arguments[++i];
         };
-        if (arg == "--seed") {
+        if (auto r = ranged.find(arg); r != ranged.end()) {
+            const std::string* v = value();
+            if (v == nullptr) return result;
+            auto [target, low, high] = r->second;
+            int number = 0;
+            if (!ParseNumber(*v, number) || number < low || number > high) {
+                result.error = arg + " needs a whole number from " + std::to_string(low) + " to " +
+                               std::to_string(high) + ", not " + *v;
+            } else {
+                *target = number;
+            }
+        } else if (arg == "--seed") {
             const std::string* v = value();
             if (v == nullptr) return result;
             if (!ParseNumber(*v, o.seed)) result.error = "--seed needs a whole number, not " + *v;
@@ -68,6 +87,10 @@ std::string Usage() {
            "  --headless          run without a window, on a simulated clock\n"
            "  --autoplay          let the built-in player play (headless)\n"
            "  --seed N            seed of the game's random numbers (default 1)\n"
+           "  --episode N         autoplay: episode 1 to 3 (default 1)\n"
+           "  --level N           autoplay: level 1 to 11 (default 1)\n"
+           "  --games N           autoplay: games played back to back (default 1)\n"
+           "  --json              autoplay: the transcript as JSON lines\n"
            "  --frames N          stop after N frames\n"
            "  --screenshots DIR   write screenshots into DIR\n"
            "  --data-dir DIR      where progress, packages and analytics are kept\n"

@@ -16,6 +16,10 @@ struct CommandLine {
     bool developer = false;
     std::uint64_t seed = 1;
     std::optional<int> frames;          // stop after this many frames (headless)
+    int episode = 1;                    // autoplay: 1 to 3, as the menu numbers them
+    int level = 1;                      // autoplay: 1 to 11
+    int games = 1;                      // autoplay: games played back to back
+    bool json = false;                  // autoplay: transcript as JSON lines
     std::optional<std::string> screenshots;
     std::optional<std::string> dataDir;
     std::optional<std::string> configDir;

@@ -1,6 +1,12 @@
 #include "app/velmora/GameServices.h"
 
 #include "content/SaveManager.h"
+#include "platform/desktop/JsonLinesAnalytics.h"
+#include "platform/headless/StandInAdService.h"
+#include "platform/services/AdService.h"
+#include "platform/services/AnalyticsService.h"
+#include "shell/AdManager.h"
+#include "shell/DebugLogger.h"
 #include "content/packages/BundlesDownloadHandler.h"
 #include "platform/desktop/CurlDownloader.h"
 #include "platform/desktop/SqlitePreferenceStore.h"
@@ -43,9 +49,17 @@ GameServices::GameServices(const UserFolders& folders, bool developerFlag, std::
 
     BundlesDownloadHandler::Install({&packages->downloader, &packages->opener, folders.data});
     BundlesDownloadHandler::SetContentServer(current.contentServer);
+
+    DeveloperTools::enabled = current.developer;
+    AdManager::configuredGameID = current.adGameId;
+    AdService::Install(std::make_unique<StandInAdService>(current.adStandIn));
+    AnalyticsService::Install(std::make_unique<JsonLinesAnalytics>(
+        folders.data / JsonLinesAnalytics::fileName, current.analytics));
 }
 
 GameServices::~GameServices() {
+    AnalyticsService::Install(nullptr);
+    AdService::Install(nullptr);
     BundlesDownloadHandler::Clear();
     Preferences::Install(nullptr);
 }

@@ -1,14 +1,14 @@
-// The game's entry point. Until the window backend and the scenes exist, every run is the
-// headless demonstration of what is built: the overlays' fades, a joinable group of frame tasks
-// and the saved-values store, each reported as it happens.
+// The game's entry point: it reads the command line, sets up the services of a run and hands
+// over to a window, or, with --headless, to the simulated clock (with --autoplay, to the bot).
+// Without a display the window cannot open; the game then says so and plays itself headless.
 
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/velmora/CommandLine.h"
-#include "app/velmora/HeadlessDemo.h"
+#include "app/velmora/GameServices.h"
+#include "app/velmora/Runs.h"
 #include "app/velmora/UserFolders.h"
 
 int main(int argc, char** argv) {
@@ -24,9 +24,19 @@ int main(int argc, char** argv) {
         std::cout << Usage();
         return 0;
     }
-    if (!options.headless) {
-        std::cout << "velmora: the window backend is not built yet; running headless\n";
-    }
     UserFolders folders = ResolveUserFolders(options.dataDir, options.configDir);
-    return RunHeadlessDemo(options, folders, std::cout);
+    GameServices services(folders, options.developer, std::cerr);
+    if (!services.error().empty()) {
+        std::cerr << "velmora: " << services.error() << "\n";
+        return 1;
+    }
+    if (options.headless) return RunHeadless(options, std::cout);
+    std::string windowError;
+    int status = RunInWindow(options, services.settings(), windowError);
+    if (windowError.empty()) return status;
+    std::cerr << "velmora: " << windowError << "; playing headless instead\n";
+    CommandLine headless = options;
+    headless.headless = true;
+    headless.autoplay = true;
+    return RunHeadless(headless, std::cout);
 }

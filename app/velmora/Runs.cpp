@@ -1,0 +1,77 @@
+#include "app/velmora/Runs.h"
+
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/desktop/FfmpegVideoBackend.h"
+#include "platform/desktop/SdlAudioMixer.h"
+#include "platform/desktop/SdlDesktopRunner.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/media/AudioSource.h"
+#include "platform/media/VideoPlayer.h"
+#include "shell/AutoPlayer.h"
+#include "shell/SceneRegistry.h"
+
+namespace velmora {
+
+int RunHeadless(const CommandLine& options, std::ostream& out) {
+    if (!options.autoplay) {
+        Random::Seed(options.seed);
+        Engine engine;
+        HeadlessRunner runner(engine);
+        SceneRegistry::RegisterScenes(engine);
+        engine.LoadScene(SceneRegistry::menuScene);
+        runner.RunFrames(options.frames.value_or(600));
+        out << "ran " << Time::FrameCount() << " frames headless, " << Time::TimeSinceStart()
+            << " s of game time, scene " << engine.ActiveSceneIndex() << "\n";
+        return 0;
+    }
+    int status = 0;
+    for (int game = 0; game < options.games; ++game) {
+        AutoplayRun run;
+        run.episode = options.episode;
+        run.level = options.level;
+        run.seed = options.seed + static_cast<std::uint64_t>(game);
+        run.json = options.json;
+        int one = RunAutoplay(run, out);
+        if (one != 0) status = one;
+    }
+    return status;
+}
+
+int RunInWindow(const CommandLine& options, const GameSettings& settings, std::string& windowError) {
+    Random::Seed(options.seed);
+    auto mixer = SdlAudioMixer::Open();
+    std::unique_ptr<SdlAudioMixer> audio;
+    AudioSource::BackendFactory previousAudio;
+    if (mixer) {
+        audio = std::move(mixer.Value());
+        previousAudio = AudioSource::SetBackendFactory(audio->Factory());
+    } else {
+        Log::Error("No sound device: the game plays silent");
+    }
+    auto previousVideo = VideoPlayer::SetBackendFactory(&FfmpegVideoBackend::Make);
+    int status = 0;
+    {
+        Engine engine;
+        SdlDesktopRunner window(engine);
+        if (!window.error().empty()) {
+            windowError = window.error();
+        } else {
+            Time::SetTargetFrameRate(settings.targetFrameRate);
+            SceneRegistry::RegisterScenes(engine);
+            SceneRegistry::StartGame({SceneRegistry::SignatureOf(options.episode),
+                                      options.level - 1, false});
+            engine.LoadScene(SceneRegistry::menuScene);
+            window.Run({}, options.frames.value_or(0));
+        }
+    }
+    VideoPlayer::SetBackendFactory(previousVideo);
+    if (audio) AudioSource::SetBackendFactory(previousAudio);
+    return status;
+}
+
+}  // namespace velmora
