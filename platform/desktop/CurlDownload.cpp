@@ -219,7 +219,8 @@ std::size_t CurlDownload::TakeBody(const char* data, std::size_t size, void* eas
         bodyError = written.Error();
         return 0;
     }
-    hash.Update(data, size);
+    // Hashing costs about as much as the transfer on loopback: only when there is a digest to meet.
+    if (!request.expectedSha256.empty()) hash.Update(data, size);
     received.store(total, std::memory_order_relaxed);
     lastBody = Clock::now();
     return size;
@@ -232,8 +233,9 @@ IoStatus CurlDownload::CheckBody() {
         return IoStatus::Failure(prefix + "received " + std::to_string(size) + " bytes, expected " +
                                  std::to_string(*request.expectedSize));
     }
+    if (request.expectedSha256.empty()) return IoStatus::Success();
     std::string digest = hash.FinishHex();
-    if (!request.expectedSha256.empty() && !Sha256::SameDigest(digest, request.expectedSha256)) {
+    if (!Sha256::SameDigest(digest, request.expectedSha256)) {
         return IoStatus::Failure(prefix + "the body's SHA-256 " + digest + " is not the expected " +
                                  request.expectedSha256);
     }
