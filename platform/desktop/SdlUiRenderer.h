@@ -24,6 +24,7 @@ public:
 
 private:
     void DrawTriangles(const DrawCommand& command, int screenHeight);
+    void BlurBehind(const DrawCommand& command, int screenHeight);
 
     SDL_Renderer* renderer;
     SdlTextureCache textures;

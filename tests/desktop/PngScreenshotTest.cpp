@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/media/VideoOutput.h"
+#include "platform/ui/Material.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
@@ -133,6 +134,21 @@ TEST_F(ScreenshotTest, AVideoPictureShowsInItsRawImageAndFollowsNewFrames) {
     ASSERT_NE(picture, nullptr);
     EXPECT_GT(At(160, 90).g, 200) << "the next frame replaces the picture";
     EXPECT_LT(At(160, 90).r, 50);
+}
+
+TEST_F(ScreenshotTest, ABlurMaterialSoftensWhatLiesUnderItOnly) {
+    MakeImage({960, 1080}, {-480, 0}, Color(1, 0, 0, 1));
+    MakeImage({960, 1080}, {480, 0}, Color(0, 0, 1, 1));
+    Image* blur = MakeImage({960, 540}, {0, 0}, Color(1, 1, 1, 0.01f));
+    blur->material = std::make_shared<Material>("Blur", std::vector<std::string>{"_Size"});
+    blur->material->SetFloat("_Size", 2);
+    Capture();
+    ASSERT_NE(picture, nullptr);
+    Pixel edge = At(160, 90);  // on the red-blue border, inside the blur
+    EXPECT_GT(edge.r, 40);
+    EXPECT_GT(edge.b, 40) << "both colours mix across the border";
+    Pixel outside = At(160, 10);  // the same border above the blur stays sharp
+    EXPECT_TRUE(outside.r < 20 || outside.b < 20);
 }
 
 }  // namespace
