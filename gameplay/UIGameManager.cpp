@@ -154,7 +154,17 @@ void UIGameManager::ResetCircles() {
 // ---- Localization ----
 
 void UIGameManager::SetupGameLocalization() {
-    if (!single) return;
+    UIGameManager* self = single.get();
+    if (self == nullptr) return;
+    // The localization component on the persistent object holds the table the menu applied.
+    if (LocalizationManager::single) {
+        LocalizationManager::SetupGameText(self->hardText.get(), self->normalText.get(),
+                                           self->easyText.get(), self->quitQuestText.get(),
+                                           self->continueGameText.get(), self->exitGameText.get(),
+                                           self->finalMenuText.get());
+        return;
+    }
+    // A game scene started without the menu (a test, a bot) reads the saved language's table.
     auto table = LocalizationTableLoader::LoadLanguage(LocalizationManager::CurrentLanguage());
     if (!table.Ok()) {
         Log::Error("Game texts not found");
