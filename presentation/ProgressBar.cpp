@@ -1,5 +1,7 @@
 #include "presentation/ProgressBar.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -248,16 +250,21 @@ Task ProgressBar::ScoreTransfer() {
     mask->SetActive(false);
 }
 
+// The circle cannot show less than empty: a move that takes the stamina below 0 drains it to
+// 0 and ends there, instead of waiting for a fill that can never come.
+float ProgressBar::LiveTarget() const { return std::clamp(newLives, 0.0f, 1.0f); }
+
 Task ProgressBar::ChangeLive() {
     StartCoroutine(MinusLiveSounds());
-    while (liveCircle->fillAmount > newLives) {
-        liveCircle->fillAmount = MoveTowards(liveCircle->fillAmount, newLives, liveStepPerFrame);
+    while (liveCircle->fillAmount > LiveTarget()) {
+        liveCircle->fillAmount =
+            MoveTowards(liveCircle->fillAmount, LiveTarget(), liveStepPerFrame);
         co_await NextFrame();
     }
 }
 
 Task ProgressBar::MinusLiveSounds() {
-    while (liveCircle->fillAmount > newLives) {
+    while (liveCircle->fillAmount > LiveTarget()) {
         GameAudioManager::MinusLiveSound();
         co_await WaitRealtime(minusLiveSoundSeconds);
     }
@@ -332,8 +339,14 @@ Task ProgressBar::Multiple() {
 Task ProgressBar::ChangeBar() {
     for (;;) {
         const float step = increaser * Time::DeltaTime();
-        if (scoreSlid->value() < controlScore) scoreSlid->SetValue(scoreSlid->value() + step);
-        if (angerSlid->value() < controlAnger) angerSlid->SetValue(angerSlid->value() + step);
+        // Towards the totals without passing them: the next move starts from the bar's value,
+        // so an overshoot would be added to the rules' totals move after move.
+        if (scoreSlid->value() < controlScore) {
+            scoreSlid->SetValue(MoveTowards(scoreSlid->value(), controlScore, step));
+        }
+        if (angerSlid->value() < controlAnger) {
+            angerSlid->SetValue(MoveTowards(angerSlid->value(), controlAnger, step));
+        }
         scoreText->text = FormatWhole(Mathf::Clamp(scoreSlid->value(), 0.0f, ScoreGoal()));
         angerText->text = FormatWhole(Mathf::Clamp(angerSlid->value(), 0.0f, AngerGoal()));
 

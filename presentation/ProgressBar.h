@@ -160,6 +160,7 @@ private:
     float AngerGoal() const;
 
     Task ScoreTransfer();
+    float LiveTarget() const;
     Task ChangeLive();
     Task MinusLiveSounds();
     Task ShowCounter();

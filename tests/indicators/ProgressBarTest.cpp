@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "IndicatorScene.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/UIGameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -140,6 +141,23 @@ TEST_F(ProgressBarTest, AMoveWithoutCostPlaysNoDrainSoundAndTheCircleNeverRises)
     RunTransfer();
     EXPECT_EQ(Plays("minusLive"), 0u);
     EXPECT_EQ(bar->liveCircle->fillAmount, 1);
+}
+
+TEST_F(ProgressBarTest, AMoveThatTakesTheStaminaBelowZeroDrainsToEmptyAndEnds) {
+    bar->liveCircle->fillAmount = 0.05f;
+    bar->UpdateScore(-0.1f, 3);
+    RunTransfer();
+    EXPECT_FALSE(bar->IsScoreTransferRunning()) << "the move must not wait for a fill below 0";
+    EXPECT_EQ(bar->liveCircle->fillAmount, 0);
+}
+
+TEST_F(ProgressBarTest, TheIrritationBarStopsExactlyAtItsTotal) {
+    // 7.03 is no whole number of 5-per-second steps: the last step must not pass the total,
+    // since the next move starts counting from the bar's value.
+    bar->UpdateScore(1, 7.03f);
+    RunTransfer();
+    EXPECT_FLOAT_EQ(bar->angerSlid->value(), 7.03f);
+    EXPECT_FLOAT_EQ(GameManager::GetAnger(), 7.03f);
 }
 
 TEST_F(ProgressBarTest, TheSkipButtonShowsHalfASecondBeforeThePanelHidesAndTheMoveHasEnded) {
