@@ -104,9 +104,15 @@ void BodyPart::StartHidePowerBar() {
 }
 
 void BodyPart::PlayMark(const char* animation) {
+    // A hidden mark plays nothing, so no end event would come to unlock the zone: closing a
+    // zone whose marks were just hidden (a new choice) must not leave it locked.
+    if (pointArm == nullptr || !pointArm->gameObject()->activeInHierarchy()) {
+        isAnimating = false;
+        return;
+    }
     // Locked until the animation's end event; a mark without that event keeps the zone locked.
     isAnimating = true;
-    if (pointArm != nullptr) pointArm->FadeIn(animation, SkeletonAnimation::AnimationFadeIn, 1);
+    pointArm->FadeIn(animation, SkeletonAnimation::AnimationFadeIn, 1);
 }
 
 Vector2 BodyPart::GetCurrPosition(Camera* cam) {

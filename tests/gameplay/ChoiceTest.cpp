@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "gameplay/UIGameManager.h"
+
 #include <map>
 #include <ostream>
 #include <string>
@@ -220,6 +222,18 @@ TEST_F(ChoiceTest, TheSelectedToolAgainClearsTheWholeChoice) {
     EXPECT_FALSE(powerPanel->gameObject().activeSelf());
     EXPECT_EQ(tools[0]->img->sprite, normalLook);
     EXPECT_EQ(Plays("Sounds", "item"), 2u);
+}
+
+TEST_F(ChoiceTest, AZoneClosedWhileItsMarksWereHiddenOpensAgainAtOnce) {
+    tools[0]->OnSelectionChanged();
+    TapZone(0);
+    ASSERT_TRUE(SettleZone(0));
+    UIGameManager::ResetChoice();  // marks hidden first, then the open zone closed
+    tools[0]->OnSelectionChanged();
+    tools[0]->OnSelectionChanged();
+    ASSERT_EQ(ItemHandler::currItem.get(), tools[0]);
+    TapZone(0);
+    EXPECT_EQ(BodyPart::currBodyPart.get(), zones[0]) << "no Hide could play on a hidden mark";
 }
 
 TEST_F(ChoiceTest, AZoneOpensWithItsShowAndIsLockedUntilTheEndEvent) {
