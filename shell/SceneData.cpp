@@ -1,0 +1,380 @@
+#include "shell/SceneData.h"
+
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/DataPath.h"
+
+namespace velmora {
+namespace {
+
+using Json = nlohmann::json;
+
+// One object of the document with its path; every read names the field it failed on. Only the
+// first complaint is kept, and every read returns false once there is one.
+class Node {
+public:
+    Node(const Json& value, std::string path, std::string* error)
+        : value(&value), path(std::move(path)), error(error) {}
+
+    bool Fail(const std::string& field, const std::string& what) const {
+        if (error->empty()) *error = Join(field) + ": " + what;
+        return false;
+    }
+
+    // The fields this object may have; anything else is a fault.
+    bool Only(std::initializer_list<const char*> allowed) const {
+        if (!value->is_object()) return Fail("", "must be an object");
+        for (auto it = value->begin(); it != value->end(); ++it) {
+            bool known = false;
+            for (const char* name : allowed) known = known || it.key() == name;
+            if (!known) return Fail(it.key(), "is not a field here");
+        }
+        return true;
+    }
+
+    bool Child(const char* name, Node& out) const {
+        if (!value->contains(name)) return Fail(name, "is missing");
+        if (!(*value)[name].is_object()) return Fail(name, "must be an object");
+        out = Node((*value)[name], Join(name), error);
+        return true;
+    }
+
+    bool Number(const char* name, double& out, double low, double high) const {
+        if (!value->contains(name)) return Fail(name, "is missing");
+        return NumberAt((*value)[name], name, out, low, high);
+    }
+
+    bool Float(const char* name, float& out, double low, double high) const {
+        double number = 0;
+        if (!Number(name, number, low, high)) return false;
+        out = static_cast<float>(number);
+        return true;
+    }
+
+    bool Whole(const char* name, int& out, int low, int high) const {
+        double number = 0;
+        if (!Number(name, number, low, high)) return false;
+        if (number != std::floor(number)) return Fail(name, "must be a whole number");
+        out = static_cast<int>(number);
+        return true;
+    }
+
+    bool Pair(const char* name, Vector2& out, bool positive) const {
+        if (!value->contains(name)) return Fail(name, "is missing");
+        return PairAt((*value)[name], name, out, positive);
+    }
+
+    bool PairAt(const Json& pair, const std::string& field, Vector2& out, bool positive) const {
+        if (!pair.is_array() || pair.size() != 2) {
+            return Fail(field, "must be an array of two numbers");
+        }
+        double xy[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            const std::string item = field + "[" + std::to_string(i) + "]";
+            if (!NumberAt(pair[static_cast<std::size_t>(i)], item, xy[i], -1e6, 1e6)) return false;
+            if (positive && !(xy[i] > 0)) return Fail(item, "must be above 0");
+        }
+        out = {static_cast<float>(xy[0]), static_cast<float>(xy[1])};
+        return true;
+    }
+
+    bool Colour(const char* name, Color& out) const {
+        if (!value->contains(name)) return Fail(name, "is missing");
+        return ColourAt((*value)[name], name, out);
+    }
+
+    bool ColourAt(const Json& colour, const std::string& field, Color& out) const {
+        if (!colour.is_string() || !Color::FromHex(colour.get<std::string>().c_str(), out)) {
+            return Fail(field, "must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        }
+        return true;
+    }
+
+    const Json& Raw() const { return *value; }
+    std::string Join(const std::string& field) const {
+        if (field.empty()) return path;
+        return path.empty() ? field : path + "." + field;
+    }
+
+private:
+    bool NumberAt(const Json& number, const std::string& field, double& out, double low,
+                  double high) const {
+        if (!number.is_number()) return Fail(field, "must be a number");
+        out = number.get<double>();
+        if (!std::isfinite(out) || out < low || out > high) {
+            std::ostringstream range;
+            range << "must be a number within " << low << " and " << high;
+            return Fail(field, range.str());
+        }
+        return true;
+    }
+
+    const Json* value;
+    std::string path;
+    std::string* error;
+};
+
+using Box = GameSceneData::Box;
+using Label = GameSceneData::Label;
+using Window = GameSceneData::Window;
+
+bool ReadBox(const Node& parent, const char* name, Box& out, bool hasPosition = true) {
+    Node node(parent);
+    if (!parent.Child(name, node)) return false;
+    if (hasPosition) {
+        if (!node.Only({"position", "size", "color"}) ||
+            !node.Pair("position", out.position, false)) {
+            return false;
+        }
+    } else if (!node.Only({"size", "color"})) {
+        return false;
+    }
+    return node.Pair("size", out.size, true) && node.Colour("color", out.color);
+}
+
+bool ReadLabelFields(const Node& node, Label& out, bool hasPosition) {
+    if (hasPosition && !node.Pair("position", out.position, false)) return false;
+    return node.Pair("size", out.size, true) && node.Colour("color", out.color) &&
+           node.Colour("textColor", out.textColor) &&
+           node.Whole("fontSize", out.fontSize, 1, 400);
+}
+
+bool ReadLabel(const Node& parent, const char* name, Label& out, bool hasPosition = true) {
+    Node node(parent);
+    if (!parent.Child(name, node)) return false;
+    const bool fieldsKnown =
+        hasPosition ? node.Only({"position", "size", "color", "textColor", "fontSize"})
+                    : node.Only({"size", "color", "textColor", "fontSize"});
+    return fieldsKnown && ReadLabelFields(node, out, hasPosition);
+}
+
+bool ReadWindow(const Node& parent, const char* name, Window& out,
+                std::initializer_list<const char*> extra, Node& node) {
+    if (!parent.Child(name, node)) return false;
+    std::vector<const char*> allowed = {"card", "title", "accept", "decline"};
+    allowed.insert(allowed.end(), extra.begin(), extra.end());
+    const Json& raw = node.Raw();
+    for (auto it = raw.begin(); it != raw.end(); ++it) {
+        bool known = false;
+        for (const char* field : allowed) known = known || it.key() == field;
+        if (!known) return node.Fail(it.key(), "is not a field here");
+    }
+    return ReadBox(node, "card", out.card) && ReadLabel(node, "title", out.title) &&
+           ReadLabel(node, "accept", out.accept) && ReadLabel(node, "decline", out.decline);
+}
+
+bool ReadZones(const Node& root, GameSceneData& out) {
+    Node zones(root);
+    if (!root.Child("zones", zones) || !zones.Only({"size", "markScale", "positions"}) ||
+        !zones.Pair("size", out.zoneSize, true) ||
+        !zones.Float("markScale", out.markScale, 0.01, 100)) {
+        return false;
+    }
+    Node positions(zones);
+    if (!zones.Child("positions", positions)) return false;
+    if (!positions.Raw().contains("default")) return positions.Fail("default", "is missing");
+    for (auto it = positions.Raw().begin(); it != positions.Raw().end(); ++it) {
+        const Json& list = it.value();
+        if (!list.is_array() || list.size() != GameSceneData::zoneCount) {
+            return positions.Fail(it.key(), "must be an array of five positions");
+        }
+        GameSceneData::ZonePositions places{};
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string item = it.key() + "[" + std::to_string(i) + "]";
+            if (!positions.PairAt(list[i], item, places[i], false)) return false;
+        }
+        out.zonePositions[it.key()] = places;
+    }
+    return true;
+}
+
+bool ReadTools(const Node& root, GameSceneData& out) {
+    Node tools(root);
+    return root.Child("toolPanel", tools) &&
+           tools.Only({"position", "buttonSize", "spacing", "color", "lockColor"}) &&
+           tools.Pair("position", out.toolPanelPosition, false) &&
+           tools.Pair("buttonSize", out.toolButtonSize, true) &&
+           tools.Float("spacing", out.toolSpacing, 0, 2000) &&
+           tools.Colour("color", out.toolColor) &&
+           tools.Colour("lockColor", out.lockColor) &&
+           ReadLabel(root, "menuButton", out.menuButton);
+}
+
+bool ReadPowers(const Node& root, GameSceneData& out) {
+    Node panel(root);
+    if (!root.Child("intensityPanel", panel) ||
+        !panel.Only({"offsets", "button", "infoSize", "infoOffset", "pointInfo"})) {
+        return false;
+    }
+    if (!panel.Raw().contains("offsets")) return panel.Fail("offsets", "is missing");
+    const Json& offsets = panel.Raw()["offsets"];
+    if (!offsets.is_array() || offsets.size() != 3) {
+        return panel.Fail("offsets", "must be an array of three positions (Easy, Normal, Hard)");
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!panel.PairAt(offsets[i], "offsets[" + std::to_string(i) + "]", out.powerOffsets[i],
+                          false)) {
+            return false;
+        }
+    }
+    return ReadLabel(panel, "button", out.powerButton, false) &&
+           panel.Pair("infoSize", out.powerInfoSize, true) &&
+           panel.Float("infoOffset", out.powerInfoOffset, -2000, 2000) &&
+           ReadLabel(panel, "pointInfo", out.powerPointInfo);
+}
+
+bool ReadWave(const Node& root, GameSceneData& out) {
+    Node wave(root);
+    if (!root.Child("wave", wave) || !wave.Only({"position", "size", "colors"}) ||
+        !wave.Pair("position", out.wave.position, false) ||
+        !wave.Pair("size", out.wave.size, true)) {
+        return false;
+    }
+    if (!wave.Raw().contains("colors")) return wave.Fail("colors", "is missing");
+    const Json& colors = wave.Raw()["colors"];
+    if (!colors.is_array() || colors.size() != 5) {
+        return wave.Fail("colors", "must be an array of five colours, slowest band first");
+    }
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (!wave.ColourAt(colors[i], "colors[" + std::to_string(i) + "]", out.waveColors[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ReadRoulette(const Node& root, GameSceneData& out) {
+    Node roulette(root);
+    return root.Child("roulette", roulette) &&
+           roulette.Only({"position", "size", "color", "elementSize", "textColor", "fontSize",
+                          "decelerationRate", "markerColor"}) &&
+           roulette.Pair("position", out.rouletteWindow.position, false) &&
+           roulette.Pair("size", out.rouletteWindow.size, true) &&
+           roulette.Colour("color", out.rouletteWindow.color) &&
+           roulette.Pair("elementSize", out.rouletteElementSize, true) &&
+           roulette.Colour("textColor", out.rouletteTextColor) &&
+           roulette.Whole("fontSize", out.rouletteFontSize, 1, 400) &&
+           roulette.Float("decelerationRate", out.rouletteDecelerationRate, 0, 1) &&
+           roulette.Colour("markerColor", out.rouletteMarkerColor);
+}
+
+bool ReadScreens(const Node& root, GameSceneData& out) {
+    Node timer(root);
+    if (!root.Child("timer", timer) || !timer.Only({"position", "size", "color", "frameColor"}) ||
+        !timer.Pair("position", out.timerRing.position, false) ||
+        !timer.Pair("size", out.timerRing.size, true) ||
+        !timer.Colour("color", out.timerRing.color) ||
+        !timer.Colour("frameColor", out.timerFrameColor)) {
+        return false;
+    }
+    if (!ReadLabel(root, "skipButton", out.skipButton) ||
+        !ReadLabel(root, "skipVideoButton", out.skipVideoButton)) {
+        return false;
+    }
+    Node overlays(root);
+    if (!root.Child("overlays", overlays) ||
+        !overlays.Only({"black", "transition", "dimming", "lock", "blur"}) ||
+        !overlays.Colour("black", out.blackOverlay) ||
+        !overlays.Colour("transition", out.transitionOverlay) ||
+        !overlays.Colour("dimming", out.dimmingColor) ||
+        !overlays.Colour("lock", out.lockOverlapColor) || !overlays.Colour("blur", out.blurColor)) {
+        return false;
+    }
+    Node window(root);
+    if (!ReadWindow(root, "exitQuestion", out.exitQuestion, {}, window) ||
+        !ReadWindow(root, "adsWindow", out.adsWindow, {}, window)) {
+        return false;
+    }
+    if (!ReadWindow(root, "finalWindow", out.finalWindow, {"picture", "text", "startScale"},
+                    window)) {
+        return false;
+    }
+    return ReadBox(window, "picture", out.finalPicture) &&
+           ReadLabel(window, "text", out.finalText) &&
+           window.Float("startScale", out.finalWindowStartScale, 0.01, 0.99);
+}
+
+bool ReadMedia(const Node& root, GameSceneData& out) {
+    Node audio(root);
+    if (!root.Child("audio", audio) || !audio.Only({"soundsVolume", "videoVolume", "cueSeconds"}) ||
+        !audio.Float("soundsVolume", out.soundsVolume, 0, 1) ||
+        !audio.Float("videoVolume", out.videoVolume, 0, 1) ||
+        !audio.Float("cueSeconds", out.cueSeconds, 0.01, 60)) {
+        return false;
+    }
+    Node clips(root);
+    return root.Child("placeholderClips", clips) &&
+           clips.Only({"frameRate", "openingSeconds", "loopSeconds", "moveSeconds",
+                       "finalSeconds"}) &&
+           clips.Number("frameRate", out.clipFrameRate, 1, 240) &&
+           clips.Number("openingSeconds", out.openingSeconds, 0.1, 600) &&
+           clips.Number("loopSeconds", out.loopSeconds, 0.1, 600) &&
+           clips.Number("moveSeconds", out.moveSeconds, 0.1, 600) &&
+           clips.Number("finalSeconds", out.finalSeconds, 0.1, 600);
+}
+
+bool ReadScene(const Node& root, GameSceneData& out) {
+    if (!root.Only({"camera", "canvas", "video", "toolPanel", "menuButton", "zones",
+                    "intensityPanel", "wave", "roulette", "timer", "skipButton", "skipVideoButton",
+                    "overlays", "exitQuestion", "adsWindow", "finalWindow", "audio",
+                    "placeholderClips"})) {
+        return false;
+    }
+    Node camera(root), canvas(root), video(root);
+    if (!root.Child("camera", camera) || !camera.Only({"orthographicSize", "background"}) ||
+        !camera.Float("orthographicSize", out.orthographicSize, 0.01, 1000) ||
+        !camera.Colour("background", out.background)) {
+        return false;
+    }
+    if (!root.Child("canvas", canvas) ||
+        !canvas.Only({"referenceResolution", "matchWidthOrHeight"}) ||
+        !canvas.Pair("referenceResolution", out.referenceResolution, true) ||
+        !canvas.Float("matchWidthOrHeight", out.matchWidthOrHeight, 0, 1)) {
+        return false;
+    }
+    if (!root.Child("video", video) || !video.Only({"color"}) ||
+        !video.Colour("color", out.videoColor)) {
+        return false;
+    }
+    return ReadTools(root, out) && ReadZones(root, out) && ReadPowers(root, out) &&
+           ReadWave(root, out) && ReadRoulette(root, out) && ReadScreens(root, out) &&
+           ReadMedia(root, out);
+}
+
+}  // namespace
+
+const GameSceneData::ZonePositions& GameSceneData::ZonesOf(std::string_view signature) const {
+    auto found = zonePositions.find(signature);
+    if (found != zonePositions.end()) return found->second;
+    return zonePositions.at("default");
+}
+
+GameSceneData::Result GameSceneData::Parse(std::string_view text, std::string_view sourceName) {
+    const Json root = Json::parse(text, nullptr, false);
+    if (root.is_discarded()) {
+        return Result::Failure(std::string(sourceName) + ": is not valid JSON");
+    }
+    std::string error;
+    Node node(root, "", &error);
+    GameSceneData data;
+    if (!root.is_object()) {
+        return Result::Failure(std::string(sourceName) + ": (document): must be an object");
+    }
+    if (!ReadScene(node, data)) return Result::Failure(std::string(sourceName) + ": " + error);
+    return Result::Success(std::move(data));
+}
+
+GameSceneData::Result GameSceneData::Load(std::string_view relativePath) {
+    std::ifstream file(DataPath(relativePath), std::ios::binary);
+    if (!file) return Result::Failure(std::string(relativePath) + ": cannot be read");
+    std::ostringstream text;
+    text << file.rdbuf();
+    return Parse(text.str(), relativePath);
+}
+
+}  // namespace velmora

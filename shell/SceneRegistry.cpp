@@ -1,0 +1,116 @@
+#include "shell/SceneRegistry.h"
+
+#include <cmath>
+
+#include "content/EpisodeData.h"
+#include "content/SaveManager.h"
+#include "content/packages/CachedVideos.h"
+#include "gameplay/BodyPart.h"
+#include "gameplay/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "presentation/GameVideoPlayer.h"
+#include "shell/DontDestroy.h"
+#include "shell/GameScene.h"
+#include "shell/SceneData.h"
+
+namespace velmora {
+
+// The menu scene's stand-in: the menu's start, then the requested game.
+class MenuStandIn : public Component {
+protected:
+    void OnFirstFrame() override {
+        SaveManager::CreateDefaultDatas();
+        if (SceneRegistry::pending) SceneRegistry::LaunchPending();
+    }
+};
+
+namespace {
+
+void BuildMenuStandIn() {
+    // Every menu makes the persistent object (the way back to the menu discards it); the
+    // saved state rides on it into the game.
+    if (!DontDestroy::single) {
+        GameObject* persistent = DontDestroy::Create();
+        persistent->AddComponent<SaveManager>();
+    }
+    GameObject::Create("Menu")->AddComponent<MenuStandIn>();
+}
+
+VideoClipRef Placeholder(const std::string& name, double seconds, double frameRate) {
+    const auto frames = static_cast<std::int64_t>(std::llround(seconds * frameRate));
+    return VideoClip::Create({.name = name, .frameCount = frames, .frameRate = frameRate});
+}
+
+}  // namespace
+
+const std::vector<std::string>& SceneRegistry::EpisodeSignatures() {
+    static const std::vector<std::string> signatures = {"MirelEp1", "ZanneEp2", "SorelEp3"};
+    return signatures;
+}
+
+std::string SceneRegistry::SignatureOf(int episodeNumber) {
+    const auto& all = EpisodeSignatures();
+    if (episodeNumber < 1 || episodeNumber > static_cast<int>(all.size())) return {};
+    return all[static_cast<std::size_t>(episodeNumber - 1)];
+}
+
+void SceneRegistry::RegisterScenes(Engine& engine) {
+    engine.RegisterScene(menuScene, [] { BuildMenuStandIn(); });
+    engine.RegisterScene(gameScene, [] { GameScene::Build(); });
+}
+
+void SceneRegistry::StartGame(GameRequest request) { pending = std::move(request); }
+
+std::vector<VideoClipRef> SceneRegistry::PlaceholderClips(const EpisodeTables& tables,
+                                                          const GameSceneData& data) {
+    std::vector<VideoClipRef> clips;
+    const double fps = data.clipFrameRate;
+    for (const std::string& name : tables.videosPaths) {
+        clips.push_back(Placeholder(name, data.moveSeconds, fps));
+    }
+    for (std::size_t i = 0; i < tables.loopVideosPaths.size(); ++i) {
+        const double seconds = i == GameVideoPlayer::openingVideo ? data.openingSeconds
+                               : i >= GameVideoPlayer::defeatVideo ? data.finalSeconds
+                                                                   : data.loopSeconds;
+        clips.push_back(Placeholder(tables.loopVideosPaths[i], seconds, fps));
+    }
+    return clips;
+}
+
+void SceneRegistry::ClearSceneStatics() {
+    GameManager::StaticClear();
+    BodyPart::StaticClear();
+    GameVideoPlayer::StaticClear();
+    Time::SetTimeScale(1);
+}
+
+bool SceneRegistry::LaunchPending() {
+    const GameRequest request = *pending;
+    pending.reset();
+    // The chosen episode is a root object so that it can be kept across the load.
+    GameObject* card = GameObject::Create("Episode " + request.signature);
+    EpisodeData* episode = EpisodeData::CreateOn(card, request.signature);
+    if (episode == nullptr) {
+        GameObject::Destroy(card);
+        return false;
+    }
+    if (request.placeholderClips && !CachedVideos::GirlHasVideos(episode->girlName)) {
+        GameSceneData::Result data = GameSceneData::Load();
+        if (!data.Ok()) {
+            Log::Error(data.Error());
+            return false;
+        }
+        CachedVideos::GiveClips(episode->girlName, PlaceholderClips(*episode, data.Value()));
+    }
+    episode->ChoseData();
+    EpisodeData::SetLevel(request.level);
+    EpisodeData::LoadDataInGame();
+    ClearSceneStatics();
+    Engine::Current().LoadScene(gameScene);
+    return true;
+}
+
+}  // namespace velmora

@@ -1,0 +1,64 @@
+#pragma once
+// The scenes of the game and how a game is started into them.
+//
+// Scene 0 is a stand-in for the menu until the menu is built: it makes the persistent object
+// (localization, saved state), creates the default saved values as the menu's
+// start does, and starts the game that StartGame asked for: it makes the chosen episode from
+// its data file, keeps it, chooses the level and loads scene 1. Scene 1 is the game screen
+// (GameScene), which the kept episode sets up when it has been loaded.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/episodes/EpisodeTables.h"
+#include "platform/media/VideoClip.h"
+
+namespace velmora {
+
+class Engine;
+struct GameSceneData;
+
+class SceneRegistry {
+public:
+    static constexpr int menuScene = 0;
+    static constexpr int gameScene = 1;
+
+    // The episode signatures in menu order: episode number n is entry n - 1.
+    static const std::vector<std::string>& EpisodeSignatures();
+    // The signature of a 1-based episode number, or "" outside 1..3.
+    static std::string SignatureOf(int episodeNumber);
+
+    // Registers both scenes with the engine.
+    static void RegisterScenes(Engine& engine);
+
+    // What the stand-in menu starts once it has started itself.
+    struct GameRequest {
+        std::string signature;
+        // 0-based level index (the menu's level n is index n - 1).
+        int level = 0;
+        // Give the girl placeholder clips when her content package is not loaded (headless
+        // runs without packages).
+        bool placeholderClips = true;
+    };
+    // Asks the menu scene to start this game at its first frame (kept until then).
+    static void StartGame(GameRequest request);
+    static const std::optional<GameRequest>& PendingGame() { return pending; }
+
+    // Placeholder clips for an episode's clip names, with the lengths of the scene data:
+    // the move clips, then the loop clips (opening, five idle loops by index, two finals).
+    static std::vector<VideoClipRef> PlaceholderClips(const EpisodeTables& tables,
+                                                      const GameSceneData& data);
+
+    // Clears the static state that must not outlive a scene, as before every scene load.
+    static void ClearSceneStatics();
+
+private:
+    friend class MenuStandIn;
+    // Carries out the pending request; false (logged) when the episode does not load.
+    static bool LaunchPending();
+    static inline std::optional<GameRequest> pending;
+};
+
+}  // namespace velmora
