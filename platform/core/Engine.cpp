@@ -169,7 +169,7 @@ std::unique_ptr<GameObject> Engine::DetachRoot(GameObject* object) {
     assert(it != roots.end());
     std::unique_ptr<GameObject> owned = std::move(*it);
     roots.erase(it);
-    treeChanged = true;
+    MarkTreeChanged();
     return owned;
 }
 
@@ -207,7 +207,7 @@ void Engine::DestroyNow(GameObject* object) {
     } else {
         owned = DetachRoot(object);
     }
-    treeChanged = true;
+    MarkTreeChanged();
     // Freed here: every Ref to the object or its components now reads as null.
     owned.reset();
 }

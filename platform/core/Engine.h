@@ -64,6 +64,9 @@ public:
     // Deferred to the end of the running frame; at once outside a frame.
     void LoadScene(int index);
     int ActiveSceneIndex() const { return activeScene; }
+    // Grows whenever an object is made, moved to another parent or destroyed, so that a cache
+    // of the tree's shape knows when to look again.
+    std::uint64_t StructureVersion() const { return structureVersion; }
     int PendingSceneIndex() const { return pendingScene; }
 
     // Runs one frame that took realDeltaSeconds of real time.
@@ -82,7 +85,10 @@ private:
     // Object tree bookkeeping used by GameObject.
     void AddRoot(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> DetachRoot(GameObject* object);
-    void MarkTreeChanged() { treeChanged = true; }
+    void MarkTreeChanged() {
+        treeChanged = true;
+        ++structureVersion;
+    }
     // Some component became active and enabled before its first frame: scan for it next frame.
     void MarkFirstFramesPending() { firstFramesPending = true; }
     void QueueDestroy(GameObject* object);
@@ -113,6 +119,7 @@ private:
     int pendingScene = -1;
     int buildDepth = 0;
     bool treeChanged = true;
+    std::uint64_t structureVersion = 0;
     bool firstFramesPending = false;
     bool inFrame = false;
     bool loadingScene = false;

@@ -1,5 +1,7 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/core/Engine.h"
+
 #include <cmath>
 
 #include "platform/core/GameObject.h"
@@ -65,6 +67,12 @@ void Canvas::OnCreate() { Refresh(); }
 
 void Canvas::OnFrame() {
     Refresh();
+    // Only a change of the tree's shape (a reparent that kept the local position, a new object)
+    // can leave a rectangle behind; the setters keep everything else up to date at once, and
+    // walking every rectangle each frame was most of a headless frame's cost.
+    const std::uint64_t version = Engine::Current().StructureVersion();
+    if (version == syncedVersion) return;
+    syncedVersion = version;
     if (RectTransform* rect = rectTransform()) rect->SyncTree();
 }
 

@@ -18,6 +18,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
+#include <cstdint>
+
 namespace velmora {
 
 class Camera;
@@ -51,6 +53,7 @@ protected:
 
 private:
     Ref<Camera> camera;
+    std::uint64_t syncedVersion = ~std::uint64_t{0};
 };
 
 }  // namespace velmora
