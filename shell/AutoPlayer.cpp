@@ -502,8 +502,15 @@ int RunAutoplay(const AutoplayRun& run, std::ostream& out) {
     AutoPlayer bot(runner, options);
     const AutoplayResult result = bot.Play([&](const AutoplayMove& move) {
         out << (run.json ? AutoPlayer::MoveJson(move) : AutoPlayer::MoveLine(move)) << "\n";
+        if (run.screenshot) {
+            char name[32];
+            std::snprintf(name, sizeof name, "move-%02d", move.move);
+            run.screenshot(name);
+        }
     });
     out << (run.json ? AutoPlayer::ResultJson(result) : AutoPlayer::ResultLine(result)) << "\n";
+    if (run.screenshot && result.finished) run.screenshot("final");
+    if (run.resultOut != nullptr) *run.resultOut = result;
     return result.finished ? 0 : 1;
 }
 

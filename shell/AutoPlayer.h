@@ -152,6 +152,11 @@ struct AutoplayRun {
     double framesPerSecond = 60;
     // Frames after which a game that has not ended counts as stuck.
     std::int64_t maxFrames = AutoPlayer::Options{}.maxFrames;
+    // Called after each move ("move-01", ...) and once the final window has grown in ("final"),
+    // with the engine between frames, so a backend can take a picture of the screen.
+    std::function<void(const std::string& name)> screenshot;
+    // Where the result goes as well, for callers that measure or check it.
+    AutoplayResult* resultOut = nullptr;
 };
 
 // Plays one whole game headless and writes its transcript to out. The preference store and the

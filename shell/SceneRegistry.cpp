@@ -14,6 +14,7 @@
 #include "presentation/GameVideoPlayer.h"
 #include "shell/DontDestroy.h"
 #include "shell/GameScene.h"
+#include "shell/MenuScene.h"
 #include "shell/SceneData.h"
 
 namespace velmora {
@@ -58,7 +59,15 @@ std::string SceneRegistry::SignatureOf(int episodeNumber) {
 }
 
 void SceneRegistry::RegisterScenes(Engine& engine) {
-    engine.RegisterScene(menuScene, [] { BuildMenuStandIn(); });
+    engine.RegisterScene(menuScene, [] {
+        // A game asked for through StartGame (the bot, a test) skips the menu; otherwise the
+        // player's menu is built.
+        if (pending) {
+            BuildMenuStandIn();
+        } else {
+            MenuScene::Build();
+        }
+    });
     engine.RegisterScene(gameScene, [] { GameScene::Build(); });
 }
 

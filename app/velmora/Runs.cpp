@@ -1,5 +1,6 @@
 #include "app/velmora/Runs.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/core/Engine.h"
@@ -7,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/desktop/FfmpegVideoBackend.h"
+#include "platform/desktop/PngScreenshot.h"
 #include "platform/desktop/SdlAudioMixer.h"
 #include "platform/desktop/SdlDesktopRunner.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -36,6 +38,17 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
         run.level = options.level;
         run.seed = options.seed + static_cast<std::uint64_t>(game);
         run.json = options.json;
+        std::unique_ptr<PngScreenshot> camera;
+        if (options.screenshots) {
+            camera = std::make_unique<PngScreenshot>();
+            const std::filesystem::path folder =
+                std::filesystem::path(*options.screenshots) /
+                (options.games > 1 ? "game-" + std::to_string(game + 1) : std::string());
+            run.screenshot = [&camera, folder](const std::string& name) {
+                std::string problem = camera->Capture(folder / (name + ".png"));
+                if (!problem.empty()) Log::Error("A screenshot could not be written");
+            };
+        }
         int one = RunAutoplay(run, out);
         if (one != 0) status = one;
     }
@@ -63,8 +76,6 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
         } else {
             Time::SetTargetFrameRate(settings.targetFrameRate);
             SceneRegistry::RegisterScenes(engine);
-            SceneRegistry::StartGame({SceneRegistry::SignatureOf(options.episode),
-                                      options.level - 1, false});
             engine.LoadScene(SceneRegistry::menuScene);
             window.Run({}, options.frames.value_or(0));
         }

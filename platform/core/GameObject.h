@@ -33,6 +33,9 @@ unsigned Mask(std::initializer_list<std::string_view> names);
 struct Prefab {
     std::string name;
     std::function<void(GameObject& root)> build;
+    // Makes the root (for example GameObject::CreateWith<RectTransform> for a UI template);
+    // null makes it with a plain transform.
+    GameObject* (*createRoot)(std::string name, GameObject* parent) = nullptr;
 };
 
 class GameObject : public Object {
