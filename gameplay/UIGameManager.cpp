@@ -6,10 +6,12 @@
 #include "content/localization/LocalizationTexts.h"
 #include "gameplay/BodyPart.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GameRoulette.h"
 #include "gameplay/Inventory.h"
 #include "gameplay/ItemHandler.h"
 #include "gameplay/PowerBar.h"
 #include "gameplay/PowerHandler.h"
+#include "gameplay/Timer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -19,11 +21,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "presentation/BlackScreen.h"
-#include "presentation/GameRoulette.h"
 #include "presentation/GameVideoPlayer.h"
 #include "presentation/HatchedAreas.h"
 #include "presentation/ProgressBar.h"
-#include "presentation/Timer.h"
 
 namespace velmora {
 

@@ -8,6 +8,7 @@
 
 #include "gameplay/GameAudioManager.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GameRoulette.h"
 #include "gameplay/UIGameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-#include "presentation/GameRoulette.h"
 #include "presentation/HatchedAreas.h"
 #include "presentation/MultipleCoroutine.h"
 
@@ -252,7 +252,9 @@ Task ProgressBar::ScoreTransfer() {
 
 // The circle cannot show less than empty: a move that takes the stamina below 0 drains it to
 // 0 and ends there, instead of waiting for a fill that can never come.
-float ProgressBar::LiveTarget() const { return std::clamp(newLives, 0.0f, 1.0f); }
+float ProgressBar::LiveTarget() const {
+    return std::clamp(newLives, 0.0f, 1.0f);
+}
 
 Task ProgressBar::ChangeLive() {
     StartCoroutine(MinusLiveSounds());

@@ -8,6 +8,7 @@
 #include "content/EpisodeData.h"
 #include "gameplay/BodyPart.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GameRoulette.h"
 #include "gameplay/Inventory.h"
 #include "gameplay/ItemHandler.h"
 #include "gameplay/PowerBar.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "presentation/BlackScreen.h"
-#include "presentation/GameRoulette.h"
 #include "presentation/ProgressBar.h"
 #include "shell/SceneRegistry.h"
 
@@ -45,9 +45,13 @@ const char* ZoneName(int zone) {
     return zone >= 0 && zone < 5 ? zoneNames[zone] : "?";
 }
 
-bool Shown(const GameObject* object) { return object != nullptr && object->activeInHierarchy(); }
+bool Shown(const GameObject* object) {
+    return object != nullptr && object->activeInHierarchy();
+}
 
-bool Shown(const Ref<GameObject>& object) { return Shown(object.get()); }
+bool Shown(const Ref<GameObject>& object) {
+    return Shown(object.get());
+}
 
 // Whether the button on object would take a tap now.
 bool Tappable(const GameObject* object) {
@@ -61,7 +65,9 @@ float SessionScore() {
     return rules != nullptr && rules->sessionInfo ? rules->sessionInfo->score() : 0.0f;
 }
 
-std::string Number(float value) { return ProgressBar::FormatGeneral(value); }
+std::string Number(float value) {
+    return ProgressBar::FormatGeneral(value);
+}
 
 std::string OneDecimal(float value) {
     char text[32];
@@ -279,8 +285,8 @@ void AutoPlayer::FinishMove(const std::function<void(const AutoplayMove&)>& onMo
     move.roulette = lastRoulette;
     if (move.roulette >= 0) {
         // As the counter writes it: the single-precision product, halves away from zero.
-        move.points = static_cast<int>(std::round(static_cast<float>(move.roulette) *
-                                                  move.multiplier));
+        move.points =
+            static_cast<int>(std::round(static_cast<float>(move.roulette) * move.multiplier));
     }
     move.score = SessionScore();
     move.anger = GameManager::GetAnger();
@@ -371,17 +377,15 @@ bool AutoPlayer::VisitWindows(std::string& problem) {
     GameObject* extra = tools->itemsObjects.size() > static_cast<std::size_t>(extraTool)
                             ? tools->itemsObjects[static_cast<std::size_t>(extraTool)]
                             : nullptr;
-    GameObject* lock = extra != nullptr && extra->ChildCount() > lockChild
-                           ? extra->GetChild(lockChild)
-                           : nullptr;
+    GameObject* lock =
+        extra != nullptr && extra->ChildCount() > lockChild ? extra->GetChild(lockChild) : nullptr;
     if (!Tappable(lock)) return true;
     if (!TapUntil(*lock, [] { return GameManager::isPaused(); })) {
         problem = "the advertisement offer did not pause the game";
         return false;
     }
     GameObject* decline = screen->skipAdButton ? screen->skipAdButton->gameObject() : nullptr;
-    if (decline == nullptr ||
-        !TapUntil(*decline, [] { return !GameManager::isPaused(); })) {
+    if (decline == nullptr || !TapUntil(*decline, [] { return !GameManager::isPaused(); })) {
         problem = "declining the advertisement did not resume the game";
         return false;
     }
@@ -406,20 +410,28 @@ bool AutoPlayer::Replay() {
 
 const char* AutoPlayer::PowerName(Power power) {
     switch (power) {
-        case Power::Easy: return "Easy";
-        case Power::Normal: return "Normal";
-        case Power::Hard: return "Hard";
+        case Power::Easy:
+            return "Easy";
+        case Power::Normal:
+            return "Normal";
+        case Power::Hard:
+            return "Hard";
     }
     return "?";
 }
 
 const char* AutoPlayer::ResultName(GameResultType type) {
     switch (type) {
-        case GameResultType::DefeatLives: return "DefeatLives";
-        case GameResultType::DefeatTimer: return "DefeatTimer";
-        case GameResultType::DefeatSens: return "DefeatSens";
-        case GameResultType::Win: return "Win";
-        case GameResultType::WinHard: return "WinHard";
+        case GameResultType::DefeatLives:
+            return "DefeatLives";
+        case GameResultType::DefeatTimer:
+            return "DefeatTimer";
+        case GameResultType::DefeatSens:
+            return "DefeatSens";
+        case GameResultType::Win:
+            return "Win";
+        case GameResultType::WinHard:
+            return "WinHard";
     }
     return "?";
 }
@@ -427,10 +439,9 @@ const char* AutoPlayer::ResultName(GameResultType type) {
 std::string AutoPlayer::MoveLine(const AutoplayMove& m) {
     std::ostringstream line;
     line << "move " << m.move << ": tool " << m.tool << ", zone " << m.zone << " ("
-         << ZoneName(m.zone) << "), " << PowerName(m.power) << " | roulette " << m.roulette
-         << " x" << OneDecimal(m.multiplier) << " = " << m.points << " points | score "
-         << Number(m.score) << ", irritation " << Number(m.anger) << ", stamina "
-         << Number(m.lives);
+         << ZoneName(m.zone) << "), " << PowerName(m.power) << " | roulette " << m.roulette << " x"
+         << OneDecimal(m.multiplier) << " = " << m.points << " points | score " << Number(m.score)
+         << ", irritation " << Number(m.anger) << ", stamina " << Number(m.lives);
     return line.str();
 }
 
@@ -452,8 +463,8 @@ std::string AutoPlayer::ResultLine(const AutoplayResult& r) {
         return line.str();
     }
     line << "result " << ResultName(*r.result) << ": score " << Number(r.score) << " of "
-         << Number(r.goal) << " after " << r.moves << " moves (episode " << r.episode
-         << ", level " << r.level << ")";
+         << Number(r.goal) << " after " << r.moves << " moves (episode " << r.episode << ", level "
+         << r.level << ")";
     return line.str();
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "gameplay/GameManager.h"
+#include "gameplay/GameRoulette.h"
+#include "gameplay/Timer.h"
 #include "gameplay/UIGameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -28,9 +30,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "presentation/BlackScreen.h"
-#include "presentation/GameRoulette.h"
 #include "presentation/GameVideoPlayer.h"
-#include "presentation/Timer.h"
 #include "support/EngineFixture.h"
 
 namespace velmora::testing {

@@ -1,4 +1,4 @@
-#include "presentation/GameRoulette.h"
+#include "gameplay/GameRoulette.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "presentation/Timer.h"
+#include "gameplay/Timer.h"
 
 #include "gameplay/UIGameManager.h"
 #include "platform/core/Engine.h"
