@@ -54,6 +54,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
                                std::to_string(high) + ", not " + *v;
             } else {
                 *target = number;
+                if (arg == "--episode" || arg == "--level") o.gameChosen = true;
             }
         } else if (arg == "--seed") {
             const std::string* v = value();
@@ -87,8 +88,8 @@ std::string Usage() {
            "  --headless          run without a window, on a simulated clock\n"
            "  --autoplay          let the built-in player play (headless)\n"
            "  --seed N            seed of the game's random numbers (default 1)\n"
-           "  --episode N         autoplay: episode 1 to 3 (default 1)\n"
-           "  --level N           autoplay: level 1 to 11 (default 1)\n"
+           "  --episode N         episode 1 to 3 (default 1); in a window, starts it at once\n"
+           "  --level N           level 1 to 11 (default 1); in a window, starts it at once\n"
            "  --games N           autoplay: games played back to back (default 1)\n"
            "  --json              autoplay: the transcript as JSON lines\n"
            "  --frames N          stop after N frames\n"

@@ -76,6 +76,10 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
         } else {
             Time::SetTargetFrameRate(settings.targetFrameRate);
             SceneRegistry::RegisterScenes(engine);
+            if (options.gameChosen) {
+                SceneRegistry::StartGame({SceneRegistry::SignatureOf(options.episode),
+                                          options.level - 1, false});
+            }
             engine.LoadScene(SceneRegistry::menuScene);
             window.Run({}, options.frames.value_or(0));
         }
