@@ -134,8 +134,9 @@ TEST_F(HatchedAreasTest, PlacedAreasMatchTheirListsAndNeverOverlap) {
                 Image* image = b.images[i].get();
                 ASSERT_NE(image, nullptr);
                 EXPECT_EQ(image->gameObject()->parent(), &b.strip->gameObject());
-                EXPECT_FLOAT_EQ(RectTransform::Of(image->gameObject())->anchoredPosition().x,
-                                b.starts[i] / b.goal * b.strip->rect().width);
+                // Positions are reference pixels: a thousandth is far below what shows.
+                EXPECT_NEAR(RectTransform::Of(image->gameObject())->anchoredPosition().x,
+                            b.starts[i] / b.goal * b.strip->rect().width, 1e-3f);
                 EXPECT_NEAR(image->fillAmount, (b.ends[i] - b.starts[i]) / b.goal, 1e-5f);
             }
         }
