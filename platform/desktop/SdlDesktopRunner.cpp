@@ -38,6 +38,14 @@ SdlDesktopRunner::SdlDesktopRunner(Engine& engine, DesktopOptions options)
         openError = std::string("the window system did not start: ") + SDL_GetError();
         return;
     }
+    // Without a display SDL falls back to drivers that show nothing; a game nobody can see
+    // would run for ever, so that counts as no window unless someone asked for such a driver.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+        openError = "there is no display to open a window on";
+        return;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (this->options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     impl->window = SDL_CreateWindow(this->options.title.c_str(), SDL_WINDOWPOS_CENTERED,
