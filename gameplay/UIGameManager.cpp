@@ -21,6 +21,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "presentation/BlackScreen.h"
+#include "shell/AdManager.h"
 #include "presentation/GameVideoPlayer.h"
 #include "presentation/HatchedAreas.h"
 #include "presentation/ProgressBar.h"
@@ -446,9 +447,6 @@ void UIGameManager::HideAdsWindow() {
     GameManager::ResumeGame();
 }
 
-void UIGameManager::InvokeAds() {
-    // The rewarded advertisement service is not part of the game yet.
-    Log::Error("AdManager not found");
-}
+void UIGameManager::InvokeAds() { AdManager::ShowAd(AdType::RewardedVideo); }
 
 }  // namespace velmora

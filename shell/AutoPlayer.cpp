@@ -6,6 +6,9 @@
 #include <sstream>
 
 #include "content/EpisodeData.h"
+#include "content/SaveManager.h"
+#include "content/localization/LocalizationManager.h"
+#include "content/packages/CachedVideos.h"
 #include "gameplay/BodyPart.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameRoulette.h"
@@ -14,6 +17,12 @@
 #include "gameplay/PowerBar.h"
 #include "gameplay/PowerHandler.h"
 #include "gameplay/UIGameManager.h"
+#include "menu/AboutGirlManager.h"
+#include "menu/ActionWindowsManager.h"
+#include "menu/LevelElement.h"
+#include "menu/LevelsWindowManager.h"
+#include "menu/UIMenuManager.h"
+#include "menu/UserGuide.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/headless/HeadlessRunner.h"
@@ -22,9 +31,12 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "presentation/BlackScreen.h"
 #include "presentation/ProgressBar.h"
+#include "shell/MenuScene.h"
 #include "shell/SceneRegistry.h"
+#include "shell/StartupLoadingScreen.h"
 
 namespace velmora {
 namespace {
@@ -73,6 +85,53 @@ std::string OneDecimal(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
     return text;
+}
+
+// The menu: a reveal takes the start-up's half second, the wait for the background and one
+// play of the feather; a panel or window grows in well under a second.
+constexpr int menuRevealFrames = 3000;
+constexpr int menuStepFrames = 600;
+// An advertisement counts down a few seconds of real time; the offer's accept button is given
+// this long to put one on the screen.
+constexpr int adStartFrames = 120;
+constexpr int adWatchFrames = 60 * 60;
+// The menu's level window shows this many level buttons.
+constexpr int menuLevels = 10;
+// A card of the album: its status text is child 1, hidden once the photo is unlocked.
+constexpr std::size_t photoStatusChild = 1;
+
+GameObject* MenuObject(const std::string& path) {
+    GameObject* canvas = GameObject::Find(MenuScene::canvasName);
+    return canvas != nullptr ? canvas->FindChild(path) : nullptr;
+}
+
+bool MenuRevealed() {
+    const UIMenuManager* menu = UIMenuManager::single.get();
+    return menu != nullptr && menu->isStarted && menu->blackOverlapImage &&
+           !menu->blackOverlapImage->gameObject()->activeSelf();
+}
+
+bool SelectionShown() {
+    const UIMenuManager* menu = UIMenuManager::single.get();
+    return menu != nullptr && !menu->isStarted && menu->girlsList &&
+           menu->girlsList->transform().localScale.x == 1.0f;
+}
+
+// The saved photo flags of an episode ("7:0|0|1|..."), one per photo; a flag that is missing
+// or not 1 reads as locked.
+std::vector<bool> SavedPhotos(const std::string& signature) {
+    const std::string record = SaveManager::GetPhotosValid(SaveManager::PhotosKey(signature));
+    std::vector<bool> flags;
+    const std::size_t colon = record.find(':');
+    if (colon == std::string::npos) return flags;
+    std::istringstream parts(record.substr(colon + 1));
+    for (std::string flag; std::getline(parts, flag, '|');) flags.push_back(flag == "1");
+    return flags;
+}
+
+// The button whose caption a label is.
+GameObject* ButtonOf(const Ref<Text>& caption) {
+    return caption ? caption->gameObject()->parent() : nullptr;
 }
 
 int EpisodeNumber(const std::string& signature) {
@@ -408,6 +467,321 @@ bool AutoPlayer::Replay() {
     return StepUntil([&finished] { return !finished && GameManager::single; }, tapEffectFrames);
 }
 
+bool AutoPlayer::RevealMenu(bool reveal, std::string& problem) {
+    if (!StepUntil([] { return UIMenuManager::single && StartupLoadingScreen::single; },
+                   menuStepFrames)) {
+        problem = "the menu scene did not load";
+        return false;
+    }
+    if (reveal) {
+        // Once the screen is up, as the first girl's package task would end it.
+        Step();
+        CachedVideos::LoadingComplete();
+    }
+    if (!StepUntil(MenuRevealed, menuRevealFrames)) {
+        problem = "the menu was not revealed";
+        return false;
+    }
+    return true;
+}
+
+bool AutoPlayer::OpenSelection(std::string& problem) {
+    GameObject* start = MenuObject("MenuPanel/StartGame");
+    if (start == nullptr) {
+        problem = "the menu has no start button";
+        return false;
+    }
+    Tap(*start);
+    if (!StepUntil(SelectionShown, menuStepFrames)) {
+        problem = "the episode selection did not open";
+        return false;
+    }
+    return true;
+}
+
+bool AutoPlayer::ChangeSettings(const MenuFlowOptions& flow,
+                                const std::function<void(const std::string&)>& onStep,
+                                std::string& problem) {
+    UIMenuManager* menu = UIMenuManager::single.get();
+    GameObject* open = MenuObject("MenuPanel/MenuButtons/Settings");
+    GameObject* close = MenuObject("SettingsWindow/Close");
+    if (open == nullptr || close == nullptr || !menu->settingsWindow ||
+        !menu->actionWindowsManager) {
+        problem = "the menu has no settings window";
+        return false;
+    }
+    auto settled = [menu] { return !menu->actionWindowsManager->isAnimatingWindow; };
+    Tap(*open);
+    if (!StepUntil(
+            [&] { return settled() && menu->settingsWindow->transform().localScale.x >= 1.0f; },
+            menuStepFrames)) {
+        problem = "the settings window did not open";
+        return false;
+    }
+    if (flow.switchLanguage) {
+        GameObject* toggle = MenuObject("SettingsWindow/LangToggle");
+        const Language before = LocalizationManager::CurrentLanguage();
+        if (toggle == nullptr || !TapUntil(*toggle, [before] {
+                return LocalizationManager::CurrentLanguage() != before;
+            })) {
+            problem = "the language toggle did not change the language";
+            return false;
+        }
+        onStep(
+            std::string("settings: language ") +
+            (LocalizationManager::CurrentLanguage() == Language::Russian ? "Russian" : "English"));
+    }
+    if (flow.switchMusic) {
+        GameObject* toggle = MenuObject("SettingsWindow/MusicToggle");
+        const bool before = SaveManager::LoadMusic();
+        if (toggle == nullptr ||
+            !TapUntil(*toggle, [before] { return SaveManager::LoadMusic() != before; })) {
+            problem = "the music toggle did not change the music";
+            return false;
+        }
+        onStep(std::string("settings: music ") + (SaveManager::LoadMusic() ? "on" : "off"));
+    }
+    Tap(*close);
+    if (!StepUntil(
+            [&] {
+                return settled() && (!menu->settingsWindow->activeSelf() ||
+                                     menu->settingsWindow->transform().localScale.x <= 0.0f);
+            },
+            menuStepFrames)) {
+        problem = "the settings window did not close";
+        return false;
+    }
+    return true;
+}
+
+bool AutoPlayer::ChooseEpisodeAndLevel(const MenuFlowOptions& flow, std::string& problem) {
+    UIMenuManager* menu = UIMenuManager::single.get();
+    LevelsWindowManager* levels = menu->levelsManager.get();
+    GameObject* choose =
+        MenuObject("CharPanel/GirlsList/Card" + std::to_string(flow.episode) + "/WhiteZone/Choose");
+    if (choose == nullptr || levels == nullptr) {
+        problem = "the selection has no card " + std::to_string(flow.episode);
+        return false;
+    }
+    Tap(*choose);
+    if (!StepUntil([levels] { return levels->Status() && !levels->IsAnimating(); },
+                   menuStepFrames)) {
+        problem =
+            "episode " + std::to_string(flow.episode) + " did not open its levels (is it locked?)";
+        return false;
+    }
+    const auto& elements = levels->LevelElements();
+    if (flow.level < 1 || static_cast<std::size_t>(flow.level) > elements.size() ||
+        !elements[static_cast<std::size_t>(flow.level - 1)]) {
+        problem = "the level window has no level " + std::to_string(flow.level);
+        return false;
+    }
+    const LevelElement* element = elements[static_cast<std::size_t>(flow.level - 1)].get();
+    Tap(*element->gameObject());
+    if (!StepUntil([element] { return LevelElement::currLevel.get() == element; },
+                   tapSettleFrames)) {
+        problem = "level " + std::to_string(flow.level) + " is locked";
+        return false;
+    }
+    return true;
+}
+
+bool AutoPlayer::StepThroughGuide(std::string& problem) {
+    UIMenuManager* menu = UIMenuManager::single.get();
+    GameObject* start = MenuObject(std::string("LevelsPanel/") + MenuScene::levelStartName);
+    GameObject* next = MenuObject(std::string("UserGuidePanel/") + MenuScene::guideNextName);
+    UserGuide* guide = menu->userGuide.get();
+    if (start == nullptr || next == nullptr || guide == nullptr) {
+        problem = "the level window has no start button or the menu no guide";
+        return false;
+    }
+    Tap(*start);
+    if (!StepUntil([menu] { return menu->userGuidePanel && menu->userGuidePanel->activeSelf(); },
+                   menuStepFrames)) {
+        problem = "the start button did not show the guide";
+        return false;
+    }
+    // Three taps turn the pages; the fourth, on the last page, is Play.
+    constexpr int pages = 4;
+    for (int page = 0; page < pages; ++page) {
+        if (!StepUntil(
+                [guide, page] { return guide->CurrentPage() == page && !guide->IsChanging(); },
+                menuStepFrames)) {
+            problem = "the guide did not turn to page " + std::to_string(page + 1);
+            return false;
+        }
+        Tap(*next);
+    }
+    if (!StepUntil([] { return GameManager::single.get() != nullptr; }, menuStepFrames)) {
+        problem = "the guide's play did not load the game";
+        return false;
+    }
+    return true;
+}
+
+bool AutoPlayer::TakeFinalChoice(bool another, bool watchAd,
+                                 const std::function<void(const std::string&)>& onStep,
+                                 bool& nextGame, std::string& problem) {
+    nextGame = false;
+    const GameManager* rules = GameManager::single.get();
+    const UIGameManager* screen = UIGameManager::single.get();
+    if (rules == nullptr || screen == nullptr || !rules->gameResult) {
+        problem = "no final window";
+        return false;
+    }
+    const GameResultType type = *rules->gameResult;
+    Ref<GameManager> finished(GameManager::single.get());
+    auto newGame = [&finished] { return !finished && GameManager::single; };
+    GameObject* replay = screen->replayButton ? screen->replayButton->gameObject() : nullptr;
+    if (another && Tappable(replay)) {
+        if (type != GameResultType::Win) {
+            Tap(*replay);
+            if (!StepUntil(newGame, tapEffectFrames)) {
+                problem = "the retry did not start the game again";
+                return false;
+            }
+            onStep("retry");
+            nextGame = true;
+            return true;
+        }
+        // After a win the replay button offers the advertisement before the next level.
+        Tap(*replay);
+        if (!StepUntil([screen] { return Shown(screen->adsScreen); }, tapSettleFrames)) {
+            problem = "the next level did not offer the advertisement";
+            return false;
+        }
+        onStep("advertisement offered");
+        bool watched = false;
+        if (GameObject* accept = ButtonOf(screen->adsAcceptText); watchAd && Tappable(accept)) {
+            Tap(*accept);
+            StepUntil([&] { return newGame() || GameObject::Find("StandInAdvertisement"); },
+                      adStartFrames);
+            if (!newGame() && GameObject::Find("StandInAdvertisement") != nullptr) {
+                StepUntil(newGame, adWatchFrames);
+            }
+            watched = newGame();
+            onStep(watched ? "advertisement watched" : "advertisement not shown");
+        }
+        if (!watched) {
+            GameObject* decline =
+                screen->skipAdButton ? screen->skipAdButton->gameObject() : nullptr;
+            if (!Tappable(decline)) {
+                problem = "the advertisement offer cannot be declined";
+                return false;
+            }
+            Tap(*decline);
+            if (!StepUntil(newGame, tapEffectFrames)) {
+                problem = "declining the advertisement did not start the next level";
+                return false;
+            }
+            onStep("advertisement declined");
+        }
+        onStep("next level");
+        nextGame = true;
+        return true;
+    }
+    GameObject* menu = ButtonOf(screen->finalMenuText);
+    if (!Tappable(menu)) {
+        problem = "the final window has no way back to the menu";
+        return false;
+    }
+    Tap(*menu);
+    if (!StepUntil([] { return UIMenuManager::single.get() != nullptr; }, tapEffectFrames)) {
+        problem = "the menu did not load after the game";
+        return false;
+    }
+    onStep("back to menu");
+    return true;
+}
+
+bool AutoPlayer::OpenAlbum(int episode, std::vector<int>& unlocked, bool& shown,
+                           std::string& problem) {
+    unlocked.clear();
+    shown = false;
+    // Only the first card's profile carries the album.
+    if (episode != 1) return true;
+    if (!OpenSelection(problem)) return false;
+    UIMenuManager* menu = UIMenuManager::single.get();
+    const AboutGirlManager* profile = menu->aboutGirlManager.get();
+    GameObject* about = MenuObject("CharPanel/GirlsList/Card1/Body/Avatar/About");
+    if (profile == nullptr || about == nullptr) {
+        problem = "the first card has no profile";
+        return false;
+    }
+    Tap(*about);
+    auto holder = [profile] { return profile->Objects().photosHolder.get(); };
+    if (!StepUntil([&] { return holder() != nullptr && holder()->ChildCount() > 0; },
+                   menuStepFrames)) {
+        problem = "the album did not open";
+        return false;
+    }
+    // The album is built in one go; a few frames let its cards take their places.
+    for (int i = 0; i < tapSettleFrames; ++i) Step();
+    int photo = 0;
+    for (std::size_t i = 0; i < holder()->ChildCount(); ++i) {
+        const GameObject* card = holder()->GetChild(i);
+        if (card->ChildCount() <= photoStatusChild) continue;
+        ++photo;
+        if (!card->GetChild(photoStatusChild)->activeSelf()) unlocked.push_back(photo);
+    }
+    shown = true;
+    return true;
+}
+
+MenuFlowResult AutoPlayer::PlayFlow(const MenuFlowOptions& flow,
+                                    const std::function<void(const std::string&)>& onStep,
+                                    const std::function<void(const AutoplayMove&)>& onMove,
+                                    const std::function<void(const AutoplayResult&)>& onResult) {
+    MenuFlowResult r;
+    const std::string signature = SceneRegistry::SignatureOf(flow.episode);
+    if (!RevealMenu(flow.revealMenu, r.problem)) return r;
+    onStep("menu revealed");
+    const std::vector<bool> before = SavedPhotos(signature);
+    if ((flow.switchLanguage || flow.switchMusic) && !ChangeSettings(flow, onStep, r.problem)) {
+        return r;
+    }
+    if (!OpenSelection(r.problem)) return r;
+    onStep("episode selection opened");
+    if (!ChooseEpisodeAndLevel(flow, r.problem)) return r;
+    onStep("episode " + std::to_string(flow.episode) + " chosen");
+    onStep("level " + std::to_string(flow.level) + " chosen");
+    if (!StepThroughGuide(r.problem)) return r;
+    onStep("guide done");
+    for (int game = 1; game <= std::max(flow.games, 1); ++game) {
+        AutoplayResult played = Play(onMove);
+        r.games.push_back(played);
+        if (onResult) onResult(played);
+        if (!played.finished) {
+            r.problem = played.problem;
+            return r;
+        }
+        bool nextGame = false;
+        if (!TakeFinalChoice(game < flow.games, flow.watchAd, onStep, nextGame, r.problem)) {
+            return r;
+        }
+        if (!nextGame) break;
+    }
+    if (!RevealMenu(flow.revealMenu, r.problem)) return r;
+    onStep("menu revealed");
+    if (!OpenAlbum(flow.episode, r.photosUnlocked, r.albumShown, r.problem)) return r;
+    if (!r.albumShown) {
+        onStep("album: none for episode " + std::to_string(flow.episode));
+    } else {
+        for (int photo : r.photosUnlocked) {
+            const auto index = static_cast<std::size_t>(photo - 1);
+            if (index >= before.size() || !before[index]) {
+                r.photosWon.push_back(photo);
+                onStep("album: photo " + std::to_string(photo) + " unlocked");
+            }
+        }
+        if (r.photosWon.empty()) onStep("album: no new photo");
+        onStep("album: " + std::to_string(r.photosUnlocked.size()) + " of " +
+               std::to_string(before.size()) + " photos unlocked");
+    }
+    r.finished = true;
+    return r;
+}
+
 const char* AutoPlayer::PowerName(Power power) {
     switch (power) {
         case Power::Easy:
@@ -485,7 +859,88 @@ std::string AutoPlayer::ResultJson(const AutoplayResult& r) {
     return line.str();
 }
 
+namespace {
+
+std::string StepJson(const std::string& step) {
+    std::string escaped;
+    for (char c : step) {
+        if (c == '"' || c == '\\') escaped += '\\';
+        escaped += c;
+    }
+    return "{\"step\": \"" + escaped + "\"}";
+}
+
+int RunMenuFlow(const AutoplayRun& run, std::ostream& out) {
+    if (SceneRegistry::SignatureOf(run.episode).empty()) {
+        out << "velmora: --episode must be 1, 2 or 3\n";
+        return 2;
+    }
+    if (run.level < 1 || run.level > menuLevels) {
+        out << "velmora: from the menu --level must be within 1 and " << menuLevels << "\n";
+        return 2;
+    }
+    EngineOptions engineOptions;
+    engineOptions.seed = run.seed;
+    Engine engine(engineOptions);
+    HeadlessRunner runner(engine, run.framesPerSecond);
+    SceneRegistry::RegisterScenes(engine);
+    SceneRegistry::CancelPendingGame();
+    SceneRegistry::GivePlaceholderClips();
+    LevelElement::currLevel.reset();
+    SceneRegistry::ClearSceneStatics();
+    engine.LoadScene(SceneRegistry::menuScene);
+
+    AutoPlayer::Options options;
+    options.seed = run.seed;
+    options.skipOpening = run.skipOpening;
+    options.skipMoveVideos = run.skipMoveVideos;
+    options.maxFrames = run.maxFrames;
+    AutoPlayer bot(runner, options);
+    MenuFlowOptions flow;
+    flow.episode = run.episode;
+    flow.level = run.level;
+    flow.games = run.games;
+    flow.watchAd = run.watchAd;
+    flow.switchLanguage = run.switchLanguage;
+    flow.switchMusic = run.switchMusic;
+    flow.revealMenu = !SceneRegistry::PackageTasksRun();
+    int steps = 0;
+    int game = 1;
+    auto shoot = [&run](const std::string& name) {
+        if (run.screenshot) run.screenshot(name);
+    };
+    const MenuFlowResult result = bot.PlayFlow(
+        flow,
+        [&](const std::string& step) {
+            out << (run.json ? StepJson(step) : step) << "\n";
+            char name[32];
+            std::snprintf(name, sizeof name, "step-%02d", ++steps);
+            shoot(name);
+        },
+        [&](const AutoplayMove& move) {
+            out << (run.json ? AutoPlayer::MoveJson(move) : AutoPlayer::MoveLine(move)) << "\n";
+            char name[48];
+            std::snprintf(name, sizeof name, "game-%d-move-%02d", game, move.move);
+            shoot(name);
+        },
+        [&](const AutoplayResult& one) {
+            out << (run.json ? AutoPlayer::ResultJson(one) : AutoPlayer::ResultLine(one)) << "\n";
+            if (one.finished) shoot("game-" + std::to_string(game) + "-final");
+            ++game;
+        });
+    if (!result.finished) {
+        const std::string line = "stopped: " + result.problem;
+        out << (run.json ? StepJson(line) : line) << "\n";
+    }
+    if (run.resultOut != nullptr && !result.games.empty()) *run.resultOut = result.games.back();
+    if (run.flowOut != nullptr) *run.flowOut = result;
+    return result.finished ? 0 : 1;
+}
+
+}  // namespace
+
 int RunAutoplay(const AutoplayRun& run, std::ostream& out) {
+    if (run.fromMenu) return RunMenuFlow(run, out);
     constexpr int highestLevel = 11;
     const std::string signature = SceneRegistry::SignatureOf(run.episode);
     if (signature.empty()) {

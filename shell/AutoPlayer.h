@@ -11,7 +11,10 @@
 //
 // RunAutoplay is the whole headless run behind `velmora --headless --autoplay`: a fresh engine
 // seeded with the seed, both scenes registered, the menu stand-in starting the chosen episode
-// and level, the bot playing it, one transcript line per move and one for the result.
+// and level, the bot playing it, one transcript line per move and one for the result. From the
+// menu (AutoplayRun::fromMenu) the real menu is revealed instead and the bot goes through it as
+// a player would (PlayFlow), one transcript line per step; the girls play placeholder clips, so
+// one seed still gives one transcript.
 
 #include <cstdint>
 #include <functional>
@@ -66,6 +69,35 @@ struct AutoplayResult {
     std::int64_t frames = 0;
 };
 
+// The way through the menu to a game and back (AutoPlayer::PlayFlow).
+struct MenuFlowOptions {
+    int episode = 1;  // 1 to 3, the card tapped
+    int level = 1;    // 1 to 10, the level button tapped; it must be open
+    // Games played before going back to the menu: after a win the next level, after a defeat
+    // the same level again. The hardest level won ends the games early.
+    int games = 2;
+    // At the advertisement offer after a win: watch it (true) or decline it.
+    bool watchAd = false;
+    // Before the first game: the settings window's language and music toggles, tapped once.
+    bool switchLanguage = false;
+    bool switchMusic = false;
+    // The menu is revealed by the bot (CachedVideos::LoadingComplete once each menu has been
+    // built), for runs where no package task of the menu will end the start-up.
+    bool revealMenu = true;
+};
+
+struct MenuFlowResult {
+    // False when a step could not be taken; `problem` then says which and why.
+    bool finished = false;
+    std::string problem;
+    std::vector<AutoplayResult> games;
+    // Album photos (1-based) the album shows unlocked at the end that were locked at the start.
+    std::vector<int> photosWon;
+    // Album photos (1-based) shown unlocked at the end; empty when the card has no album.
+    std::vector<int> photosUnlocked;
+    bool albumShown = false;
+};
+
 class AutoPlayer {
 public:
     struct Options {
@@ -95,6 +127,16 @@ public:
     // been loaded. False when the window offers no replay (the hardest level won) or the
     // replay did not come; Play then plays the next game.
     bool Replay();
+
+    // From the menu scene that is loaded or about to be loaded: reveals it, chooses the card and
+    // the level, steps through the guide, plays the games with the final window's choices, goes
+    // back to the menu and opens the card's album. onStep is called with each step's line
+    // ("menu revealed", "episode 1 chosen", ...), onMove with each move, onResult with each
+    // game's result.
+    MenuFlowResult PlayFlow(const MenuFlowOptions& flow,
+                            const std::function<void(const std::string&)>& onStep,
+                            const std::function<void(const AutoplayMove&)>& onMove,
+                            const std::function<void(const AutoplayResult&)>& onResult);
 
     // The screen point (pixels from the lower left) at the centre of an object: the middle of
     // a UI rectangle, or a scene object's position, as the main camera shows it.
@@ -127,6 +169,19 @@ private:
     bool VisitWindows(std::string& problem);
     void FinishMove(const std::function<void(const AutoplayMove&)>& onMove);
     std::size_t Pick(std::size_t count);
+    // The menu flow's steps; each returns false with problem set when it cannot be taken.
+    bool RevealMenu(bool reveal, std::string& problem);
+    bool OpenSelection(std::string& problem);
+    bool ChangeSettings(const MenuFlowOptions& flow,
+                        const std::function<void(const std::string&)>& onStep,
+                        std::string& problem);
+    bool ChooseEpisodeAndLevel(const MenuFlowOptions& flow, std::string& problem);
+    bool StepThroughGuide(std::string& problem);
+    // The final window's choice; sets nextGame when another game has been loaded.
+    bool TakeFinalChoice(bool another, bool watchAd,
+                         const std::function<void(const std::string&)>& onStep, bool& nextGame,
+                         std::string& problem);
+    bool OpenAlbum(int episode, std::vector<int>& unlocked, bool& shown, std::string& problem);
 
     HeadlessRunner& runner;
     Options options;
@@ -155,13 +210,24 @@ struct AutoplayRun {
     // Called after each move ("move-01", ...) and once the final window has grown in ("final"),
     // with the engine between frames, so a backend can take a picture of the screen.
     std::function<void(const std::string& name)> screenshot;
-    // Where the result goes as well, for callers that measure or check it.
+    // Where the result goes as well, for callers that measure or check it (from the menu:
+    // the last game's).
     AutoplayResult* resultOut = nullptr;
+
+    // Start in the real menu and play the whole flow (MenuFlowOptions) instead of the chosen
+    // game directly. The episode and level are then the card and level button tapped.
+    bool fromMenu = false;
+    int games = MenuFlowOptions{}.games;
+    bool watchAd = false;
+    bool switchLanguage = false;
+    bool switchMusic = false;
+    MenuFlowResult* flowOut = nullptr;
 };
 
-// Plays one whole game headless and writes its transcript to out. The preference store and the
-// data folder must be set up by the caller. Returns 0 when the game reached its result, 1 when
-// it did not, 2 for an episode or level out of range (with a message on out).
+// Plays one whole game headless (or, fromMenu, the whole flow through the menu) and writes its
+// transcript to out. The preference store and the data folder must be set up by the caller.
+// Returns 0 when the game (every step of the flow) reached its result, 1 when it did not, 2 for
+// an episode or level out of range (with a message on out).
 int RunAutoplay(const AutoplayRun& run, std::ostream& out);
 
 }  // namespace velmora

@@ -4,6 +4,8 @@
 
 #include "content/EpisodeData.h"
 #include "content/SaveManager.h"
+#include "content/episodes/EpisodeLoader.h"
+#include "content/packages/BundlesDownloadHandler.h"
 #include "content/packages/CachedVideos.h"
 #include "gameplay/BodyPart.h"
 #include "gameplay/GameManager.h"
@@ -71,7 +73,9 @@ void SceneRegistry::RegisterScenes(Engine& engine) {
     engine.RegisterScene(gameScene, [] { GameScene::Build(); });
 }
 
-void SceneRegistry::StartGame(GameRequest request) { pending = std::move(request); }
+void SceneRegistry::StartGame(GameRequest request) {
+    pending = std::move(request);
+}
 
 std::vector<VideoClipRef> SceneRegistry::PlaceholderClips(const EpisodeTables& tables,
                                                           const GameSceneData& data) {
@@ -81,12 +85,57 @@ std::vector<VideoClipRef> SceneRegistry::PlaceholderClips(const EpisodeTables& t
         clips.push_back(Placeholder(name, data.moveSeconds, fps));
     }
     for (std::size_t i = 0; i < tables.loopVideosPaths.size(); ++i) {
-        const double seconds = i == GameVideoPlayer::openingVideo ? data.openingSeconds
+        const double seconds = i == GameVideoPlayer::openingVideo  ? data.openingSeconds
                                : i >= GameVideoPlayer::defeatVideo ? data.finalSeconds
                                                                    : data.loopSeconds;
         clips.push_back(Placeholder(tables.loopVideosPaths[i], seconds, fps));
     }
     return clips;
+}
+
+const std::vector<std::string>& SceneRegistry::MenuBackgroundClips() {
+    // The names the menu scene's background asks its girl for.
+    static const std::vector<std::string> names = {"mirel_menu_0", "mirel_menu_1", "mirel_menu_2"};
+    return names;
+}
+
+bool SceneRegistry::PackageTasksRun() {
+    const PackageServices& services = BundlesDownloadHandler::Installed();
+    return services.downloader != nullptr && services.opener != nullptr &&
+           !services.persistentDataPath.empty() && !BundlesDownloadHandler::bucketName.empty();
+}
+
+bool SceneRegistry::GivePlaceholderClips() {
+    GameSceneData::Result data = GameSceneData::Load();
+    if (!data.Ok()) {
+        Log::Error(data.Error());
+        return false;
+    }
+    bool ok = true;
+    for (std::size_t i = 0; i < EpisodeSignatures().size(); ++i) {
+        auto tables = EpisodeLoader::LoadEpisode(EpisodeSignatures()[i]);
+        if (!tables.Ok()) {
+            Log::Error(tables.Error());
+            ok = false;
+            continue;
+        }
+        const EpisodeTables& episode = tables.Value();
+        if (CachedVideos::GirlHasVideos(episode.girlName)) continue;
+        std::vector<VideoClipRef> clips = PlaceholderClips(episode, data.Value());
+        // The first girl also plays the menu's background.
+        if (i == 0) {
+            for (const std::string& name : MenuBackgroundClips()) {
+                clips.push_back(
+                    Placeholder(name, data.Value().loopSeconds, data.Value().clipFrameRate));
+            }
+        }
+        CachedVideos::GiveClips(episode.girlName, std::move(clips));
+        // The placeholders stand for the girl's package: a package task the menu starts finds
+        // her loaded and only ends the start-up, so nothing arrives later on a worker to
+        // replace them mid-run.
+        BundlesDownloadHandler::caches[episode.girlName] = true;
+    }
+    return ok;
 }
 
 void SceneRegistry::ClearSceneStatics() {

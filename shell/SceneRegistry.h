@@ -1,7 +1,8 @@
 #pragma once
 // The scenes of the game and how a game is started into them.
 //
-// Scene 0 is a stand-in for the menu until the menu is built: it makes the persistent object
+// Scene 0 is the player's menu (MenuScene), or, once StartGame has asked for a game, a stand-in
+// for it that skips straight to that game: the stand-in makes the persistent object
 // (localization, saved state), creates the default saved values as the menu's
 // start does, and starts the game that StartGame asked for: it makes the chosen episode from
 // its data file, keeps it, chooses the level and loads scene 1. Scene 1 is the game screen
@@ -45,11 +46,24 @@ public:
     // Asks the menu scene to start this game at its first frame (kept until then).
     static void StartGame(GameRequest request);
     static const std::optional<GameRequest>& PendingGame() { return pending; }
+    // Forgets a request not yet carried out, so that scene 0 builds the player's menu.
+    static void CancelPendingGame() { pending.reset(); }
 
     // Placeholder clips for an episode's clip names, with the lengths of the scene data:
     // the move clips, then the loop clips (opening, five idle loops by index, two finals).
     static std::vector<VideoClipRef> PlaceholderClips(const EpisodeTables& tables,
                                                       const GameSceneData& data);
+
+    // Gives every girl whose content package is not loaded her placeholder clips, and the
+    // menu's background girl her background clips as well, so that the real menu can be
+    // revealed and played headless without packages; each such girl counts as loaded for the
+    // package tasks. False (logged) when the scene data or an episode does not load.
+    static bool GivePlaceholderClips();
+    // The background clips of the menu, all of the first girl.
+    static const std::vector<std::string>& MenuBackgroundClips();
+    // Whether the menu's cards start package tasks (services installed and a content server
+    // set); the first girl's task then ends the start-up, otherwise nothing does.
+    static bool PackageTasksRun();
 
     // Clears the static state that must not outlive a scene, as before every scene load.
     static void ClearSceneStatics();

@@ -31,6 +31,25 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
             << " s of game time, scene " << engine.ActiveSceneIndex() << "\n";
         return 0;
     }
+    if (!options.gameChosen) {
+        // Without --episode or --level the bot plays the whole flow through the menu.
+        AutoplayRun run;
+        run.fromMenu = true;
+        run.seed = options.seed;
+        run.json = options.json;
+        if (options.games > 1) run.games = options.games;
+        std::unique_ptr<PngScreenshot> camera;
+        if (options.screenshots) {
+            camera = std::make_unique<PngScreenshot>();
+            const std::filesystem::path folder(*options.screenshots);
+            run.screenshot = [&camera, folder](const std::string& name) {
+                if (!camera->Capture(folder / (name + ".png")).empty()) {
+                    Log::Error("A screenshot could not be written");
+                }
+            };
+        }
+        return RunAutoplay(run, out);
+    }
     int status = 0;
     for (int game = 0; game < options.games; ++game) {
         AutoplayRun run;
