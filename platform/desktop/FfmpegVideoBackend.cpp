@@ -22,6 +22,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/media/PlaybackClock.h"
+
 namespace velmora {
 
 // The sound of a clip, decoded ahead by the worker and drained by the mixer's thread. When
@@ -535,20 +537,14 @@ void FfmpegVideoBackend::Begin() {
 }
 
 void FfmpegVideoBackend::AdvancePlayback(double seconds, VideoBackendEvents& events) {
-    if (!(seconds > 0)) return;
-    position += seconds * clip->frameRate() * speed;
-    auto count = static_cast<double>(FrameCount());
-    if (position < count) return;
-    if (looping) {
-        double wraps = std::floor(position / count);
-        events.loopPointsReached += static_cast<int>(std::min(wraps, 1e6));
-        position -= wraps * count;
-        RequestFrom(Frame());
-        return;
+    const PlaybackStep step =
+        AdvancePosition(position, seconds, clip->frameRate(), speed, FrameCount(), looping);
+    events.loopPointsReached += step.loopPoints;
+    if (step.ended) {
+        playing = false;
+    } else if (step.loopPoints > 0) {
+        RequestFrom(Frame());  // the worker goes back to the start of the clip
     }
-    position = count;
-    playing = false;
-    events.loopPointsReached = 1;
 }
 
 void FfmpegVideoBackend::RequestFrom(std::int64_t frame) {
@@ -611,8 +607,7 @@ void FfmpegVideoBackend::StopWorker() {
 }
 
 std::int64_t FfmpegVideoBackend::Frame() const {
-    if (!clip) return 0;
-    return std::min(static_cast<std::int64_t>(std::floor(position)), FrameCount());
+    return clip ? FrameAt(position, FrameCount()) : 0;
 }
 
 double FfmpegVideoBackend::Time() const {

@@ -5,6 +5,8 @@
 #include <span>
 #include <utility>
 
+#include "platform/media/PlaybackClock.h"
+
 namespace velmora {
 
 namespace {
@@ -137,24 +139,14 @@ void SimulatedVideoBackend::Begin() {
 }
 
 void SimulatedVideoBackend::AdvancePlayback(double seconds, VideoBackendEvents& events) {
-    if (!(seconds > 0)) return;
-    position += seconds * clip->frameRate() * speed;
-    auto count = static_cast<double>(FrameCount());
-    if (position < count) return;
-    if (looping) {
-        double wraps = std::floor(position / count);
-        events.loopPointsReached += static_cast<int>(std::min(wraps, 1e6));
-        position -= wraps * count;
-        return;
-    }
-    position = count;
-    playing = false;
-    events.loopPointsReached = 1;
+    const PlaybackStep step =
+        AdvancePosition(position, seconds, clip->frameRate(), speed, FrameCount(), looping);
+    events.loopPointsReached += step.loopPoints;
+    if (step.ended) playing = false;
 }
 
 std::int64_t SimulatedVideoBackend::Frame() const {
-    if (!clip) return 0;
-    return std::min(static_cast<std::int64_t>(std::floor(position)), FrameCount());
+    return clip ? FrameAt(position, FrameCount()) : 0;
 }
 
 double SimulatedVideoBackend::Time() const {
