@@ -12,7 +12,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   libcurl4-openssl-dev curl libsqlite3-dev sqlite3 libzip-dev libssl-dev nlohmann-json3-dev
-  fonts-dejavu-core xvfb nginx-light clang libclang-rt-dev
+  fonts-dejavu-core xvfb nginx-light clang libclang-rt-dev python3
 )
 
 missing=()

@@ -51,6 +51,10 @@ SimulatedAudioJournal& SimulatedAudioJournal::Shared() {
 }
 
 void SimulatedAudioJournal::Record(AudioPlayRecord record) {
+    // Dropping half at a time keeps the cost of a record constant on average.
+    if (records.size() >= 2 * KeptRecords) {
+        records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(KeptRecords));
+    }
     records.push_back(std::move(record));
 }
 

@@ -33,8 +33,12 @@ struct AudioPlayRecord {
     bool operator==(const AudioPlayRecord&) const = default;
 };
 
+// The journal keeps the newest records only (at least KeptRecords of them): a headless run
+// of thousands of games must not grow for ever, and a test looks at a handful of plays.
 class SimulatedAudioJournal {
 public:
+    static constexpr std::size_t KeptRecords = 10000;
+
     static SimulatedAudioJournal& Shared();
 
     void Record(AudioPlayRecord record);

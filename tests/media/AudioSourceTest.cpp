@@ -197,3 +197,23 @@ TEST_F(AudioSourceTest, InstalledFactoryMakesTheBackend) {
 
 }  // namespace
 }  // namespace velmora::testing
+
+namespace velmora::testing {
+namespace {
+
+TEST(SimulatedAudioJournalTest, KeepsTheNewestRecordsOnlySoLongRunsDoNotGrow) {
+    SimulatedAudioJournal journal;
+    const std::size_t total = 3 * SimulatedAudioJournal::KeptRecords + 7;
+    for (std::size_t i = 0; i < total; ++i) {
+        AudioPlayRecord record;
+        record.frame = i;
+        journal.Record(record);
+    }
+    EXPECT_LT(journal.Records().size(), 2 * SimulatedAudioJournal::KeptRecords);
+    EXPECT_GE(journal.Records().size(), SimulatedAudioJournal::KeptRecords);
+    EXPECT_EQ(journal.Last().frame, total - 1) << "the newest record is always kept";
+    EXPECT_EQ(journal.Records().front().frame, total - journal.Records().size());
+}
+
+}  // namespace
+}  // namespace velmora::testing

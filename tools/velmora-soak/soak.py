@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Plays many headless autoplay games back to back in one velmora process and watches it.
+
+`velmora --headless --autoplay --games N` plays N games in one process, each on a fresh engine
+started by the menu stand-in (not by tapping through the real menu). While it runs, this reads
+the process's resident memory (VmRSS of /proc/<pid>/status, the figure the process itself
+would read from /proc/self/status) and its open file handles (the entries of /proc/<pid>/fd)
+as each game's result line arrives. It prints the figures after the warm-up games and at the
+end, and whether they stayed flat. Under a LeakSanitizer build (the sanitizer build) the leak
+report the process prints at its exit is checked too.
+
+Exit status 0 when every game reached a result, memory and handles stayed flat and no leak
+was reported.
+"""
+
+import argparse
+import os
+import subprocess
+import sys
+import threading
+import time
+from pathlib import Path
+
+SOURCE = Path(__file__).resolve().parents[2]
+
+
+def sample(pid):
+    """(VmRSS in KiB, open file handles) of a running process, or None once it is gone."""
+    try:
+        rss = None
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    rss = int(line.split()[1])
+        handles = len(os.listdir(f"/proc/{pid}/fd"))
+        return rss, handles
+    except (FileNotFoundError, ProcessLookupError, PermissionError):
+        return None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--velmora", default=str(SOURCE / "build" / "debug" / "velmora"))
+    parser.add_argument("--games", type=int, default=500)
+    parser.add_argument("--quick", action="store_true", help="20 games instead of 500")
+    parser.add_argument("--episode", type=int, default=1)
+    parser.add_argument("--level", type=int, default=2)
+    parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--work", default="/tmp/velmora-soak")
+    parser.add_argument("--game-timeout", type=float, default=120,
+                        help="seconds a game may take before the run counts as stuck")
+    parser.add_argument("--rss-slack-kib", type=int, default=4096,
+                        help="growth from warm-up to end still counted as flat")
+    options = parser.parse_args()
+    games = 20 if options.quick else options.games
+    warmup = max(5, games // 10)
+
+    work = Path(options.work)
+    subprocess.run(["rm", "-rf", str(work)], check=True)
+    (work / "data").mkdir(parents=True)
+    (work / "config").mkdir(parents=True)
+    command = ["stdbuf", "-oL", options.velmora, "--headless", "--autoplay",
+               "--episode", str(options.episode), "--level", str(options.level),
+               "--seed", str(options.seed), "--games", str(games),
+               "--data-dir", str(work / "data"), "--config-dir", str(work / "config")]
+    env = dict(os.environ)
+    # stdbuf works by preloading a library, which the address sanitizer would refuse to run
+    # behind; the order does not matter to what it checks.
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=1",
+                                                 "verify_asan_link_order=0"]))
+    started = time.monotonic()
+    process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               text=True, env=env)
+    errors = []
+    reader = threading.Thread(target=lambda: errors.extend(process.stderr))
+    reader.start()
+
+    results = unfinished = 0
+    figures = {}  # game number -> (rss KiB, handles)
+    last_line = [time.monotonic()]
+    stuck = []
+
+    def watchdog():
+        # A game that never reaches its result would otherwise run to the bot's frame limit.
+        while process.poll() is None:
+            if time.monotonic() - last_line[0] > options.game_timeout:
+                stuck.append(True)
+                process.kill()
+                return
+            time.sleep(0.5)
+
+    threading.Thread(target=watchdog, daemon=True).start()
+    for line in process.stdout:
+        last_line[0] = time.monotonic()
+        if line.startswith("result "):
+            results += 1
+        elif line.startswith("no result"):
+            unfinished += 1
+        else:
+            continue
+        done = results + unfinished
+        taken = sample(process.pid)
+        if taken:
+            figures[done] = taken
+        if done % max(1, games // 10) == 0:
+            rss, handles = figures.get(done, (None, None))
+            print(f"game {done}: VmRSS {rss} KiB, open handles {handles}", flush=True)
+    status = process.wait()
+    reader.join()
+    seconds = time.monotonic() - started
+
+    if stuck:
+        print(f"a game took longer than {options.game_timeout:g} s: the process was killed")
+    leak_lines = [l.rstrip() for l in errors if "LeakSanitizer" in l or "SUMMARY:" in l]
+    print(f"{results} results, {unfinished} games without a result, exit status {status}, "
+          f"{seconds:.1f} s")
+    warm = figures.get(warmup)
+    # The last sample taken while the process still ran (the last game's line comes just
+    # before the process leaves, so a sample of it may miss).
+    last_game = max(figures) if figures else None
+    end = figures.get(last_game) if last_game else None
+    flat = False
+    if warm and end:
+        growth = end[0] - warm[0]
+        flat = growth <= options.rss_slack_kib and end[1] <= warm[1]
+        print(f"after warm-up (game {warmup}): VmRSS {warm[0]} KiB, open handles {warm[1]}")
+        print(f"at the end (game {last_game}): VmRSS {end[0]} KiB, open handles {end[1]}")
+        print(f"growth: {growth:+d} KiB ({growth / max(1, last_game - warmup):+.1f} KiB a game), "
+              f"handles {end[1] - warm[1]:+d}: {'flat' if flat else 'NOT flat'}")
+    else:
+        print("not enough samples to judge memory and handles")
+    for line in leak_lines:
+        print(line)
+    print("leak report: " + ("leaks reported" if any("detected memory leaks" in l
+                                                      for l in leak_lines) else "none"))
+    ok = (status == 0 and results == games and flat and not stuck
+          and not any("detected memory leaks" in l for l in leak_lines))
+    if ok:
+        subprocess.run(["rm", "-rf", str(work)], check=False)
+    else:
+        for line in errors[-20:]:
+            print("stderr: " + line.rstrip())
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
