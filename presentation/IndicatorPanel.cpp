@@ -51,12 +51,15 @@ Text* AddText(GameObject* object, const IndicatorLayout::Label& label, Color col
     return shown;
 }
 
+// Circles and bars are drawn round: a radius past half the shorter side makes a disc or a pill.
+constexpr float roundCorners = 1000;
+
 void MakeBar(const std::string& name, GameObject* panel, const IndicatorLayout::Bar& bar) {
     GameObject* object = Make(name, panel, bar.position, bar.size);
-    AddImage(object, bar.color);
+    AddImage(object, bar.color)->cornerRadius = roundCorners;
     GameObject* fillArea = Stretched("FillArea", object);
     GameObject* fill = Stretched("Fill", fillArea);
-    AddImage(fill, bar.fillColor);
+    AddImage(fill, bar.fillColor)->cornerRadius = roundCorners;
     Stretched("AreaStrip", object);
     Slider* slider = object->AddComponent<Slider>();
     slider->interactable = false;
@@ -93,6 +96,7 @@ ProgressBar* IndicatorPanel::Build(GameObject* parent, const IndicatorLayout& la
     live->fillMethod = FillMethod::Radial360;
     live->fillOrigin = FillOrigin::RadialTop;
     live->fillAmount = layout.liveFill;
+    live->cornerRadius = roundCorners;
 
     AddText(Make("ScoreText", panel, layout.scoreText.position, layout.scoreText.size),
             layout.scoreText, layout.scoreText.color, "0");
@@ -109,13 +113,13 @@ ProgressBar* IndicatorPanel::Build(GameObject* parent, const IndicatorLayout& la
     for (int i = 0; i < 2; ++i) {
         const IndicatorLayout::Label& c = *counters[i];
         GameObject* circle = Make(names[i], mask, c.position, c.size);
-        AddImage(circle, c.color.WithAlpha(alpha));
+        AddImage(circle, c.color.WithAlpha(alpha))->cornerRadius = roundCorners;
         AddText(Stretched(textNames[i], circle), c, c.textColor.WithAlpha(alpha), "");
     }
 
     const IndicatorLayout::Label& m = layout.multiplierCircle;
     GameObject* orange = Make("MultiplierCircle", panel, m.position, m.size);
-    AddImage(orange, m.color.WithAlpha(0));
+    AddImage(orange, m.color.WithAlpha(0))->cornerRadius = roundCorners;
     AddText(Stretched("MultiplierText", orange), m, m.textColor, ProgressBar::FormatMultiplier(1));
 
     MakeBar("ScoreBar", panel, layout.scoreBar);

@@ -89,11 +89,19 @@ Image* Fill(GameObject* object, Color color, const std::string& spriteName = "")
     return image;
 }
 
+// Rounds the image's corners and gives it its rim as the scene data's style says.
+Image* Shaped(Image* image, const GameSceneData::Style& style) {
+    image->cornerRadius = style.cornerRadius;
+    image->rimWidth = style.rimWidth;
+    image->rimColor = style.rimColor;
+    return image;
+}
+
 Image* BoxImage(const std::string& name, GameObject* parent, const Box& box,
                 const std::string& spriteName = "") {
     GameObject* object = Ui(name, parent);
     Place(object, box.position, box.size);
-    return Fill(object, box.color, spriteName);
+    return Shaped(Fill(object, box.color, spriteName), box.style);
 }
 
 // A label stretched over its parent, centred.
@@ -122,7 +130,7 @@ struct LabelledButton {
 LabelledButton MakeButton(const std::string& name, GameObject* parent, const Label& look) {
     GameObject* object = Ui(name, parent);
     Place(object, look.position, look.size);
-    Image* face = Fill(object, look.color, "button");
+    Image* face = Shaped(Fill(object, look.color, "button"), look.style);
     LabelledButton made;
     made.button = object->AddComponent<Button>();
     made.button->SetTargetGraphic(face);
@@ -134,7 +142,7 @@ LabelledButton MakeButton(const std::string& name, GameObject* parent, const Lab
 Text* MakeLabel(const std::string& name, GameObject* parent, const Label& look) {
     GameObject* object = Ui(name, parent);
     Place(object, look.position, look.size);
-    Image* back = Fill(object, look.color);
+    Image* back = Shaped(Fill(object, look.color), look.style);
     back->raycastTarget = false;
     return Caption(object, "Text", look.textColor, look.fontSize);
 }
@@ -224,7 +232,8 @@ void BuildWave(GameObject* canvas, const GameSceneData& data, Built& b) {
 void BuildRoulette(GameObject* canvas, const GameSceneData& data, Built& b) {
     GameObject* holder = Ui("Roulette", canvas);
     Place(holder, data.rouletteWindow.position, data.rouletteWindow.size);
-    Fill(holder, data.rouletteWindow.color, "panel")->raycastTarget = false;
+    Shaped(Fill(holder, data.rouletteWindow.color, "panel"), data.rouletteWindow.style)
+        ->raycastTarget = false;
     auto* scroll = holder->AddComponent<ScrollRect>();
     scroll->horizontal = true;
     scroll->vertical = false;
@@ -255,10 +264,12 @@ void BuildTimer(GameObject* canvas, const GameSceneData& data) {
     Place(holder, data.timerRing.position, data.timerRing.size);
     GameObject* frameObject = Ui("Frame", holder);
     Stretch(frameObject);
-    Image* frame = Fill(frameObject, data.timerFrameColor, "timer_frame");
+    Image* frame =
+        Shaped(Fill(frameObject, data.timerFrameColor, "timer_frame"), data.timerRing.style);
     GameObject* ringObject = Ui("Ring", holder);
     Stretch(ringObject);
     Image* ring = Fill(ringObject, data.timerRing.color, "timer_ring");
+    ring->cornerRadius = data.timerRing.style.cornerRadius;  // the frame alone carries the rim
     ring->type = ImageType::Filled;
     ring->fillMethod = FillMethod::Radial360;
     frame->raycastTarget = false;
@@ -277,7 +288,7 @@ void BuildTools(GameObject* canvas, const GameSceneData& data, Built& b) {
     for (int id = 0; id < toolCount; ++id) {
         GameObject* button = Ui("Tool" + std::to_string(id), holder);
         Place(button, {0, -data.toolSpacing * static_cast<float>(id)}, data.toolButtonSize);
-        Image* face = Fill(button, data.toolColor, "tool_normal");
+        Image* face = Shaped(Fill(button, data.toolColor, "tool_normal"), data.toolStyle);
         auto* tap = button->AddComponent<Button>();
         tap->SetTargetGraphic(face);
         auto* item = button->AddComponent<ItemHandler>();
@@ -289,12 +300,15 @@ void BuildTools(GameObject* canvas, const GameSceneData& data, Built& b) {
         BlockZones(button);
         GameObject* icon = Ui("Icon", button);
         Stretch(icon);
-        Fill(icon, Color::White(), "tool_" + std::to_string(id))->raycastTarget = false;
+        Image* iconImage = Fill(icon, Color::White(), "tool_" + std::to_string(id));
+        iconImage->raycastTarget = false;
+        iconImage->cornerRadius = data.toolStyle.cornerRadius;
         if (id == extraTool) {
             // The lock over the extra tool offers the advertisement that unlocks it.
             GameObject* lock = Ui("Lock", button);
             Stretch(lock);
             Image* shade = Fill(lock, data.lockColor, "tool_lock");
+            shade->cornerRadius = data.toolStyle.cornerRadius;
             b.lockButton = lock->AddComponent<Button>();
             b.lockButton->SetTargetGraphic(shade);
         }

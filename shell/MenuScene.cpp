@@ -3,6 +3,7 @@
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -157,7 +158,42 @@ private:
     std::string* error;
 };
 
+// The optional "styles": each a shape an element may name by its "style" field.
+bool ReadStyles(const Node& root, std::map<std::string, MenuSceneData::Element>& out) {
+    if (!root.Raw().contains("styles")) return true;
+    Node styles(root);
+    if (!root.Child("styles", styles)) return false;
+    for (auto it = styles.Raw().begin(); it != styles.Raw().end(); ++it) {
+        Node one(styles);
+        MenuSceneData::Element shape;
+        if (!styles.Child(it.key().c_str(), one) ||
+            !one.Only({"cornerRadius", "rimWidth", "rimColor"}) ||
+            !one.Float("cornerRadius", shape.cornerRadius, 0, 10000) ||
+            !one.Float("rimWidth", shape.rimWidth, 0, 1000) ||
+            !one.Colour("rimColor", shape.rimColor)) {
+            return false;
+        }
+        out[it.key()] = shape;
+    }
+    return true;
+}
+
+bool ReadElementStyle(const Node& node, const std::map<std::string, MenuSceneData::Element>& styles,
+                      MenuSceneData::Element& element) {
+    if (!node.Raw().contains("style")) return true;
+    const Json& name = node.Raw()["style"];
+    if (!name.is_string()) return node.Fail("style", "must be the name of a style");
+    const auto found = styles.find(name.get<std::string>());
+    if (found == styles.end()) return node.Fail("style", "names no style of \"styles\"");
+    element.cornerRadius = found->second.cornerRadius;
+    element.rimWidth = found->second.rimWidth;
+    element.rimColor = found->second.rimColor;
+    return true;
+}
+
 bool ReadElements(const Node& root, MenuSceneData& out) {
+    std::map<std::string, MenuSceneData::Element> styles;
+    if (!ReadStyles(root, styles)) return false;
     Node elements(root);
     if (!root.Child("elements", elements)) return false;
     const auto& names = MenuSceneData::ElementNames();
@@ -171,11 +207,12 @@ bool ReadElements(const Node& root, MenuSceneData& out) {
         Node node(elements);
         MenuSceneData::Element element;
         if (!elements.Child(key.c_str(), node) ||
-            !node.Only({"position", "size", "color", "textColor", "fontSize"}) ||
+            !node.Only({"position", "size", "color", "textColor", "fontSize", "style"}) ||
             !node.Pair("position", element.position, false) ||
             !node.Pair("size", element.size, true) || !node.Colour("color", element.color) ||
             !node.Colour("textColor", element.textColor) ||
-            !node.Whole("fontSize", element.fontSize, 1, 400)) {
+            !node.Whole("fontSize", element.fontSize, 1, 400) ||
+            !ReadElementStyle(node, styles, element)) {
             return false;
         }
         out.elements[key] = element;
@@ -193,7 +230,7 @@ bool ReadWindowPlaces(const Node& parent, const char* name, MenuSceneData::Windo
 
 bool ReadScene(const Node& root, MenuSceneData& out) {
     if (!root.Only({"camera", "blur", "canvas", "elements", "cards", "levels", "profile", "guide",
-                    "windows", "feather", "audio"})) {
+                    "windows", "feather", "audio", "styles"})) {
         return false;
     }
     Node camera(root), blur(root), canvas(root), cards(root), levels(root), profile(root),
@@ -378,11 +415,19 @@ Image* Fill(GameObject* object, Color color, const std::string& spriteName = "")
     return image;
 }
 
+// Rounds the image's corners and gives it its rim as the element's style says.
+Image* Shaped(Image* image, const Element& look) {
+    image->cornerRadius = look.cornerRadius;
+    image->rimWidth = look.rimWidth;
+    image->rimColor = look.rimColor;
+    return image;
+}
+
 Image* Box(const std::string& name, GameObject* parent, const Element& look,
            const std::string& spriteName = "") {
     GameObject* object = Ui(name, parent);
     Place(object, look);
-    return Fill(object, look.color, spriteName);
+    return Shaped(Fill(object, look.color, spriteName), look);
 }
 
 Text* Caption(GameObject* parent, const std::string& name, const Element& look,
@@ -577,7 +622,7 @@ GameObject* BuildCard(const MenuSceneData& data, GameObject* list, int index) {
     rect->SetAnchors({0.5f, 0}, {0.5f, 1});
     rect->SetSizeDelta({cardLook.size.x, 0});
     rect->SetAnchoredPosition(data.cardPositions[static_cast<std::size_t>(index)]);
-    Fill(card, cardLook.color, "panel")->raycastTarget = false;
+    Shaped(Fill(card, cardLook.color, "panel"), cardLook)->raycastTarget = false;
 
     GameObject* title = Ui("Title", card);
     Stretch(title);
@@ -599,7 +644,7 @@ GameObject* BuildCard(const MenuSceneData& data, GameObject* list, int index) {
     auto* aboutButton = about->AddComponent<Button>();
     GameObject* aboutFace = Ui("AboutImage", about);
     Stretch(aboutFace);
-    Image* aboutImage = Fill(aboutFace, aboutLook.color, "button");
+    Image* aboutImage = Shaped(Fill(aboutFace, aboutLook.color, "button"), aboutLook);
     aboutButton->SetTargetGraphic(aboutImage);
     Caption(about, "AboutText", aboutLook);
     ClickSound(aboutButton, false);
@@ -614,7 +659,7 @@ GameObject* BuildCard(const MenuSceneData& data, GameObject* list, int index) {
     const Element& chooseLook = data.Get("chooseButton");
     GameObject* choose = Ui("Choose", white->gameObject());
     Place(choose, chooseLook);
-    Image* chooseFace = Fill(choose, chooseLook.color, "button");
+    Image* chooseFace = Shaped(Fill(choose, chooseLook.color, "button"), chooseLook);
     auto* chooseButton = choose->AddComponent<Button>();
     chooseButton->SetTargetGraphic(chooseFace);
     GameObject* chooseText = Ui("ChooseText", choose);
@@ -632,7 +677,7 @@ GameObject* BuildCard(const MenuSceneData& data, GameObject* list, int index) {
     // The last child: EpisodeData shows it over a locked episode.
     GameObject* lock = Ui("Lock", card);
     Stretch(lock);
-    Fill(lock, data.Get("lock").color, "lock");
+    Shaped(Fill(lock, data.Get("lock").color, "lock"), data.Get("lock"));
     Caption(lock, "LockText", data.Get("lock"))->text = "?";
     lock->SetActive(false);
     return card;

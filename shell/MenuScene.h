@@ -65,6 +65,11 @@ struct MenuSceneData {
         Color color;
         Color textColor;
         int fontSize = 32;
+        // Its shape, from the style it names ("style": "panel" among the document's
+        // "styles"): rounded corners and a rim inside the edge; none draws it sharp.
+        float cornerRadius = 0;
+        float rimWidth = 0;
+        Color rimColor = Color::Clear();
     };
     // A window's closed place, open place and the scale it grows to on its way in.
     struct WindowPlaces {

@@ -16,10 +16,12 @@ using Json = nlohmann::json;
 
 // One object of the document with its path; every read names the field it failed on. Only the
 // first complaint is kept, and every read returns false once there is one.
+using Styles = std::map<std::string, GameSceneData::Style, std::less<>>;
+
 class Node {
 public:
-    Node(const Json& value, std::string path, std::string* error)
-        : value(&value), path(std::move(path)), error(error) {}
+    Node(const Json& value, std::string path, std::string* error, const Styles* styles = nullptr)
+        : value(&value), path(std::move(path)), error(error), styles(styles) {}
 
     bool Fail(const std::string& field, const std::string& what) const {
         if (error->empty()) *error = Join(field) + ": " + what;
@@ -40,7 +42,20 @@ public:
     bool Child(const char* name, Node& out) const {
         if (!value->contains(name)) return Fail(name, "is missing");
         if (!(*value)[name].is_object()) return Fail(name, "must be an object");
-        out = Node((*value)[name], Join(name), error);
+        out = Node((*value)[name], Join(name), error, styles);
+        return true;
+    }
+
+    // The optional "style" field: the name of one of the document's styles.
+    bool StyleOf(GameSceneData::Style& out) const {
+        if (!value->contains("style")) return true;
+        const Json& name = (*value)["style"];
+        if (!name.is_string()) return Fail("style", "must be the name of a style");
+        const std::string wanted = name.get<std::string>();
+        if (styles == nullptr || !styles->contains(wanted)) {
+            return Fail("style", "names no style of \"styles\"");
+        }
+        out = styles->at(wanted);
         return true;
     }
 
@@ -117,6 +132,7 @@ private:
     const Json* value;
     std::string path;
     std::string* error;
+    const Styles* styles;
 };
 
 using Box = GameSceneData::Box;
@@ -127,29 +143,30 @@ bool ReadBox(const Node& parent, const char* name, Box& out, bool hasPosition = 
     Node node(parent);
     if (!parent.Child(name, node)) return false;
     if (hasPosition) {
-        if (!node.Only({"position", "size", "color"}) ||
+        if (!node.Only({"position", "size", "color", "style"}) ||
             !node.Pair("position", out.position, false)) {
             return false;
         }
-    } else if (!node.Only({"size", "color"})) {
+    } else if (!node.Only({"size", "color", "style"})) {
         return false;
     }
-    return node.Pair("size", out.size, true) && node.Colour("color", out.color);
+    return node.Pair("size", out.size, true) && node.Colour("color", out.color) &&
+           node.StyleOf(out.style);
 }
 
 bool ReadLabelFields(const Node& node, Label& out, bool hasPosition) {
     if (hasPosition && !node.Pair("position", out.position, false)) return false;
     return node.Pair("size", out.size, true) && node.Colour("color", out.color) &&
            node.Colour("textColor", out.textColor) &&
-           node.Whole("fontSize", out.fontSize, 1, 400);
+           node.Whole("fontSize", out.fontSize, 1, 400) && node.StyleOf(out.style);
 }
 
 bool ReadLabel(const Node& parent, const char* name, Label& out, bool hasPosition = true) {
     Node node(parent);
     if (!parent.Child(name, node)) return false;
     const bool fieldsKnown =
-        hasPosition ? node.Only({"position", "size", "color", "textColor", "fontSize"})
-                    : node.Only({"size", "color", "textColor", "fontSize"});
+        hasPosition ? node.Only({"position", "size", "color", "textColor", "fontSize", "style"})
+                    : node.Only({"size", "color", "textColor", "fontSize", "style"});
     return fieldsKnown && ReadLabelFields(node, out, hasPosition);
 }
 
@@ -196,12 +213,12 @@ bool ReadZones(const Node& root, GameSceneData& out) {
 bool ReadTools(const Node& root, GameSceneData& out) {
     Node tools(root);
     return root.Child("toolPanel", tools) &&
-           tools.Only({"position", "buttonSize", "spacing", "color", "lockColor"}) &&
+           tools.Only({"position", "buttonSize", "spacing", "color", "lockColor", "style"}) &&
            tools.Pair("position", out.toolPanelPosition, false) &&
            tools.Pair("buttonSize", out.toolButtonSize, true) &&
            tools.Float("spacing", out.toolSpacing, 0, 2000) &&
            tools.Colour("color", out.toolColor) &&
-           tools.Colour("lockColor", out.lockColor) &&
+           tools.Colour("lockColor", out.lockColor) && tools.StyleOf(out.toolStyle) &&
            ReadLabel(root, "menuButton", out.menuButton);
 }
 
@@ -252,7 +269,8 @@ bool ReadRoulette(const Node& root, GameSceneData& out) {
     Node roulette(root);
     return root.Child("roulette", roulette) &&
            roulette.Only({"position", "size", "color", "elementSize", "textColor", "fontSize",
-                          "decelerationRate", "markerColor"}) &&
+                          "decelerationRate", "markerColor", "style"}) &&
+           roulette.StyleOf(out.rouletteWindow.style) &&
            roulette.Pair("position", out.rouletteWindow.position, false) &&
            roulette.Pair("size", out.rouletteWindow.size, true) &&
            roulette.Colour("color", out.rouletteWindow.color) &&
@@ -265,7 +283,9 @@ bool ReadRoulette(const Node& root, GameSceneData& out) {
 
 bool ReadScreens(const Node& root, GameSceneData& out) {
     Node timer(root);
-    if (!root.Child("timer", timer) || !timer.Only({"position", "size", "color", "frameColor"}) ||
+    if (!root.Child("timer", timer) ||
+        !timer.Only({"position", "size", "color", "frameColor", "style"}) ||
+        !timer.StyleOf(out.timerRing.style) ||
         !timer.Pair("position", out.timerRing.position, false) ||
         !timer.Pair("size", out.timerRing.size, true) ||
         !timer.Colour("color", out.timerRing.color) ||
@@ -322,7 +342,7 @@ bool ReadScene(const Node& root, GameSceneData& out) {
     if (!root.Only({"camera", "canvas", "video", "toolPanel", "menuButton", "zones",
                     "intensityPanel", "wave", "roulette", "timer", "skipButton", "skipVideoButton",
                     "overlays", "exitQuestion", "adsWindow", "finalWindow", "audio",
-                    "placeholderClips"})) {
+                    "placeholderClips", "styles"})) {
         return false;
     }
     Node camera(root), canvas(root), video(root);
@@ -346,6 +366,26 @@ bool ReadScene(const Node& root, GameSceneData& out) {
            ReadMedia(root, out);
 }
 
+// The optional "styles" object: each member a style other fields may name.
+bool ReadStyles(const Node& root, Styles& out) {
+    if (!root.Raw().contains("styles")) return true;
+    Node styles(root);
+    if (!root.Child("styles", styles)) return false;
+    for (auto it = styles.Raw().begin(); it != styles.Raw().end(); ++it) {
+        Node one(styles);
+        GameSceneData::Style style;
+        if (!styles.Child(it.key().c_str(), one) ||
+            !one.Only({"cornerRadius", "rimWidth", "rimColor"}) ||
+            !one.Float("cornerRadius", style.cornerRadius, 0, 10000) ||
+            !one.Float("rimWidth", style.rimWidth, 0, 1000) ||
+            !one.Colour("rimColor", style.rimColor)) {
+            return false;
+        }
+        out[it.key()] = style;
+    }
+    return true;
+}
+
 }  // namespace
 
 const GameSceneData::ZonePositions& GameSceneData::ZonesOf(std::string_view signature) const {
@@ -360,11 +400,16 @@ GameSceneData::Result GameSceneData::Parse(std::string_view text, std::string_vi
         return Result::Failure(std::string(sourceName) + ": is not valid JSON");
     }
     std::string error;
-    Node node(root, "", &error);
     GameSceneData data;
     if (!root.is_object()) {
         return Result::Failure(std::string(sourceName) + ": (document): must be an object");
     }
+    // The styles come first, so that every element may name one wherever it stands.
+    Styles styles;
+    if (!ReadStyles(Node(root, "", &error), styles)) {
+        return Result::Failure(std::string(sourceName) + ": " + error);
+    }
+    Node node(root, "", &error, &styles);
     if (!ReadScene(node, data)) return Result::Failure(std::string(sourceName) + ": " + error);
     return Result::Success(std::move(data));
 }

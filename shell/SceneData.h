@@ -23,11 +23,20 @@
 namespace velmora {
 
 struct GameSceneData {
+    // How a rectangle is shaped: rounded corners and a rim inside its edge, reference pixels.
+    // The document names its styles once ("styles": {"panel": {...}}) and an element takes one
+    // by name ("style": "panel"); without one an element is the plain sharp rectangle.
+    struct Style {
+        float cornerRadius = 0;
+        float rimWidth = 0;
+        Color rimColor = Color::Clear();
+    };
     // A rectangle of the screen with its fill.
     struct Box {
         Vector2 position;
         Vector2 size{100, 100};
         Color color;
+        Style style;
     };
     // A rectangle with a caption (a button, a label).
     struct Label : Box {
@@ -58,6 +67,7 @@ struct GameSceneData {
     float toolSpacing = 180;
     Color toolColor;
     Color lockColor;
+    Style toolStyle;  // the tool buttons, their icons and the lock over the extra one
     Label menuButton;
 
     // Body zones.
@@ -85,7 +95,7 @@ struct GameSceneData {
     float rouletteDecelerationRate = 0.135f;
     Color rouletteMarkerColor;
 
-    // Move timer.
+    // Move timer (its style shapes both the frame and the ring).
     Box timerRing;
     Color timerFrameColor;
 

@@ -194,6 +194,16 @@ void SdlTextPainter::Paint(const DrawCommand& command, int screenHeight) {
     }
 }
 
+void SdlTextPainter::PaintCentred(const std::string& line, int pixelSize, int x, int y,
+                                  Color color) {
+    if (!ready || line.empty() || pixelSize <= 0) return;
+    Piece piece{line, pixelSize, false, Pack(color)};
+    if (Rendered* r = Render(piece)) {
+        SDL_Rect to{x - r->width / 2, y - r->height / 2, r->width, r->height};
+        SDL_RenderCopy(renderer, r->texture, nullptr, &to);
+    }
+}
+
 void SdlTextPainter::EndFrame() {
     ++frame;
     for (auto it = rendered.begin(); it != rendered.end();) {

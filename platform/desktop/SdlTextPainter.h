@@ -29,6 +29,9 @@ public:
     bool Ready() const { return ready; }
     // command is a Label; screenHeight turns its lower-left coordinates into SDL's top-left.
     void Paint(const DrawCommand& command, int screenHeight);
+    // One line of plain text centred on the point (x, y), top-left pixel coordinates, in the
+    // regular face at pixelSize; nothing when the text is empty.
+    void PaintCentred(const std::string& line, int pixelSize, int x, int y, Color color);
     // Forgets runs not drawn for a while; call once a frame.
     void EndFrame();
 

@@ -6,12 +6,35 @@
 #include <cmath>
 
 #include "platform/desktop/BoxBlur.h"
+#include "platform/media/VideoOutput.h"
 #include "platform/ui/Material.h"
 
 namespace velmora {
 namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+
+SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+// The placeholder picture runs from the panels' blue at the top to a deeper one at the bottom.
+constexpr Color PlaceholderTop{0x14 / 255.0f, 0x1A / 255.0f, 0x2A / 255.0f, 1};
+constexpr Color PlaceholderBottom{0x06 / 255.0f, 0x09 / 255.0f, 0x12 / 255.0f, 1};
+
+std::vector<SDL_Vertex> ToSdl(const std::vector<DrawVertex>& from, int screenHeight,
+                              SDL_Color color) {
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(from.size());
+    for (const DrawVertex& v : from) {
+        // The draw list counts from the lower-left corner with v up; SDL from the top-left.
+        // Corners land on whole pixels: the software rasteriser drops a row where two thin
+        // triangles (a rim's) meet at a fraction of a pixel, and UI edges look crisper so.
+        vertices.push_back({{std::round(v.screen.x),
+                             std::round(static_cast<float>(screenHeight) - v.screen.y)},
+                            color,
+                            {v.uv.x, 1.0f - v.uv.y}});
+    }
+    return vertices;
+}
 
 }  // namespace
 
@@ -79,17 +102,47 @@ void SdlUiRenderer::DrawTriangles(const DrawCommand& c, int screenHeight) {
     if (c.material && c.material->HasProperty("_Size")) BlurBehind(c, screenHeight);
     SDL_Texture* texture = textures.FindVideo(c.video);
     if (texture == nullptr) texture = textures.Find(c.texture, c.pictureName);
-    const SDL_Color color{Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a)};
-    std::vector<SDL_Vertex> vertices;
-    vertices.reserve(c.vertices.size());
-    for (const DrawVertex& v : c.vertices) {
-        // The draw list counts from the lower-left corner with v up; SDL from the top-left.
-        vertices.push_back({{v.screen.x, static_cast<float>(screenHeight) - v.screen.y},
-                            color,
-                            {v.uv.x, 1.0f - v.uv.y}});
+    if (texture == nullptr && c.video && !c.video->frame().HasPixels()) {
+        DrawVideoPlaceholder(c, screenHeight);
+    } else if (!c.vertices.empty()) {
+        std::vector<SDL_Vertex> vertices = ToSdl(c.vertices, screenHeight, ToSdl(c.color));
+        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           nullptr, 0);
     }
-    SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+    DrawRim(c, screenHeight);
+}
+
+void SdlUiRenderer::DrawRim(const DrawCommand& c, int screenHeight) {
+    if (c.rimVertices.empty() || c.rimColor.a <= 0) return;
+    std::vector<SDL_Vertex> vertices = ToSdl(c.rimVertices, screenHeight, ToSdl(c.rimColor));
+    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
                        nullptr, 0);
+}
+
+void SdlUiRenderer::DrawVideoPlaceholder(const DrawCommand& c, int screenHeight) {
+    if (c.vertices.empty()) return;
+    // Each vertex takes the gradient's colour at its height in the picture (v), so the
+    // gradient follows the element however it is placed; the tint multiplies it.
+    std::vector<SDL_Vertex> vertices = ToSdl(c.vertices, screenHeight, SDL_Color{});
+    float minX = vertices[0].position.x, maxX = minX, minY = vertices[0].position.y, maxY = minY;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const float v = std::clamp(c.vertices[i].uv.y, 0.0f, 1.0f);
+        auto mix = [v](float bottom, float top) { return bottom + (top - bottom) * v; };
+        vertices[i].color = ToSdl(Color(mix(PlaceholderBottom.r, PlaceholderTop.r) * c.color.r,
+                                        mix(PlaceholderBottom.g, PlaceholderTop.g) * c.color.g,
+                                        mix(PlaceholderBottom.b, PlaceholderTop.b) * c.color.b,
+                                        c.color.a));
+        minX = std::min(minX, vertices[i].position.x);
+        maxX = std::max(maxX, vertices[i].position.x);
+        minY = std::min(minY, vertices[i].position.y);
+        maxY = std::max(maxY, vertices[i].position.y);
+    }
+    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                       nullptr, 0);
+    // A caption size of the picture's height, readable on a small screenshot as on a window.
+    const int size = std::max(10, static_cast<int>((maxY - minY) / 20));
+    text.PaintCentred(c.video->frame().clipName, size, static_cast<int>((minX + maxX) / 2),
+                      static_cast<int>((minY + maxY) / 2), Color(1, 1, 1, c.color.a));
 }
 
 }  // namespace velmora

@@ -61,14 +61,20 @@ private:
             DrawCommand c = Base(g);
             c.texture = raw->texture;
             c.video = raw->videoSource;
-            AddTriangles(c, place, place.rect, raw->uvRect, FillShape{});
+            FillShape shape;
+            shape.cornerRadius = raw->cornerRadius;
+            AddTriangles(c, place, place.rect, raw->uvRect, shape);
         }
     }
 
-    DrawCommand Base(const Graphic& g) const {
+    static DrawCommand Base(const Graphic& g) {
         DrawCommand c;
         c.color = g.color;
         c.material = g.material;
+        if (g.rimWidth > 0) {
+            c.rimColor = g.rimColor;
+            c.rimWidth = g.rimWidth;
+        }
         return c;
     }
 
@@ -101,7 +107,14 @@ private:
         for (const FillVertex& v : FillTriangles(shown, uv, shape)) {
             c.vertices.push_back({place.ToScreen(camera, v.position), v.uv});
         }
-        if (!c.vertices.empty()) commands.push_back(std::move(c));
+        // The rim frames the whole rectangle even while a fill shows only part of it.
+        if (c.rimColor.a > 0) {
+            const float radius = shape.cornerRadius;
+            for (const FillVertex& v : RimTriangles(place.rect, uv, radius, c.rimWidth)) {
+                c.rimVertices.push_back({place.ToScreen(camera, v.position), v.uv});
+            }
+        }
+        if (!c.vertices.empty() || !c.rimVertices.empty()) commands.push_back(std::move(c));
     }
 
     void AddLabel(const Text& text, const Placement& place) {

@@ -37,6 +37,12 @@ struct DrawCommand {
     // A video's current picture; wins over texture while it has pixels.
     std::shared_ptr<VideoOutput> video;
     std::shared_ptr<Material> material;
+    // Triangles only: the element's rim (its width in the rectangle's units), drawn over its
+    // fill in rimColor without a picture; no vertices when the element has none. A fill
+    // emptied to nothing leaves the rim alone.
+    std::vector<DrawVertex> rimVertices;
+    Color rimColor = Color::Clear();
+    float rimWidth = 0;
     const Text* label = nullptr;  // Label only
     float pixelsPerUnit = 1;      // Label only: screen pixels per pixel of the label's rect
 };

@@ -21,11 +21,18 @@ struct FillShape {
     int origin = 0;
     bool clockwise = true;
     float amount = 1.0f;
+    // Rounded corners of the whole rectangle; a partial fill shows the part of the rounded
+    // shape it covers.
+    float cornerRadius = 0;
 };
 
 // A triangle list (three vertices per triangle) covering the shown part of rect, whose texture
 // coordinates run over uv. Empty when nothing is shown (a fill amount of 0, an empty rect).
 std::vector<FillVertex> FillTriangles(Rect rect, Rect uv, const FillShape& shape);
+
+// The rim of a rectangle with rounded corners: a band of width inside its edge, as a triangle
+// list. Empty without a width or with an empty rect.
+std::vector<FillVertex> RimTriangles(Rect rect, Rect uv, float cornerRadius, float width);
 
 // The fill shape an image asks for.
 FillShape FillShapeOf(const Image& image);

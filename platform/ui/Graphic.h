@@ -23,6 +23,12 @@ public:
     bool raycastTarget = true;
     // Null: the renderer's default drawing.
     std::shared_ptr<Material> material;
+    // The shape's look, in the rectangle's own units (reference pixels on a scaled canvas):
+    // corners rounded to cornerRadius (clamped to half the shorter side) and a rim of rimWidth
+    // drawn just inside the edge in rimColor. The defaults draw the plain, sharp rectangle.
+    float cornerRadius = 0;
+    float rimWidth = 0;
+    Color rimColor = Color::Clear();
 
     // The object's RectTransform; null when the object was made with a plain transform.
     RectTransform* rectTransform() const;

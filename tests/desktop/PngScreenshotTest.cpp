@@ -136,6 +136,89 @@ TEST_F(ScreenshotTest, AVideoPictureShowsInItsRawImageAndFollowsNewFrames) {
     EXPECT_LT(At(160, 90).r, 50);
 }
 
+TEST_F(ScreenshotTest, ARoundedPanelShowsItsRimAndLeavesItsCornersToTheBackground) {
+    // 1200x600 reference pixels: 200x100 screen pixels from (60, 40) to (260, 140), corners of
+    // 120 (20 pixels) and a rim of 30 (5 pixels).
+    Image* panel = MakeImage({1200, 600}, {0, 0}, Color(1, 0, 0, 1));
+    panel->cornerRadius = 120;
+    panel->rimWidth = 30;
+    panel->rimColor = Color(0, 0, 1, 1);
+    Capture();
+    ASSERT_NE(picture, nullptr);
+    Pixel corner = At(61, 41), centre = At(160, 90), leftRim = At(62, 90), topRim = At(160, 42);
+    EXPECT_LT(corner.r + corner.g + corner.b, 30) << "the corner outside the arc is background";
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(centre.b, 30) << "the middle is the fill";
+    for (Pixel rim : {leftRim, topRim}) {
+        EXPECT_GT(rim.b, 200) << "the rim is drawn over the fill";
+        EXPECT_LT(rim.r, 30);
+    }
+    Pixel justInside = At(70, 90);
+    EXPECT_GT(justInside.r, 200) << "the rim stays within its width";
+    Pixel onArc = At(66, 46);  // on the rim's curve near the corner, inside the rectangle
+    EXPECT_GT(onArc.b, 200);
+}
+
+TEST_F(ScreenshotTest, ARimOffTheWholePixelsHasNoGapsAlongItsEdges) {
+    // Placed a fraction of a pixel off the grid, as scaled layouts place things; the rim's
+    // thin triangles must still meet without a missing row or column.
+    Image* previous = nullptr;
+    for (Vector2 at : {Vector2{1, -1}, Vector2{-2, 2}, Vector2{2.5f, 1.5f}}) {
+        if (picture != nullptr) SDL_FreeSurface(picture);
+        picture = nullptr;
+        if (previous != nullptr) previous->gameObject()->SetActive(false);
+        Image* panel = MakeImage({1200, 600}, at, Color(0, 0, 0, 1));
+        panel->cornerRadius = 48;
+        panel->rimWidth = 12;  // two pixels
+        panel->rimColor = Color(0, 0, 1, 1);
+        Capture();
+        ASSERT_NE(picture, nullptr);
+        int gaps = 0;
+        for (int y = 50; y < 130; ++y) gaps += At(60, y).b < 200 || At(259, y).b < 200;
+        for (int x = 70; x < 250; ++x) gaps += At(x, 40).b < 200 || At(x, 139).b < 200;
+        EXPECT_EQ(gaps, 0) << "at " << at.x << ", " << at.y;
+        previous = panel;
+    }
+}
+
+TEST_F(ScreenshotTest, AVideoWithoutPixelsShowsAGradientAndItsClipName) {
+    auto* screen = MakeRect("screen", canvasRect, {1920, 1080})->gameObject().AddComponent<RawImage>();
+    auto output = std::make_shared<VideoOutput>();
+    screen->videoSource = output;
+    output->PublishIndex(12, "mirel_loop_mid");
+    Capture();
+    ASSERT_NE(picture, nullptr);
+    Pixel top = At(5, 2), bottom = At(5, 177);
+    EXPECT_NEAR(top.r, 0x14, 4);
+    EXPECT_NEAR(top.g, 0x1A, 4);
+    EXPECT_NEAR(top.b, 0x2A, 4);
+    EXPECT_LT(bottom.b, top.b - 10) << "darker towards the bottom";
+    EXPECT_GT(bottom.b, bottom.r) << "still blue, not white or black";
+    int lit = 0, litOffCentre = 0;
+    for (int y = 0; y < 180; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            Pixel p = At(x, y);
+            if (p.r + p.g + p.b < 600) continue;
+            ++lit;
+            if (std::abs(x - 160) > 100 || std::abs(y - 90) > 20) ++litOffCentre;
+        }
+    }
+    EXPECT_GT(lit, 20) << "the clip name is written in white";
+    EXPECT_EQ(litOffCentre, 0) << "and centred";
+
+    SDL_FreeSurface(picture);
+    picture = nullptr;
+    output->Clear();
+    Capture();
+    ASSERT_NE(picture, nullptr);
+    int litAfterClear = 0;
+    for (int y = 0; y < 180; ++y) {
+        for (int x = 0; x < 320; ++x) litAfterClear += At(x, y).r + At(x, y).g + At(x, y).b >= 600;
+    }
+    EXPECT_EQ(litAfterClear, 0) << "without a clip the gradient stays, without a name";
+    EXPECT_NEAR(At(5, 2).b, 0x2A, 4);
+}
+
 TEST_F(ScreenshotTest, ABlurMaterialSoftensWhatLiesUnderItOnly) {
     MakeImage({960, 1080}, {-480, 0}, Color(1, 0, 0, 1));
     MakeImage({960, 1080}, {480, 0}, Color(0, 0, 1, 1));

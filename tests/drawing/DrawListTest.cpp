@@ -96,6 +96,38 @@ TEST_F(DrawListTest, ALabelCarriesItsCornersAndScale) {
     EXPECT_NEAR(list[0].pixelsPerUnit, 2.0f, 1e-3f);
 }
 
+TEST_F(DrawListTest, ARimIsCarriedOnlyWhenItHasAWidthAndAColour) {
+    Image* plain = MakeImage("plain", canvasRect, {400, 200});
+    plain->rimColor = Color(0, 0, 1, 1);  // no width: no rim
+    Image* framed = MakeImage("framed", canvasRect, {400, 200}, {0, 300});
+    framed->cornerRadius = 24;
+    framed->rimWidth = 2;
+    framed->rimColor = Color(0, 0, 1, 1);
+    Image* emptied = MakeImage("emptied", canvasRect, {400, 200}, {0, -300});
+    emptied->type = ImageType::Filled;
+    emptied->fillAmount = 0;
+    emptied->rimWidth = 2;
+    emptied->rimColor = Color(0, 0, 1, 1);
+    runner.RunFrame();
+    auto list = BuildDrawList();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_TRUE(list[0].rimVertices.empty());
+    EXPECT_EQ(list[0].vertices.size(), 6u) << "sharp corners keep the plain quad";
+    EXPECT_GT(list[1].vertices.size(), 6u) << "rounded corners need more triangles";
+    ASSERT_FALSE(list[1].rimVertices.empty());
+    EXPECT_EQ(list[1].rimColor, framed->rimColor);
+    EXPECT_TRUE(list[2].vertices.empty());
+    EXPECT_FALSE(list[2].rimVertices.empty()) << "an empty fill keeps its frame";
+    // The rim lies on the rectangle's edge in screen pixels: 960 +- 200 across.
+    float minX = 1e9f, maxX = -1e9f;
+    for (const auto& v : list[1].rimVertices) {
+        minX = std::min(minX, v.screen.x);
+        maxX = std::max(maxX, v.screen.x);
+    }
+    EXPECT_NEAR(minX, 760, 1e-2f);
+    EXPECT_NEAR(maxX, 1160, 1e-2f);
+}
+
 TEST_F(DrawListTest, NothingIsDrawnWithoutAMainCamera) {
     MakeImage("box", canvasRect, {10, 10});
     camera->gameObject()->SetActive(false);
