@@ -96,8 +96,10 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
             Time::SetTargetFrameRate(settings.targetFrameRate);
             SceneRegistry::RegisterScenes(engine);
             if (options.gameChosen) {
+                // Started past the menu, no package has been loaded: placeholder pictures
+                // stand in for the clips (the menu's start-up loads the real ones).
                 SceneRegistry::StartGame({SceneRegistry::SignatureOf(options.episode),
-                                          options.level - 1, false});
+                                          options.level - 1, true});
             }
             engine.LoadScene(SceneRegistry::menuScene);
             window.Run({}, options.frames.value_or(0));
