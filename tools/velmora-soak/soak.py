@@ -65,9 +65,11 @@ def main():
                "--data-dir", str(work / "data"), "--config-dir", str(work / "config")]
     env = dict(os.environ)
     # stdbuf works by preloading a library, which the address sanitizer would refuse to run
-    # behind; the order does not matter to what it checks.
+    # behind; the order does not matter to what it checks. Without a quarantine the resident
+    # memory is the game's own: the sanitizer's held-back frees would grow for thousands of games.
     env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=1",
-                                                 "verify_asan_link_order=0"]))
+                                                 "verify_asan_link_order=0",
+                                                 "quarantine_size_mb=0"]))
     started = time.monotonic()
     process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                text=True, env=env)
