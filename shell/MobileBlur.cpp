@@ -78,14 +78,28 @@ EffectRenderer& EffectRenderer::Current() {
     return *InstalledRenderer();
 }
 
-int ScreenEffect::ApplyAll(Texture& frame) {
-    if (!Engine::HasCurrent()) return 0;
+namespace {
+
+std::vector<ScreenEffect*> ActiveEffects() {
     std::vector<ScreenEffect*> effects;
+    if (!Engine::HasCurrent()) return effects;
     for (const auto& root : Engine::Current().Roots()) {
         for (ScreenEffect* effect : root->GetComponentsInChildren<ScreenEffect>()) {
             if (effect->IsActiveAndEnabled()) effects.push_back(effect);
         }
     }
+    return effects;
+}
+
+}  // namespace
+
+bool ScreenEffect::AnyActive() {
+    return !ActiveEffects().empty();
+}
+
+int ScreenEffect::ApplyAll(Texture& frame) {
+    const std::vector<ScreenEffect*> effects = ActiveEffects();
+    if (effects.empty()) return 0;
     EffectRenderer& renderer = EffectRenderer::Current();
     for (ScreenEffect* effect : effects) {
         // Each effect reads a picture of its own, so it may write the frame while reading.

@@ -52,6 +52,9 @@ public:
     // Passes frame through every active, enabled effect of the scene, in tree order; frame
     // holds the result. Returns how many effects ran.
     static int ApplyAll(Texture& frame);
+    // Whether ApplyAll would run any effect: a renderer asks this first, so that a frame
+    // without effects costs no readback.
+    static bool AnyActive();
 };
 
 class MobileBlur : public ScreenEffect {

@@ -45,6 +45,9 @@ std::string PngScreenshot::Capture(const std::filesystem::path& file) {
     Camera* camera = Camera::main();
     impl->ui->Draw(BuildDrawList(), impl->height,
                    camera != nullptr ? camera->backgroundColor : Color::Black());
+    if (frameEffects && (!anyFrameEffect || anyFrameEffect())) {
+        impl->ui->ApplyFrameEffects(frameEffects);
+    }
     SDL_RenderPresent(impl->renderer);
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);

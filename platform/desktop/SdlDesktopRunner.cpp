@@ -153,6 +153,9 @@ void SdlDesktopRunner::DrawFrame() {
     Camera* camera = Camera::main();
     impl->ui->Draw(BuildDrawList(), ReferenceHeight,
                    camera != nullptr ? camera->backgroundColor : Color::Black());
+    if (frameEffects && (!anyFrameEffect || anyFrameEffect())) {
+        impl->ui->ApplyFrameEffects(frameEffects);
+    }
     SDL_RenderPresent(impl->renderer);
 }
 

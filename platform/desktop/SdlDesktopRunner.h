@@ -14,8 +14,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace velmora {
+
+class Texture;
 
 class Engine;
 
@@ -40,6 +43,17 @@ public:
     // Called with true when the game stops for focus or minimising, false when it goes on.
     void SetPauseHook(std::function<void(bool paused)> hook) { pauseHook = std::move(hook); }
 
+    // Screen effects over the finished frame: after the UI is drawn, when anyEffect says yes
+    // (or is empty), the frame is read back into a Texture and passed to apply; when apply
+    // returns more than 0 the picture it left replaces the whole screen. anyEffect is asked
+    // every frame and should be cheap; it spares the readback of a frame without effects.
+    // An empty apply turns the effects off.
+    void SetFrameEffects(std::function<int(Texture& frame)> apply,
+                         std::function<bool()> anyEffect = {}) {
+        frameEffects = std::move(apply);
+        anyFrameEffect = std::move(anyEffect);
+    }
+
     // Runs until the window is closed or keepRunning returns false (tested before each frame,
     // and while paused about ten times a second).
     // maxFrames > 0 stops after that many frames (tests).
@@ -59,6 +73,8 @@ private:
     std::unique_ptr<Impl> impl;
     std::string openError;
     std::function<void(bool)> pauseHook;
+    std::function<int(Texture&)> frameEffects;
+    std::function<bool()> anyFrameEffect;
     bool isPaused = false;
     bool focused = true;
     bool minimised = false;

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
-#include "platform/desktop/BoxBlur.h"
 #include "platform/media/VideoOutput.h"
 #include "platform/ui/Material.h"
+#include "platform/ui/PixelBlur.h"
+#include "platform/ui/Texture.h"
 
 namespace velmora {
 namespace {
@@ -41,6 +44,54 @@ std::vector<SDL_Vertex> ToSdl(const std::vector<DrawVertex>& from, int screenHei
 SdlUiRenderer::SdlUiRenderer(SDL_Renderer* renderer)
     : renderer(renderer), textures(renderer), text(renderer) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlUiRenderer::~SdlUiRenderer() {
+    if (effectTexture != nullptr) SDL_DestroyTexture(effectTexture);
+}
+
+int SdlUiRenderer::ApplyFrameEffects(const std::function<int(Texture& frame)>& effects) {
+    if (!effects) return 0;
+    // The viewport (the letterboxed canvas in a window) in the renderer's own pixels.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer, &viewport);
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    int outputWidth = 0, outputHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    SDL_Rect pixels{static_cast<int>(std::lround(viewport.x * sx)),
+                    static_cast<int>(std::lround(viewport.y * sy)),
+                    static_cast<int>(std::lround(viewport.w * sx)),
+                    static_cast<int>(std::lround(viewport.h * sy))};
+    SDL_Rect output{0, 0, outputWidth, outputHeight};
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&pixels, &output, &area)) return 0;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(area.w) * area.h * 4);
+    if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, rgba.data(), area.w * 4) !=
+        0) {
+        return 0;
+    }
+    Texture frame("Frame", area.w, area.h);
+    frame.SetPixels(area.w, area.h, std::move(rgba));
+    const int ran = effects(frame);
+    const int w = frame.width(), h = frame.height();
+    if (ran <= 0 || frame.pixels().size() != static_cast<std::size_t>(w) * h * 4 || w <= 0 ||
+        h <= 0) {
+        return ran;
+    }
+    if (effectTexture == nullptr || effectWidth != w || effectHeight != h) {
+        if (effectTexture != nullptr) SDL_DestroyTexture(effectTexture);
+        effectTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_STREAMING, w, h);
+        effectWidth = effectTexture != nullptr ? w : 0;
+        effectHeight = effectTexture != nullptr ? h : 0;
+        if (effectTexture == nullptr) return ran;
+        // The effects' picture replaces the frame, alpha and all; it is not laid over it.
+        SDL_SetTextureBlendMode(effectTexture, SDL_BLENDMODE_NONE);
+    }
+    SDL_UpdateTexture(effectTexture, nullptr, frame.pixels().data(), w * 4);
+    SDL_RenderCopy(renderer, effectTexture, nullptr, nullptr);
+    return ran;
 }
 
 void SdlUiRenderer::Draw(const std::vector<DrawCommand>& commands, int screenHeight,

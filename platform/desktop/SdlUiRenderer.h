@@ -4,6 +4,7 @@
 // so bars, rings and rotated elements come out exactly as the draw list shaped them, rounded
 // corners and rims included.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,15 +14,27 @@
 #include "platform/ui/DrawList.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace velmora {
+
+class Texture;
 
 class SdlUiRenderer {
 public:
     explicit SdlUiRenderer(SDL_Renderer* renderer);
+    ~SdlUiRenderer();
+    SdlUiRenderer(const SdlUiRenderer&) = delete;
+    SdlUiRenderer& operator=(const SdlUiRenderer&) = delete;
 
     // Clears to background and draws commands on a screen of the given height in pixels.
     void Draw(const std::vector<DrawCommand>& commands, int screenHeight, Color background);
+
+    // Reads the picture drawn so far back (the renderer's own pixels, so a scaled window
+    // gives its real resolution), passes it to effects and, when they return more than 0,
+    // draws what they left in it over the whole screen. A readback costs: call this only
+    // when some effect is active. Returns what effects returned (0 when nothing was read).
+    int ApplyFrameEffects(const std::function<int(Texture& frame)>& effects);
 
 private:
     void DrawTriangles(const DrawCommand& command, int screenHeight);
@@ -35,6 +48,10 @@ private:
     SDL_Renderer* renderer;
     SdlTextureCache textures;
     SdlTextPainter text;
+    // The effects' result goes up through one streaming texture, kept while the size holds.
+    SDL_Texture* effectTexture = nullptr;
+    int effectWidth = 0;
+    int effectHeight = 0;
 };
 
 }  // namespace velmora

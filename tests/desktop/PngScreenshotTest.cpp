@@ -12,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Texture.h"
 #include "ui/UiFixture.h"
 
 namespace velmora::testing {
@@ -232,6 +233,80 @@ TEST_F(ScreenshotTest, ABlurMaterialSoftensWhatLiesUnderItOnly) {
     EXPECT_GT(edge.b, 40) << "both colours mix across the border";
     Pixel outside = At(160, 10);  // the same border above the blur stays sharp
     EXPECT_TRUE(outside.r < 20 || outside.b < 20);
+}
+
+// Turns every colour into its opposite, as a stand-in for the game's screen effects.
+int Invert(Texture& frame) {
+    std::vector<std::uint8_t> px = frame.pixels();
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        for (std::size_t c = i; c < i + 3; ++c) px[c] = static_cast<std::uint8_t>(255 - px[c]);
+    }
+    frame.SetPixels(frame.width(), frame.height(), std::move(px));
+    return 1;
+}
+
+TEST_F(ScreenshotTest, FrameEffectsSeeTheDrawnFrameAndReplaceItWhenTheyRan) {
+    MakeImage({960, 1080}, {-480, 0}, Color(1, 0, 0, 1));  // red left half, black right half
+    int calls = 0, seenWidth = 0, seenHeight = 0;
+    Pixel seenLeft{};
+    shot.SetFrameEffects([&](Texture& frame) {
+        ++calls;
+        seenWidth = frame.width();
+        seenHeight = frame.height();
+        const std::uint8_t* p = frame.pixels().data() + (90 * frame.width() + 80) * 4;
+        seenLeft = {p[0], p[1], p[2]};
+        return Invert(frame);
+    });
+    Capture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seenWidth, 320);
+    EXPECT_EQ(seenHeight, 180);
+    EXPECT_GT(seenLeft.r, 200) << "the effects read the frame with the UI drawn";
+    Pixel left = At(80, 90), right = At(240, 90);
+    EXPECT_LT(left.r, 50);
+    EXPECT_GT(left.g, 200);
+    EXPECT_GT(left.b, 200) << "red became cyan";
+    EXPECT_GT(right.r + right.g + right.b, 700) << "black became white";
+}
+
+TEST_F(ScreenshotTest, FrameEffectsThatDidNotRunOrWereNotAskedChangeNothing) {
+    MakeImage({960, 1080}, {-480, 0}, Color(1, 0, 0, 1));
+    int calls = 0;
+    // The hook changes the picture but says no effect ran: the frame stays as drawn.
+    shot.SetFrameEffects([&](Texture& frame) {
+        ++calls;
+        Invert(frame);
+        return 0;
+    });
+    Capture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(calls, 1);
+    EXPECT_GT(At(80, 90).r, 200);
+    EXPECT_LT(At(240, 90).r + At(240, 90).g + At(240, 90).b, 30);
+
+    // With no active effect the frame is not even read back.
+    SDL_FreeSurface(picture);
+    picture = nullptr;
+    bool active = false;
+    shot.SetFrameEffects(
+        [&](Texture& frame) {
+            ++calls;
+            return Invert(frame);
+        },
+        [&] { return active; });
+    Capture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(calls, 1) << "not called";
+    EXPECT_GT(At(80, 90).r, 200) << "nothing active, nothing inverted";
+
+    SDL_FreeSurface(picture);
+    picture = nullptr;
+    active = true;
+    Capture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(calls, 2);
+    EXPECT_LT(At(80, 90).r, 50) << "once active, the effects run";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/desktop/BoxBlur.h"
+#include "platform/ui/PixelBlur.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,40 @@
+#pragma once
+// The screen effects' renderer on the processor, over the RGBA pixels of platform Textures.
+// It runs the blur material's passes itself:
+// - a null material copies, scaled to the destination's size with bilinear filtering;
+// - pass 2 while the material holds "_BlurTex" is the masked blur's combining pass: each
+//   pixel mixes the sharp source toward "_BlurTex" by the mask "_MaskTex" (both stretched
+//   over the destination). The mask's strength is its luminance times its alpha, so an opaque
+//   black-and-white picture and a white picture with a transparent cut-out both work; 0
+//   keeps the source sharp, 1 shows the blur. Without a mask the blur shows everywhere.
+// - every other pass blurs: the source scaled into the destination, then a box blur whose
+//   radius follows "_BlurAmount" and the destination's height, so a smaller temporary image
+//   blurs the same share of the picture for less work.
+// Temporary images are pooled by size: an effect asks for the same sizes every frame.
+//
+// Pictures without pixels (names only a backend can load) are left alone. Main thread only.
+
+#include <memory>
+#include <vector>
+
+#include "shell/MobileBlur.h"
+
+namespace velmora {
+
+class CpuEffectRenderer final : public EffectRenderer {
+public:
+    // Sizes below 1 count as 1. Pixels are transparent black when the image is new, and
+    // whatever the last user left otherwise: every pass writes its whole destination.
+    std::shared_ptr<Texture> GetTemporary(int width, int height) override;
+    void ReleaseTemporary(std::shared_ptr<Texture> image) override;
+    void Blit(const Texture& source, Texture& destination, const Material* material,
+              int pass) override;
+
+    // Images waiting in the pool (tests).
+    std::size_t pooled() const { return pool.size(); }
+
+private:
+    std::vector<std::shared_ptr<Texture>> pool;
+};
+
+}  // namespace velmora
