@@ -85,7 +85,13 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
     } else {
         Log::Error("No sound device: the game plays silent");
     }
-    auto previousVideo = VideoPlayer::SetBackendFactory(&FfmpegVideoBackend::Make);
+    // The window draws the decoder's planes straight from a streaming texture: no picture is
+    // converted on the processor.
+    auto previousVideo = VideoPlayer::SetBackendFactory([](VideoPlayer&) {
+        auto backend = std::make_unique<FfmpegVideoBackend>();
+        backend->SetPictureKinds({.yuvPlanes = true, .rgba = false});
+        return std::unique_ptr<VideoPlaybackBackend>(std::move(backend));
+    });
     int status = 0;
     {
         Engine engine;

@@ -86,6 +86,15 @@ namespace {
 constexpr std::size_t RingSize = 4;
 constexpr int IoBufferSize = 32 * 1024;
 constexpr auto PictureWait = std::chrono::seconds(1);
+// The MP4/MOV family of the mov demuxer; H.264 pictures and AAC sound.
+constexpr const char* FormatWhitelist = "mov,mp4,m4a,3gp,3g2,mj2";
+constexpr const char* CodecWhitelist = "h264,aac";
+
+std::string CodecName(AVCodecID id) {
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(id);
+    if (descriptor == nullptr) return "of an unknown codec";
+    return descriptor->long_name != nullptr ? descriptor->long_name : descriptor->name;
+}
 
 // The clip's bytes as a file for libavformat.
 struct MemoryReader {
@@ -135,7 +144,7 @@ struct Picture {
 // One opened clip: demuxer, decoders and converters. Used by the worker thread only.
 class ClipDecoder {
 public:
-    ClipDecoder() = default;
+    explicit ClipDecoder(VideoPictureKinds kinds) : kinds(kinds) {}
     ClipDecoder(const ClipDecoder&) = delete;
     ClipDecoder& operator=(const ClipDecoder&) = delete;
 
@@ -149,6 +158,7 @@ public:
         if (io != nullptr) av_freep(&io->buffer);
         avio_context_free(&io);
         sws_freeContext(scaler);
+        sws_freeContext(planeScaler);
         swr_free(&resampler);
     }
 
@@ -169,18 +179,35 @@ public:
         if (format == nullptr) return "out of memory";
         format->pb = io;
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
-        if (avformat_open_input(&format, nullptr, nullptr, nullptr) < 0) {
-            return "the clip's bytes are not a video file";
+        // Packages hold MP4 clips with H.264 pictures and AAC sound, nothing else: outside
+        // bytes never reach another demuxer or decoder of libavformat and libavcodec.
+        format->format_whitelist = av_strdup(FormatWhitelist);
+        format->codec_whitelist = av_strdup(CodecWhitelist);
+        if (format->format_whitelist == nullptr || format->codec_whitelist == nullptr)
+            return "out of memory";
+        const AVInputFormat* mp4 = av_find_input_format("mov");
+        if (mp4 == nullptr) return "this build of FFmpeg cannot read MP4 files";
+        if (avformat_open_input(&format, nullptr, mp4, nullptr) < 0) {
+            return "the clip's bytes are not a complete MP4 video (the only container packages "
+                   "use)";
         }
         if (avformat_find_stream_info(format, nullptr) < 0)
             return "the clip's streams cannot be read";
 
-        const AVCodec* videoCodec = nullptr;
-        videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &videoCodec, 0);
-        if (videoIndex < 0 || videoCodec == nullptr) return "the clip has no video stream";
+        videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (videoIndex < 0) return "the clip has no video stream";
+        AVCodecID videoId = format->streams[videoIndex]->codecpar->codec_id;
+        if (videoId != AV_CODEC_ID_H264) {
+            return std::string("the clip's video is ") + CodecName(videoId) +
+                   ", not H.264 (the only video codec packages use)";
+        }
+        const AVCodec* videoCodec = avcodec_find_decoder(AV_CODEC_ID_H264);
+        if (videoCodec == nullptr) return "this build of FFmpeg cannot decode H.264";
         video = OpenCodec(format->streams[videoIndex], videoCodec);
         if (video == nullptr) return "the clip's video cannot be decoded";
         OpenSound();
+        if (IndexRunsPastTheEnd(videoIndex) || IndexRunsPastTheEnd(audioIndex))
+            return "the clip's data is cut short or damaged (its index runs past its end)";
 
         packet = av_packet_alloc();
         frame = av_frame_alloc();
@@ -190,6 +217,10 @@ public:
     }
 
     bool HasAudio() const { return audio != nullptr; }
+    // The stream could not be read to its end (the file is cut short or damaged).
+    bool Damaged() const { return damaged; }
+    // The frame after the last picture decoded.
+    std::int64_t Reached() const { return counted; }
 
     // Pictures from frame `first` on come next.
     void SeekTo(std::int64_t first) {
@@ -226,11 +257,15 @@ public:
                 return picture;
             }
             if (received != AVERROR(EAGAIN) || draining) return std::nullopt;
-            if (av_read_frame(format, packet) < 0) {
+            int read = av_read_frame(format, packet);
+            if (read < 0) {
+                // The data fails before its end: a damaged file.
+                if (read != AVERROR_EOF) damaged = true;
                 avcodec_send_packet(video, nullptr);
                 draining = true;
                 continue;
             }
+            if ((packet->flags & AV_PKT_FLAG_CORRUPT) != 0) damaged = true;
             if (packet->stream_index == videoIndex) {
                 avcodec_send_packet(video, packet);
             } else if (audio != nullptr && packet->stream_index == audioIndex) {
@@ -241,10 +276,25 @@ public:
     }
 
 private:
+    // A file cut short (a broken download) still has its whole index when the index comes
+    // first; its last samples then lie beyond the bytes there are.
+    bool IndexRunsPastTheEnd(int streamIndex) const {
+        if (streamIndex < 0) return false;
+        AVStream* stream = format->streams[streamIndex];
+        int entries = avformat_index_get_entries_count(stream);
+        for (int i = entries - 1; i >= 0 && i >= entries - 8; --i) {
+            const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
+            if (entry != nullptr && entry->pos + entry->size > reader.size) return true;
+        }
+        return false;
+    }
+
     static AVCodecContext* OpenCodec(AVStream* stream, const AVCodec* codec) {
         AVCodecContext* context = avcodec_alloc_context3(codec);
         if (context == nullptr) return nullptr;
-        if (avcodec_parameters_to_context(context, stream->codecpar) < 0 ||
+        context->codec_whitelist = av_strdup(CodecWhitelist);
+        if (context->codec_whitelist == nullptr ||
+            avcodec_parameters_to_context(context, stream->codecpar) < 0 ||
             avcodec_open2(context, codec, nullptr) < 0) {
             avcodec_free_context(&context);
             return nullptr;
@@ -254,9 +304,14 @@ private:
 
     // A clip whose sound cannot be decoded still plays its pictures, silently.
     void OpenSound() {
-        const AVCodec* codec = nullptr;
-        audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, &codec, 0);
-        if (audioIndex < 0 || codec == nullptr) return;
+        audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
+        if (audioIndex < 0) return;
+        if (format->streams[audioIndex]->codecpar->codec_id != AV_CODEC_ID_AAC) {
+            audioIndex = -1;  // sound in another codec is never decoded
+            return;
+        }
+        const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_AAC);
+        if (codec == nullptr) return;
         audio = OpenCodec(format->streams[audioIndex], codec);
         if (audio == nullptr) return;
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
@@ -314,6 +369,8 @@ private:
         VideoFrame out;
         out.width = decoded->width;
         out.height = decoded->height;
+        if (kinds.yuvPlanes) CopyPlanes(decoded, out);
+        if (!kinds.rgba) return out;
         scaler = sws_getCachedContext(scaler, decoded->width, decoded->height,
                                       static_cast<AVPixelFormat>(decoded->format), decoded->width,
                                       decoded->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
@@ -326,12 +383,45 @@ private:
         return out;
     }
 
+    // The picture's I420 planes without row padding: copied as decoded when the stream is
+    // 4:2:0 already (what H.264 clips are), else converted.
+    void CopyPlanes(const AVFrame* decoded, VideoFrame& out) {
+        out.yuv.resize(out.YuvSize());
+        std::uint8_t* planes[3] = {out.yuv.data(), out.yuv.data() + out.LumaSize(),
+                                   out.yuv.data() + out.LumaSize() + out.ChromaSize()};
+        int strides[3] = {out.width, out.ChromaWidth(), out.ChromaWidth()};
+        int heights[3] = {out.height, out.ChromaHeight(), out.ChromaHeight()};
+        if (decoded->format == AV_PIX_FMT_YUV420P) {
+            for (int p = 0; p < 3; ++p) {
+                for (int row = 0; row < heights[p]; ++row) {
+                    std::memcpy(
+                        planes[p] + static_cast<std::ptrdiff_t>(row) * strides[p],
+                        decoded->data[p] + static_cast<std::ptrdiff_t>(row) * decoded->linesize[p],
+                        static_cast<std::size_t>(strides[p]));
+                }
+            }
+            return;
+        }
+        planeScaler = sws_getCachedContext(planeScaler, decoded->width, decoded->height,
+                                           static_cast<AVPixelFormat>(decoded->format),
+                                           decoded->width, decoded->height, AV_PIX_FMT_YUV420P,
+                                           SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (planeScaler == nullptr) {
+            out.yuv.clear();
+            return;
+        }
+        sws_scale(planeScaler, decoded->data, decoded->linesize, 0, decoded->height, planes,
+                  strides);
+    }
+
+    VideoPictureKinds kinds;
     MemoryReader reader;
     AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
     AVCodecContext* video = nullptr;
     AVCodecContext* audio = nullptr;
     SwsContext* scaler = nullptr;
+    SwsContext* planeScaler = nullptr;
     SwrContext* resampler = nullptr;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
@@ -344,6 +434,7 @@ private:
     std::int64_t counted = 0;  // the index of a picture without a timestamp
     bool draining = false;
     bool fresh = true;
+    bool damaged = false;
 };
 
 }  // namespace
@@ -352,6 +443,7 @@ private:
 struct FfmpegVideoBackend::Worker {
     VideoClipRef clip;
     std::shared_ptr<FfmpegAudioFeed> feed;
+    VideoPictureKinds kinds;
     std::thread thread;
 
     std::mutex mutex;
@@ -367,7 +459,7 @@ struct FfmpegVideoBackend::Worker {
     bool endOfStream = false;  // of the latest request
 
     void Run() {
-        ClipDecoder decoder;
+        ClipDecoder decoder(kinds);
         std::string failure = decoder.Open(clip->bytes(), clip->frameRate());
         {
             std::lock_guard lock(mutex);
@@ -405,13 +497,25 @@ struct FfmpegVideoBackend::Worker {
                 ring.push_back(std::move(*picture));
             } else {
                 endOfStream = true;
+                if (decoder.Damaged()) {
+                    error = "Video clip " + clip->name() + ": the clip's data is cut short or " +
+                            "damaged (no picture after frame " + std::to_string(decoder.Reached()) +
+                            ")";
+                    changed.notify_all();
+                    return;
+                }
             }
             changed.notify_all();
         }
     }
 };
 
-FfmpegVideoBackend::FfmpegVideoBackend() = default;
+FfmpegVideoBackend::FfmpegVideoBackend() {
+    // Our own log reports what goes wrong with a clip, once; FFmpeg's own lines about the
+    // same fault (one per damaged packet) would only bury it.
+    static std::once_flag quiet;
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_FATAL); });
+}
 
 FfmpegVideoBackend::~FfmpegVideoBackend() {
     StopWorker();
@@ -486,26 +590,24 @@ VideoBackendEvents FfmpegVideoBackend::Advance(double seconds, VideoOutput& outp
     VideoBackendEvents events;
     if (!pendingError.empty()) {
         events.error = std::exchange(pendingError, {});
+        Fail(output);
         return events;
     }
     if (!clip || !worker) return events;
+    {
+        std::unique_lock lock(worker->mutex);
+        if (waitForPictures && !prepared) {
+            worker->changed.wait_for(lock, PictureWait, [&] {
+                return !worker->error.empty() || !worker->ring.empty() || worker->endOfStream;
+            });
+        }
+        events.error = worker->error;
+    }
+    if (!events.error.empty()) {
+        Fail(output);
+        return events;
+    }
     if (!prepared) {
-        std::string failure;
-        {
-            std::unique_lock lock(worker->mutex);
-            if (waitForPictures) {
-                worker->changed.wait_for(lock, PictureWait, [&] {
-                    return !worker->error.empty() || !worker->ring.empty() || worker->endOfStream;
-                });
-            }
-            failure = worker->error;
-        }
-        if (!failure.empty()) {
-            StopWorker();
-            playWhenPrepared = false;
-            events.error = failure;
-            return events;
-        }
         bool shown = TakePicture(output, false);
         bool ended = false;
         if (!shown) {
@@ -524,6 +626,18 @@ VideoBackendEvents FfmpegVideoBackend::Advance(double seconds, VideoOutput& outp
     events.started = std::exchange(startPending, false);
     if (TakePicture(output, waitForPictures)) events.frameReady = true;
     return events;
+}
+
+void FfmpegVideoBackend::Fail(VideoOutput& output) {
+    // Reported once: the worker is gone, so the next Advance has nothing to say. The clip
+    // stays set (a new Prepare tries again) but nothing of it stays on screen.
+    StopWorker();
+    prepared = false;
+    playing = false;
+    playWhenPrepared = false;
+    startPending = false;
+    shownFrame = -1;
+    output.Clear();
 }
 
 void FfmpegVideoBackend::Begin() {
@@ -592,6 +706,7 @@ void FfmpegVideoBackend::StartWorker() {
     worker = std::make_unique<Worker>();
     worker->clip = clip;
     worker->feed = feed;
+    worker->kinds = kinds;
     worker->thread = std::thread([w = worker.get()] { w->Run(); });
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The desktop video backend: FFmpeg decodes the clip on a worker thread into a small ring of
-// RGBA pictures, reading the clip's bytes in place (from the mapped package) through a custom
-// AVIO context; the sound of the first audio stream goes through swresample into an AudioFeed
-// (48 kHz, stereo, float) that the video player attaches to its audio source.
+// pictures (I420 planes and/or RGBA), reading the clip's bytes in place (from the mapped
+// package) through a custom AVIO context limited to MP4 with H.264 and AAC; the sound of the
+// first audio stream goes through swresample into an AudioFeed (48 kHz, stereo, float) that
+// the video player attaches to its audio source.
 //
 // The main thread owns the clock and the position exactly as the simulated backend does
 // (frame count and rate from the clip's facts), so the game sees the same frames, ends and
@@ -29,6 +30,11 @@ namespace velmora {
 class VideoPlayer;
 class FfmpegAudioFeed;
 
+struct VideoPictureKinds {
+    bool yuvPlanes = true;
+    bool rgba = true;
+};
+
 class FfmpegVideoBackend : public VideoPlaybackBackend {
 public:
     static constexpr int FeedSampleRate = 48000;
@@ -46,6 +52,12 @@ public:
     // the previous one: for screenshots and tests, where the same run must show the same
     // pictures. Off by default.
     void SetWaitForPictures(bool wait) { waitForPictures = wait; }
+
+    // What each picture carries: the decoded I420 planes (for a window's streaming texture,
+    // which the GPU converts) and RGBA (for pixels read on the processor: screenshots, tests).
+    // Both by default; a window that never reads pixels turns RGBA off and so does no colour
+    // conversion at all. Takes effect from the next Prepare.
+    void SetPictureKinds(VideoPictureKinds value) { kinds = value; }
 
     void SetClip(const VideoClipRef& clip) override;
     void Prepare() override;
@@ -68,6 +80,8 @@ private:
     void StartWorker();
     void StopWorker();
     void Begin();
+    // Forgets the clip's preparation after an error and clears its picture.
+    void Fail(VideoOutput& output);
     void AdvancePlayback(double seconds, VideoBackendEvents& events);
     // Asks the worker for pictures from frame on (after a jump or a wrap).
     void RequestFrom(std::int64_t frame);
@@ -84,6 +98,7 @@ private:
     bool startPending = false;
     bool looping = false;
     bool waitForPictures = false;
+    VideoPictureKinds kinds;
     float speed = 1;
     double position = 0;           // in frames
     std::int64_t shownFrame = -1;  // the frame index of the picture on the output

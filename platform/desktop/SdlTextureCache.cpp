@@ -36,8 +36,8 @@ SDL_Texture* SdlTextureCache::Upload(const std::shared_ptr<Texture>& texture) {
     const int w = texture->width(), h = texture->height();
     if (entry.texture == nullptr || entry.width != w || entry.height != h) {
         if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
-        entry.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                          SDL_TEXTUREACCESS_STREAMING, w, h);
+        entry.texture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
         if (entry.texture == nullptr) return nullptr;
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         entry.width = w;
@@ -53,25 +53,37 @@ SDL_Texture* SdlTextureCache::Upload(const std::shared_ptr<Texture>& texture) {
 }
 
 SDL_Texture* SdlTextureCache::FindVideo(const std::shared_ptr<VideoOutput>& video) {
-    if (!video || !video->frame().HasPixels()) return nullptr;
+    if (!video) return nullptr;
     const VideoFrame& frame = video->frame();
+    // The decoded planes go up as they are (the GPU converts them); RGBA only when a picture
+    // has no planes.
+    const bool planes = frame.HasPlanes();
+    if (!planes && !frame.HasPixels()) return nullptr;
+    const std::uint32_t format = planes ? SDL_PIXELFORMAT_IYUV : SDL_PIXELFORMAT_RGBA32;
     UploadedVideo& entry = videos[video.get()];
-    if (entry.texture != nullptr &&
-        (entry.source.lock() != video || entry.width != frame.width || entry.height != frame.height)) {
+    if (entry.texture != nullptr && (entry.source.lock() != video || entry.width != frame.width ||
+                                     entry.height != frame.height || entry.format != format)) {
         SDL_DestroyTexture(entry.texture);
         entry = UploadedVideo{};
     }
     if (entry.texture == nullptr) {
-        entry.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                          SDL_TEXTUREACCESS_STREAMING, frame.width, frame.height);
+        entry.texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STREAMING,
+                                          frame.width, frame.height);
         if (entry.texture == nullptr) return nullptr;
         entry.source = video;
         entry.width = frame.width;
         entry.height = frame.height;
+        entry.format = format;
         entry.serial = video->serial() + 1;
     }
     if (entry.serial != video->serial()) {
-        SDL_UpdateTexture(entry.texture, nullptr, frame.pixels.data(), frame.width * 4);
+        if (planes) {
+            SDL_UpdateYUVTexture(entry.texture, nullptr, frame.PlaneY(), frame.width,
+                                 frame.PlaneU(), frame.ChromaWidth(), frame.PlaneV(),
+                                 frame.ChromaWidth());
+        } else {
+            SDL_UpdateTexture(entry.texture, nullptr, frame.pixels.data(), frame.width * 4);
+        }
         entry.serial = video->serial();
     }
     return entry.texture;

@@ -26,7 +26,8 @@ public:
 
     // Null when there is nothing to draw with (draw a plain rectangle then).
     SDL_Texture* Find(const std::shared_ptr<Texture>& texture, const std::string& pictureName);
-    // The video's current picture, uploaded when its serial changed; null without pixels.
+    // The video's current picture, uploaded when its serial changed: its I420 planes into an
+    // IYUV streaming texture when it has them, else its RGBA; null with neither.
     SDL_Texture* FindVideo(const std::shared_ptr<VideoOutput>& video);
     // Drops the copies of textures nobody holds any more; call once a frame.
     void DropUnused();
@@ -49,6 +50,7 @@ private:
         SDL_Texture* texture = nullptr;
         std::uint64_t serial = 0;
         int width = 0, height = 0;
+        std::uint32_t format = 0;  // SDL_PIXELFORMAT_IYUV or SDL_PIXELFORMAT_RGBA32
     };
     std::map<const VideoOutput*, UploadedVideo> videos;
 };

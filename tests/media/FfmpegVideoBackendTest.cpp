@@ -1,14 +1,19 @@
-// Decodes a tiny clip made at test time with the ffmpeg command-line tool: half a second of
-// red, then half a second of blue, 30 fps, with a tone.
+// Decodes clips made at test time with the ffmpeg command-line tool: a tiny one (half a
+// second of red, then half a second of blue, 30 fps, with a tone), clips in containers and
+// codecs the packages never use, damaged ones, and a clip shaped like the game's videos whose
+// pictures carry their own frame number.
 
+#include <SDL2/SDL.h>  // tests_media has no SDL include folder; the libraries link SDL
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -16,11 +21,14 @@
 #include "MediaFixture.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/FfmpegVideoBackend.h"
+#include "platform/desktop/SdlTextureCache.h"
 
 namespace velmora::testing {
 namespace {
 
 namespace fs = std::filesystem;
+
+using Bytes = std::shared_ptr<std::vector<std::byte>>;
 
 constexpr int ClipFrames = 30;
 constexpr double ClipFps = 30;
@@ -29,32 +37,75 @@ bool HaveFfmpeg() {
     return std::system("ffmpeg -version > /dev/null 2>&1") == 0;
 }
 
-// The bytes of the clip, made once per test program into its own temporary folder.
-const std::shared_ptr<std::vector<std::byte>>& ClipBytes() {
-    static std::shared_ptr<std::vector<std::byte>> bytes = [] {
-        std::random_device seed;
-        fs::path folder = fs::temp_directory_path() / ("velmora-media-" + std::to_string(seed()));
-        fs::create_directories(folder);
-        fs::path file = folder / "clip.mp4";
-        std::string command =
-            "ffmpeg -hide_banner -loglevel error -y"
-            " -f lavfi -i color=c=red:s=32x24:r=30:d=0.5"
-            " -f lavfi -i color=c=blue:s=32x24:r=30:d=0.5"
-            " -f lavfi -i sine=frequency=440:sample_rate=44100:duration=1"
-            " -filter_complex \"[0:v][1:v]concat=n=2:v=1:a=0[v]\" -map \"[v]\" -map 2:a"
-            " -c:v mpeg4 -q:v 2 -c:a aac -shortest '" +
-            file.string() + "'";
-        std::shared_ptr<std::vector<std::byte>> result;
-        if (std::system(command.c_str()) == 0) {
-            std::ifstream in(file, std::ios::binary);
-            std::vector<char> chars((std::istreambuf_iterator<char>(in)), {});
-            result = std::make_shared<std::vector<std::byte>>(chars.size());
-            std::memcpy(result->data(), chars.data(), chars.size());
-        }
-        fs::remove_all(folder);
-        return result;
-    }();
-    return bytes;
+// The bytes of a file the ffmpeg tool makes from `inputsAndOptions` into `fileName` (the
+// extension picks the container), made once per test program in its own temporary folder;
+// null when the tool fails.
+Bytes MadeClip(const std::string& fileName, const std::string& inputsAndOptions) {
+    static std::map<std::string, Bytes> made;
+    auto found = made.find(fileName);
+    if (found != made.end()) return found->second;
+    std::random_device seed;
+    fs::path folder = fs::temp_directory_path() / ("velmora-media-" + std::to_string(seed()));
+    fs::create_directories(folder);
+    fs::path file = folder / fileName;
+    std::string command =
+        "ffmpeg -hide_banner -loglevel error -y " + inputsAndOptions + " '" + file.string() + "'";
+    Bytes result;
+    if (std::system(command.c_str()) == 0) {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> chars((std::istreambuf_iterator<char>(in)), {});
+        result = std::make_shared<std::vector<std::byte>>(chars.size());
+        std::memcpy(result->data(), chars.data(), chars.size());
+    }
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    made[fileName] = result;
+    return result;
+}
+
+const std::string RedBlueInputs =
+    "-f lavfi -i color=c=red:s=32x24:r=30:d=0.5"
+    " -f lavfi -i color=c=blue:s=32x24:r=30:d=0.5"
+    " -f lavfi -i sine=frequency=440:sample_rate=44100:duration=1"
+    " -filter_complex \"[0:v][1:v]concat=n=2:v=1:a=0[v]\" -map \"[v]\" -map 2:a -shortest";
+
+Bytes ClipBytes() {
+    return MadeClip("redblue.mp4",
+                    RedBlueInputs + " -c:v libx264 -pix_fmt yuv420p -crf 10 -c:a aac");
+}
+
+// 640x360 H.264 with AAC sound at 48 kHz, 30 fps, 3 s, its index first. Each picture shows its
+// frame number as seven vertical stripes, stripe b light when bit b of the number is set; the
+// sound is a tone from the middle to the end of every second.
+Bytes DemoBytes() {
+    return MadeClip("demo.mp4",
+                    "-f lavfi -i \"color=c=black:s=640x360:r=30:d=3,format=yuv420p,"
+                    "geq=lum='if(mod(floor(N/pow(2,floor(X*7/W))),2),235,16)':cb=128:cr=128\""
+                    " -f lavfi -i \"aevalsrc=exprs='if(gte(mod(t,1),0.5),0.5*sin(2*PI*440*t),0)'"
+                    ":s=48000:d=3\" -c:v libx264 -pix_fmt yuv420p -preset veryfast -c:a aac"
+                    " -movflags +faststart");
+}
+
+// The frame number the stripes of a demo picture show, or -1 without pixels.
+std::int64_t FrameNumberIn(const VideoFrame& picture) {
+    if (!picture.HasPixels()) return -1;
+    std::int64_t number = 0;
+    for (int bit = 0; bit < 7; ++bit) {
+        std::size_t x = static_cast<std::size_t>((2 * bit + 1) * picture.width / 14);
+        std::size_t at = (static_cast<std::size_t>(picture.height / 2) *
+                              static_cast<std::size_t>(picture.width) +
+                          x) *
+                         4;
+        if (picture.pixels[at] > 128) number |= std::int64_t{1} << bit;
+    }
+    return number;
+}
+
+// The first `fraction` of bytes, as a clip cut short in a download would be.
+Bytes Cut(const Bytes& bytes, double fraction) {
+    if (!bytes) return nullptr;
+    auto size = static_cast<std::ptrdiff_t>(static_cast<double>(bytes->size()) * fraction);
+    return std::make_shared<std::vector<std::byte>>(bytes->begin(), bytes->begin() + size);
 }
 
 class FfmpegVideoBackendTest : public MediaTest {
@@ -77,7 +128,7 @@ protected:
     }
 
     static VideoClipRef DecodableClip() {
-        const auto& bytes = ClipBytes();
+        Bytes bytes = ClipBytes();
         return VideoClip::Create({"redblue", ClipFrames, ClipFps, 0}, *bytes, bytes);
     }
 
@@ -173,30 +224,238 @@ TEST_F(FfmpegVideoBackendTest, SoundReachesTheFeed) {
     EXPECT_GT(peak, 0.05f) << "the tone (amplitude 1/8) reaches the feed";
 }
 
-TEST_F(FfmpegVideoBackendTest, UndecodableBytesAreReportedAsAnError) {
+// Whatever the bytes, a clip that cannot be played is reported once, shows nothing (not the
+// picture of the clip before it) and leaves the player stopped, so the game goes on.
+TEST_F(FfmpegVideoBackendTest, ClipsThatCannotBePlayedAreReportedOnceAndShowNothing) {
+    const std::string tiny = "-f lavfi -i color=c=red:s=32x24:r=30:d=1";
     auto garbage = std::make_shared<std::vector<std::byte>>(4096, std::byte{0x5a});
     struct Case {
         const char* why;
-        VideoClipRef clip;
+        Bytes bytes;  // null: a clip without bytes
+        const char* says;
     };
     const Case cases[] = {
-        {"not a video", VideoClip::Create({"garbage", 10, 30, 0}, *garbage, garbage)},
-        {"no bytes", VideoClip::Create({"empty", 10, 30, 0})},
+        {"garbage", garbage, "not a complete MP4 video"},
+        {"no bytes", nullptr, "no bytes to decode"},
+        {"Matroska", MadeClip("h264.mkv", tiny + " -c:v libx264 -pix_fmt yuv420p"),
+         "not a complete MP4 video"},
+        {"MPEG-4 Part 2 in AVI", MadeClip("part2.avi", tiny + " -c:v mpeg4"),
+         "not a complete MP4 video"},
+        {"MPEG-4 Part 2 in MP4", MadeClip("part2.mp4", tiny + " -c:v mpeg4"), "not H.264"},
+        {"cut before its index", Cut(ClipBytes(), 0.5), "not a complete MP4 video"},
+        {"cut after its index", Cut(DemoBytes(), 0.5), "cut short or damaged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        LogCapture log;
         VideoPlayer* player = MakePlayer(c.why);
+        // A picture of a good clip first: it must not stay on screen.
+        player->SetClip(DecodableClip());
+        player->Prepare();
+        RunUntilPrepared(player, 30);
+        ASSERT_TRUE(player->targetTexture()->frame().HasPixels());
+
+        VideoClipRef bad = c.bytes ? VideoClip::Create({c.why, 90, 30, 0}, *c.bytes, c.bytes)
+                                   : VideoClip::Create({c.why, 90, 30, 0});
+        ASSERT_NE(bad, nullptr);
+        LogCapture log;
         int errors = 0;
         player->errorReceived.Add([&](VideoPlayer&) { ++errors; });
-        player->SetClip(c.clip);
+        player->SetClip(bad);
         player->Play();
-        runner.RunFrames(5);
+        runner.RunUntil([&] { return errors > 0; }, 300);
+        runner.RunFrames(10);  // nothing more is said
         EXPECT_EQ(errors, 1);
+        EXPECT_EQ(std::count_if(
+                      log.Lines().begin(), log.Lines().end(),
+                      [](const LogCapture::Line& line) { return line.level == LogLevel::Error; }),
+                  1);
+        EXPECT_TRUE(log.ContainsError("Video clip could not be played"));
+        EXPECT_NE(player->lastError().find(c.why), std::string::npos) << player->lastError();
+        EXPECT_NE(player->lastError().find(c.says), std::string::npos) << player->lastError();
         EXPECT_FALSE(player->isPrepared());
         EXPECT_FALSE(player->isPlaying());
-        EXPECT_NE(player->lastError().find(c.clip->name()), std::string::npos);
-        EXPECT_TRUE(log.ContainsError("Video clip could not be played"));
+        EXPECT_FALSE(player->targetTexture()->frame().HasPixels());
+        GameObject::Destroy(player->gameObject());
+    }
+}
+
+// A clip shaped like the game's videos: 640x360 H.264 with AAC sound, 30 fps, 3 s.
+class FfmpegDemoClipTest : public FfmpegVideoBackendTest {
+protected:
+    static constexpr int Frames = 90;
+    static constexpr double Fps = 30;
+    static constexpr int Rate = FfmpegVideoBackend::FeedSampleRate;
+
+    void SetUp() override {
+        FfmpegVideoBackendTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_NE(DemoBytes(), nullptr) << "ffmpeg could not make the demo clip";
+        player = MakePlayer("demo");
+        Bytes bytes = DemoBytes();
+        player->SetClip(VideoClip::Create({"demo", Frames, Fps, 0}, *bytes, bytes));
+    }
+
+    VideoPlayer* player = nullptr;
+};
+
+TEST_F(FfmpegDemoClipTest, ShowsEveryFrameInTurnWithItsOwnPicture) {
+    std::vector<std::int64_t> shown;
+    player->frameReady.Add([&](VideoPlayer& p) {
+        const VideoFrame& picture = p.targetTexture()->frame();
+        EXPECT_EQ(FrameNumberIn(picture), picture.frameIndex);
+        shown.push_back(picture.frameIndex);
+    });
+    player->Play();
+    ASSERT_TRUE(runner.RunUntil([&] { return player->isPrepared() && !player->isPlaying(); }, 400));
+    EXPECT_EQ(player->frameCount(), Frames);
+    EXPECT_EQ(player->frame(), Frames);
+    // At 60 game frames a second every picture of the 30 fps clip is shown, once, in order.
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(Frames));
+    for (int i = 0; i < Frames; ++i) EXPECT_EQ(shown[static_cast<std::size_t>(i)], i);
+}
+
+TEST_F(FfmpegDemoClipTest, TheFrameAt98PercentIsThatFrame) {
+    player->Prepare();
+    RunUntilPrepared(player, 30);
+    const auto at98 = static_cast<std::int64_t>(std::lround(0.98 * Frames));  // 88
+    player->SetFrame(at98);
+    runner.RunFrame();
+    EXPECT_EQ(player->targetTexture()->frame().frameIndex, at98);
+    EXPECT_EQ(FrameNumberIn(player->targetTexture()->frame()), at98);
+}
+
+// An idle clip loops by its watcher jumping to frame 1 at every end: the pictures go on from
+// frame 1, each with its own number.
+TEST_F(FfmpegDemoClipTest, LoopingFromFrameOneShowsFrameOneOn) {
+    int ends = 0;
+    std::vector<std::int64_t> afterEnd;
+    player->SetLooping(true);
+    player->loopPointReached.Add([&](VideoPlayer& p) {
+        ++ends;
+        p.SetFrame(1);
+    });
+    player->frameReady.Add([&](VideoPlayer& p) {
+        const VideoFrame& picture = p.targetTexture()->frame();
+        EXPECT_EQ(FrameNumberIn(picture), picture.frameIndex);
+        if (ends == 1) afterEnd.push_back(picture.frameIndex);
+    });
+    player->Play();
+    ASSERT_TRUE(runner.RunUntil([&] { return ends == 1 && player->frame() >= 10; }, 400));
+    EXPECT_TRUE(player->isPlaying());
+    // The frame the end is reached shows the wrapped picture (frame 0) before the watcher's
+    // jump takes effect; from the next frame on the pictures run from frame 1.
+    ASSERT_FALSE(afterEnd.empty());
+    if (afterEnd.front() == 0) afterEnd.erase(afterEnd.begin());
+    ASSERT_GE(afterEnd.size(), 9u);
+    for (std::size_t i = 0; i < afterEnd.size(); ++i)
+        EXPECT_EQ(afterEnd[i], static_cast<std::int64_t>(i) + 1) << "picture " << i;
+}
+
+// The sound is a tone from the middle of every second. Reading the feed as a sound card would
+// (the game frame's worth of samples each frame), each tone starts within 40 ms of its place
+// in the clip, and the picture shown then is within 40 ms of the sound.
+TEST_F(FfmpegDemoClipTest, SoundAndPictureStayWithin40Milliseconds) {
+    AudioSource* source = MakeSource("demo sound");
+    player->SetTargetAudioSource(source);
+    bool started = false;
+    player->started.Add([&](VideoPlayer&) { started = true; });
+    player->Play();
+    ASSERT_TRUE(runner.RunUntil([&] { return started; }, 30));
+    ASSERT_NE(source->feed(), nullptr);
+
+    const std::size_t perFrame = Rate / 60;
+    std::vector<float> chunk(perFrame * 2);
+    std::int64_t consumed = 0;
+    bool sounding = false;
+    std::vector<double> onsets;
+    for (int frame = 0; frame < 200 && player->isPlaying(); ++frame) {
+        runner.RunFrame();
+        std::size_t read = source->feed()->Read(chunk, Rate, 2);
+        for (std::size_t i = 0; i < read; ++i) {
+            bool loud = std::fabs(chunk[i * 2]) > 0.1f;
+            if (loud && !sounding) {
+                double soundTime =
+                    static_cast<double>(consumed + static_cast<std::int64_t>(i)) / Rate;
+                double pictureTime =
+                    static_cast<double>(player->targetTexture()->frame().frameIndex) / Fps;
+                onsets.push_back(soundTime);
+                EXPECT_NEAR(pictureTime, soundTime, 0.040) << "tone " << onsets.size();
+            }
+            if (loud) sounding = true;
+            // The tone stops at each whole second; a quiet stretch (not a zero crossing) ends it.
+            if (!loud && sounding && i + 48 < read &&
+                std::all_of(chunk.begin() + static_cast<std::ptrdiff_t>(i * 2),
+                            chunk.begin() + static_cast<std::ptrdiff_t>((i + 48) * 2),
+                            [](float v) { return std::fabs(v) < 0.1f; }))
+                sounding = false;
+        }
+        consumed += static_cast<std::int64_t>(read);
+    }
+    ASSERT_EQ(onsets.size(), 3u) << "a tone starts at 0.5, 1.5 and 2.5 s";
+    for (std::size_t k = 0; k < onsets.size(); ++k)
+        EXPECT_NEAR(onsets[k], 0.5 + static_cast<double>(k), 0.040) << "tone " << k;
+}
+
+// The decoded planes reach a streaming texture as they are: drawn by SDL's software renderer
+// they show the same picture as the RGBA conversion, also when no RGBA is made at all.
+TEST_F(FfmpegDemoClipTest, PlanesDrawTheSamePictureAsRgba) {
+    struct Case {
+        const char* why;
+        VideoPictureKinds kinds;
+    };
+    for (Case c : {Case{"planes and RGBA", {true, true}}, Case{"planes only", {true, false}}}) {
+        SCOPED_TRACE(c.why);
+        FfmpegVideoBackend backend;
+        backend.SetWaitForPictures(true);
+        backend.SetPictureKinds(c.kinds);
+        Bytes bytes = DemoBytes();
+        backend.SetClip(VideoClip::Create({"demo", Frames, Fps, 0}, *bytes, bytes));
+        auto output = std::make_shared<VideoOutput>();
+        backend.Prepare();
+        for (int call = 0; call < 10 && !backend.IsPrepared(); ++call) backend.Advance(0, *output);
+        ASSERT_TRUE(backend.IsPrepared());
+
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, 640, 360, 32, SDL_PIXELFORMAT_RGBA32);
+        ASSERT_NE(surface, nullptr);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+        {
+            SdlTextureCache cache(renderer);
+            for (std::int64_t frame : {37, 88}) {
+                SCOPED_TRACE(frame);
+                backend.SeekFrame(frame);
+                backend.Advance(0, *output);
+                const VideoFrame& picture = output->frame();
+                ASSERT_EQ(picture.frameIndex, frame);
+                ASSERT_TRUE(picture.HasPlanes());
+                EXPECT_EQ(picture.HasPixels(), c.kinds.rgba);
+                SDL_Texture* texture = cache.FindVideo(output);
+                ASSERT_NE(texture, nullptr);
+                SDL_RenderClear(renderer);
+                SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+                SDL_RenderPresent(renderer);
+
+                VideoFrame drawn;
+                drawn.width = surface->w;
+                drawn.height = surface->h;
+                const auto* row0 = static_cast<const std::uint8_t*>(surface->pixels);
+                for (int y = 0; y < surface->h; ++y) {
+                    drawn.pixels.insert(drawn.pixels.end(), row0 + y * surface->pitch,
+                                        row0 + y * surface->pitch + surface->w * 4);
+                }
+                EXPECT_EQ(FrameNumberIn(drawn), frame);
+                if (c.kinds.rgba) {
+                    double difference = 0;
+                    for (std::size_t i = 0; i < drawn.pixels.size(); ++i)
+                        difference += std::abs(int{drawn.pixels[i]} - int{picture.pixels[i]});
+                    EXPECT_LT(difference / static_cast<double>(drawn.pixels.size()), 4.0)
+                        << "mean difference per channel from the RGBA picture";
+                }
+            }
+        }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
     }
 }
 
