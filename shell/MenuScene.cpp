@@ -18,6 +18,7 @@
 #include "menu/MusicToggle.h"
 #include "menu/SnapScrolling.h"
 #include "menu/UIMenuManager.h"
+#include "platform/core/Component.h"
 #include "platform/core/DataPath.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -42,6 +43,7 @@
 #include "shell/MenuVideoPlayer.h"
 #include "shell/MobileBlurMask.h"
 #include "shell/RandomBackground.h"
+#include "shell/SceneDataReader.h"
 #include "shell/StartupLoadingScreen.h"
 
 namespace velmora {
@@ -53,149 +55,29 @@ namespace {
 
 using Json = nlohmann::json;
 
-// One object of the document with its path; the first complaint is kept and names the field.
-class Node {
-public:
-    Node(const Json& value, std::string path, std::string* error)
-        : value(&value), path(std::move(path)), error(error) {}
+// The reader of the document's fields, shared with the game scene's data file. Pairs of the
+// menu stay within 1e5, and a fault of the root names it "(document)".
+using Node = SceneDataReader;
 
-    bool Fail(const std::string& field, const std::string& what) const {
-        if (error->empty()) *error = Join(field) + ": " + what;
-        return false;
-    }
-
-    bool Only(std::initializer_list<const char*> allowed) const {
-        if (!value->is_object()) return Fail("", "must be an object");
-        for (auto it = value->begin(); it != value->end(); ++it) {
-            bool known = false;
-            for (const char* name : allowed) known = known || it.key() == name;
-            if (!known) return Fail(it.key(), "is not a field here");
-        }
-        return true;
-    }
-
-    bool Child(const char* name, Node& out) const {
-        if (!value->contains(name)) return Fail(name, "is missing");
-        if (!(*value)[name].is_object()) return Fail(name, "must be an object");
-        out = Node((*value)[name], Join(name), error);
-        return true;
-    }
-
-    bool Float(const char* name, float& out, double low, double high) const {
-        double number = 0;
-        if (!Number(name, number, low, high)) return false;
-        out = static_cast<float>(number);
-        return true;
-    }
-
-    bool Double(const char* name, double& out, double low, double high) const {
-        return Number(name, out, low, high);
-    }
-
-    bool Whole(const char* name, int& out, int low, int high) const {
-        double number = 0;
-        if (!Number(name, number, low, high)) return false;
-        if (number != std::floor(number)) return Fail(name, "must be a whole number");
-        out = static_cast<int>(number);
-        return true;
-    }
-
-    bool Pair(const char* name, Vector2& out, bool positive) const {
-        if (!value->contains(name)) return Fail(name, "is missing");
-        return PairAt((*value)[name], name, out, positive);
-    }
-
-    bool PairAt(const Json& pair, const std::string& field, Vector2& out, bool positive) const {
-        if (!pair.is_array() || pair.size() != 2) {
-            return Fail(field, "must be an array of two numbers");
-        }
-        double xy[2] = {0, 0};
-        for (int i = 0; i < 2; ++i) {
-            const std::string item = field + "[" + std::to_string(i) + "]";
-            if (!NumberAt(pair[static_cast<std::size_t>(i)], item, xy[i], -1e5, 1e5)) return false;
-            if (positive && !(xy[i] > 0)) return Fail(item, "must be above 0");
-        }
-        out = {static_cast<float>(xy[0]), static_cast<float>(xy[1])};
-        return true;
-    }
-
-    bool Colour(const char* name, Color& out) const {
-        if (!value->contains(name)) return Fail(name, "is missing");
-        const Json& colour = (*value)[name];
-        if (!colour.is_string() || !Color::FromHex(colour.get<std::string>().c_str(), out)) {
-            return Fail(name, "must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-        }
-        return true;
-    }
-
-    const Json& Raw() const { return *value; }
-
-private:
-    std::string Join(const std::string& field) const {
-        if (field.empty()) return path.empty() ? "(document)" : path;
-        return path.empty() ? field : path + "." + field;
-    }
-
-    bool Number(const char* name, double& out, double low, double high) const {
-        if (!value->contains(name)) return Fail(name, "is missing");
-        return NumberAt((*value)[name], name, out, low, high);
-    }
-
-    bool NumberAt(const Json& number, const std::string& field, double& out, double low,
-                  double high) const {
-        if (!number.is_number()) return Fail(field, "must be a number");
-        out = number.get<double>();
-        if (!std::isfinite(out) || out < low || out > high) {
-            std::ostringstream range;
-            range << "must be a number within " << low << " and " << high;
-            return Fail(field, range.str());
-        }
-        return true;
-    }
-
-    const Json* value;
-    std::string path;
-    std::string* error;
-};
-
-// The optional "styles": each a shape an element may name by its "style" field.
-bool ReadStyles(const Node& root, std::map<std::string, MenuSceneData::Element>& out) {
-    if (!root.Raw().contains("styles")) return true;
-    Node styles(root);
-    if (!root.Child("styles", styles)) return false;
-    for (auto it = styles.Raw().begin(); it != styles.Raw().end(); ++it) {
-        Node one(styles);
-        MenuSceneData::Element shape;
-        if (!styles.Child(it.key().c_str(), one) ||
-            !one.Only({"cornerRadius", "rimWidth", "rimColor"}) ||
-            !one.Float("cornerRadius", shape.cornerRadius, 0, 10000) ||
-            !one.Float("rimWidth", shape.rimWidth, 0, 1000) ||
-            !one.Colour("rimColor", shape.rimColor)) {
-            return false;
-        }
-        out[it.key()] = shape;
-    }
-    return true;
+Node Root(const Json& root, std::string* error) {
+    return Node(root, "", error, {.pairLimit = 1e5, .documentName = "(document)", .styles = nullptr});
 }
 
-bool ReadElementStyle(const Node& node, const std::map<std::string, MenuSceneData::Element>& styles,
-                      MenuSceneData::Element& element) {
-    if (!node.Raw().contains("style")) return true;
-    const Json& name = node.Raw()["style"];
-    if (!name.is_string()) return node.Fail("style", "must be the name of a style");
-    const auto found = styles.find(name.get<std::string>());
-    if (found == styles.end()) return node.Fail("style", "names no style of \"styles\"");
-    element.cornerRadius = found->second.cornerRadius;
-    element.rimWidth = found->second.rimWidth;
-    element.rimColor = found->second.rimColor;
+bool ReadElementStyle(const Node& node, MenuSceneData::Element& element) {
+    SceneDataStyle shape;
+    if (!node.StyleOf(shape)) return false;
+    element.cornerRadius = shape.cornerRadius;
+    element.rimWidth = shape.rimWidth;
+    element.rimColor = shape.rimColor;
     return true;
 }
 
 bool ReadElements(const Node& root, MenuSceneData& out) {
-    std::map<std::string, MenuSceneData::Element> styles;
-    if (!ReadStyles(root, styles)) return false;
+    SceneDataStyles styles;
+    if (!ReadSceneDataStyles(root, styles)) return false;
     Node elements(root);
     if (!root.Child("elements", elements)) return false;
+    elements = elements.WithStyles(&styles);
     const auto& names = MenuSceneData::ElementNames();
     for (auto it = elements.Raw().begin(); it != elements.Raw().end(); ++it) {
         bool known = false;
@@ -212,7 +94,7 @@ bool ReadElements(const Node& root, MenuSceneData& out) {
             !node.Pair("size", element.size, true) || !node.Colour("color", element.color) ||
             !node.Colour("textColor", element.textColor) ||
             !node.Whole("fontSize", element.fontSize, 1, 400) ||
-            !ReadElementStyle(node, styles, element)) {
+            !ReadElementStyle(node, element)) {
             return false;
         }
         out.elements[key] = element;
@@ -351,7 +233,7 @@ MenuSceneData::Result MenuSceneData::Parse(std::string_view text, std::string_vi
         return Result::Failure(std::string(sourceName) + ": (document): must be an object");
     }
     std::string error;
-    Node node(root, "", &error);
+    const Node node = Root(root, &error);
     MenuSceneData data;
     if (!ReadScene(node, data)) return Result::Failure(std::string(sourceName) + ": " + error);
     return Result::Success(std::move(data));
@@ -515,6 +397,23 @@ public:
 
 private:
     std::vector<std::pair<std::string, Text*>> bound;
+};
+
+// The back button lies flat (x scale 0) while the episode selection is away, but a text is
+// drawn at its full size even in a box of no width: the caption shows only while the button
+// has fully grown. Judged each frame before the selection's own step, a caption seen at
+// full size is drawn at most one step smaller, never flat.
+class CaptionWhileGrown : public Component {
+public:
+    Ref<Text> caption;
+
+protected:
+    void OnFrame() override {
+        if (Text* text = caption.get()) {
+            const bool grown = gameObject()->transform().localScale.x >= 1.0f;
+            if (text->enabled() != grown) text->SetEnabled(grown);
+        }
+    }
 };
 
 // What the builder wires across the branches of the tree.
@@ -719,6 +618,8 @@ void BuildSelection(const MenuSceneData& data, Built& b, UIMenuManager& m) {
 
     LabelledButton back = MakeButton(MenuScene::backButtonName, panel, data.Get("backButton"));
     back.caption->text = "<";
+    back.caption->SetEnabled(false);
+    back.object()->AddComponent<CaptionWhileGrown>()->caption = back.caption;
     ClickSound(back.button, false);
     m.backButton = back.button;
 }
@@ -922,7 +823,9 @@ void BuildProfile(const MenuSceneData& data, Built& b, UIMenuManager& m) {
 }
 
 void BuildCoinsAndFullView(const MenuSceneData& data, Built& b, UIMenuManager& m) {
-    Image* coins = Box("Coins", b.canvas, data.Get("coins"), "coin");
+    // The balance is part of the profile: it shows while the profile panel does (the panel
+    // covers the canvas, so the element's place reads the same).
+    Image* coins = Box("Coins", m.infoPanel.get(), data.Get("coins"), "coin");
     coins->raycastTarget = false;
     m.coinsCountText = Caption(coins->gameObject(), "Count", data.Get("coins"));
 
@@ -1149,9 +1052,15 @@ void BuildOverlayAndStartup(const MenuSceneData& data, Built& b, UIMenuManager& 
     overlay->raycastTarget = true;
     m.blackOverlapImage = overlay;
 
-    // The start-up bar lies over the opaque overlay.
-    StartupLoadingScreen::Create(b.canvas);
-    b.labels.Add("loadingInfoText", Label("LoadingInfo", b.canvas, data.Get("loadingInfo")));
+    // The start-up bar lies over the opaque overlay. The loading note belongs to the bar, so
+    // that it goes with the bar once the start-up has loaded; its place in the data is on the
+    // canvas, the bar's own place is taken off.
+    StartupLoadingScreen* startup = StartupLoadingScreen::Create(b.canvas);
+    GameObject* bar = startup->loadingProgressImage->gameObject();
+    Element note = data.Get("loadingInfo");
+    const Vector3 barPlace = bar->transform().localPosition;
+    note.position = {note.position.x - barPlace.x, note.position.y - barPlace.y};
+    b.labels.Add("loadingInfoText", Label("LoadingInfo", bar, note));
 }
 
 void BuildAudio(const MenuSceneData& data) {

@@ -8,132 +8,16 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/DataPath.h"
+#include "shell/SceneDataReader.h"
 
 namespace velmora {
 namespace {
 
 using Json = nlohmann::json;
 
-// One object of the document with its path; every read names the field it failed on. Only the
-// first complaint is kept, and every read returns false once there is one.
-using Styles = std::map<std::string, GameSceneData::Style, std::less<>>;
-
-class Node {
-public:
-    Node(const Json& value, std::string path, std::string* error, const Styles* styles = nullptr)
-        : value(&value), path(std::move(path)), error(error), styles(styles) {}
-
-    bool Fail(const std::string& field, const std::string& what) const {
-        if (error->empty()) *error = Join(field) + ": " + what;
-        return false;
-    }
-
-    // The fields this object may have; anything else is a fault.
-    bool Only(std::initializer_list<const char*> allowed) const {
-        if (!value->is_object()) return Fail("", "must be an object");
-        for (auto it = value->begin(); it != value->end(); ++it) {
-            bool known = false;
-            for (const char* name : allowed) known = known || it.key() == name;
-            if (!known) return Fail(it.key(), "is not a field here");
-        }
-        return true;
-    }
-
-    bool Child(const char* name, Node& out) const {
-        if (!value->contains(name)) return Fail(name, "is missing");
-        if (!(*value)[name].is_object()) return Fail(name, "must be an object");
-        out = Node((*value)[name], Join(name), error, styles);
-        return true;
-    }
-
-    // The optional "style" field: the name of one of the document's styles.
-    bool StyleOf(GameSceneData::Style& out) const {
-        if (!value->contains("style")) return true;
-        const Json& name = (*value)["style"];
-        if (!name.is_string()) return Fail("style", "must be the name of a style");
-        const std::string wanted = name.get<std::string>();
-        if (styles == nullptr || !styles->contains(wanted)) {
-            return Fail("style", "names no style of \"styles\"");
-        }
-        out = styles->at(wanted);
-        return true;
-    }
-
-    bool Number(const char* name, double& out, double low, double high) const {
-        if (!value->contains(name)) return Fail(name, "is missing");
-        return NumberAt((*value)[name], name, out, low, high);
-    }
-
-    bool Float(const char* name, float& out, double low, double high) const {
-        double number = 0;
-        if (!Number(name, number, low, high)) return false;
-        out = static_cast<float>(number);
-        return true;
-    }
-
-    bool Whole(const char* name, int& out, int low, int high) const {
-        double number = 0;
-        if (!Number(name, number, low, high)) return false;
-        if (number != std::floor(number)) return Fail(name, "must be a whole number");
-        out = static_cast<int>(number);
-        return true;
-    }
-
-    bool Pair(const char* name, Vector2& out, bool positive) const {
-        if (!value->contains(name)) return Fail(name, "is missing");
-        return PairAt((*value)[name], name, out, positive);
-    }
-
-    bool PairAt(const Json& pair, const std::string& field, Vector2& out, bool positive) const {
-        if (!pair.is_array() || pair.size() != 2) {
-            return Fail(field, "must be an array of two numbers");
-        }
-        double xy[2] = {0, 0};
-        for (int i = 0; i < 2; ++i) {
-            const std::string item = field + "[" + std::to_string(i) + "]";
-            if (!NumberAt(pair[static_cast<std::size_t>(i)], item, xy[i], -1e6, 1e6)) return false;
-            if (positive && !(xy[i] > 0)) return Fail(item, "must be above 0");
-        }
-        out = {static_cast<float>(xy[0]), static_cast<float>(xy[1])};
-        return true;
-    }
-
-    bool Colour(const char* name, Color& out) const {
-        if (!value->contains(name)) return Fail(name, "is missing");
-        return ColourAt((*value)[name], name, out);
-    }
-
-    bool ColourAt(const Json& colour, const std::string& field, Color& out) const {
-        if (!colour.is_string() || !Color::FromHex(colour.get<std::string>().c_str(), out)) {
-            return Fail(field, "must be a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
-        }
-        return true;
-    }
-
-    const Json& Raw() const { return *value; }
-    std::string Join(const std::string& field) const {
-        if (field.empty()) return path;
-        return path.empty() ? field : path + "." + field;
-    }
-
-private:
-    bool NumberAt(const Json& number, const std::string& field, double& out, double low,
-                  double high) const {
-        if (!number.is_number()) return Fail(field, "must be a number");
-        out = number.get<double>();
-        if (!std::isfinite(out) || out < low || out > high) {
-            std::ostringstream range;
-            range << "must be a number within " << low << " and " << high;
-            return Fail(field, range.str());
-        }
-        return true;
-    }
-
-    const Json* value;
-    std::string path;
-    std::string* error;
-    const Styles* styles;
-};
+// The reader of the document's fields, shared with the menu's data file.
+using Node = SceneDataReader;
+using Styles = SceneDataStyles;
 
 using Box = GameSceneData::Box;
 using Label = GameSceneData::Label;
@@ -366,26 +250,6 @@ bool ReadScene(const Node& root, GameSceneData& out) {
            ReadMedia(root, out);
 }
 
-// The optional "styles" object: each member a style other fields may name.
-bool ReadStyles(const Node& root, Styles& out) {
-    if (!root.Raw().contains("styles")) return true;
-    Node styles(root);
-    if (!root.Child("styles", styles)) return false;
-    for (auto it = styles.Raw().begin(); it != styles.Raw().end(); ++it) {
-        Node one(styles);
-        GameSceneData::Style style;
-        if (!styles.Child(it.key().c_str(), one) ||
-            !one.Only({"cornerRadius", "rimWidth", "rimColor"}) ||
-            !one.Float("cornerRadius", style.cornerRadius, 0, 10000) ||
-            !one.Float("rimWidth", style.rimWidth, 0, 1000) ||
-            !one.Colour("rimColor", style.rimColor)) {
-            return false;
-        }
-        out[it.key()] = style;
-    }
-    return true;
-}
-
 }  // namespace
 
 const GameSceneData::ZonePositions& GameSceneData::ZonesOf(std::string_view signature) const {
@@ -406,10 +270,10 @@ GameSceneData::Result GameSceneData::Parse(std::string_view text, std::string_vi
     }
     // The styles come first, so that every element may name one wherever it stands.
     Styles styles;
-    if (!ReadStyles(Node(root, "", &error), styles)) {
+    if (!ReadSceneDataStyles(Node(root, "", &error), styles)) {
         return Result::Failure(std::string(sourceName) + ": " + error);
     }
-    Node node(root, "", &error, &styles);
+    Node node(root, "", &error, {.pairLimit = 1e6, .documentName = "", .styles = &styles});
     if (!ReadScene(node, data)) return Result::Failure(std::string(sourceName) + ": " + error);
     return Result::Success(std::move(data));
 }

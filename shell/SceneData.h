@@ -19,6 +19,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/services/IoResult.h"
+#include "shell/SceneDataReader.h"
 
 namespace velmora {
 
@@ -26,11 +27,7 @@ struct GameSceneData {
     // How a rectangle is shaped: rounded corners and a rim inside its edge, reference pixels.
     // The document names its styles once ("styles": {"panel": {...}}) and an element takes one
     // by name ("style": "panel"); without one an element is the plain sharp rectangle.
-    struct Style {
-        float cornerRadius = 0;
-        float rimWidth = 0;
-        Color rimColor = Color::Clear();
-    };
+    using Style = SceneDataStyle;
     // A rectangle of the screen with its fill.
     struct Box {
         Vector2 position;

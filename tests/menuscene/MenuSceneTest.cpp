@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/EpisodeData.h"
+#include "content/SaveManager.h"
 #include "content/localization/LocalizationManager.h"
 #include "content/packages/BundlesDownloadHandler.h"
 #include "content/packages/CachedVideos.h"
@@ -508,6 +509,85 @@ TEST_F(MenuSceneTest, ReturningToTheMenuBuildsItAgainAndRevealsItWithoutLoadingA
     }));
     EXPECT_NE(DontDestroy::single.get(), nullptr);
     EXPECT_EQ(LabelText("startButtonText"), "Start Game");
+}
+
+// The texts the renderer puts on the screen, with the path of each: a text is drawn while its
+// object is shown, it is enabled, not transparent and not empty, and nothing above it has
+// flattened its height (a text is drawn at full size in a box of no width).
+std::vector<std::string> DrawnTextsOutside(GameObject* canvas, GameObject* allowed) {
+    std::vector<std::string> drawn;
+    for (Text* text : canvas->GetComponentsInChildren<Text>()) {
+        GameObject* object = text->gameObject();
+        if (!object->activeInHierarchy() || !text->enabled() || text->color.a <= 0 ||
+            text->text.empty()) {
+            continue;
+        }
+        bool flat = false, inAllowed = false;
+        std::string path;
+        for (GameObject* at = object; at != nullptr && at != canvas; at = at->parent()) {
+            flat = flat || at->transform().localScale.y == 0;
+            inAllowed = inAllowed || at == allowed;
+            path = at->name() + (path.empty() ? "" : "/" + path);
+        }
+        if (!flat && !inAllowed) drawn.push_back(path + " \"" + text->text + "\"");
+    }
+    return drawn;
+}
+
+TEST_F(MenuSceneTest, TheRevealedMainMenuShowsOnlyItsOwnTextsAndTheOthersComeWithTheirPanels) {
+    ServePackages();
+    engine.LoadScene(MenuSceneIndex);
+    runner.RunFrames(2);
+    UIMenuManager* menu = UIMenuManager::single.get();
+    ASSERT_NE(menu, nullptr);
+    GameObject* canvas = GameObject::Find(MenuScene::canvasName);
+    Text* note = Localization() != nullptr ? Localization()->Label("loadingInfoText") : nullptr;
+    ASSERT_NE(note, nullptr);
+    // The loading note shows with the bar while the start-up loads.
+    StartupLoadingScreen::ShowBar(true);
+    EXPECT_TRUE(note->gameObject()->activeInHierarchy());
+    EXPECT_EQ(note->text, "Loading...");
+
+    input = std::make_unique<ScriptedInput>(runner);
+    ASSERT_TRUE(RunPaced([] { return Revealed(); })) << "the menu was never revealed";
+    runner.RunFrames(30);
+    // Neither the loading note, nor the selection's back button, nor the profile's coins.
+    EXPECT_EQ(DrawnTextsOutside(canvas, menu->menuPanel.get()), std::vector<std::string>{});
+    EXPECT_FALSE(log.Contains("A menu label of the localization is not set"));
+
+    // The back button's caption comes with the grown selection panel and goes with it.
+    Text* backCaption = Find("CharPanel/Back/Caption")->GetComponent<Text>();
+    Tap(Find("MenuPanel/StartGame"));
+    ASSERT_TRUE(runner.RunUntil(
+        [&] { return !menu->isStarted && menu->backButtonRect->transform().localScale.x == 1; },
+        600));
+    runner.RunFrame();
+    EXPECT_TRUE(backCaption->enabled());
+    EXPECT_TRUE(backCaption->gameObject()->activeInHierarchy());
+    Tap(Find("CharPanel/Back"));
+    bool flatWithCaption = false;
+    ASSERT_TRUE(runner.RunUntil(
+        [&] {
+            const bool flat = menu->backButtonRect->transform().localScale.x == 0;
+            flatWithCaption = flatWithCaption || (flat && backCaption->enabled());
+            return menu->isStarted;
+        },
+        600));
+    runner.RunFrame();
+    EXPECT_FALSE(flatWithCaption);
+    EXPECT_EQ(DrawnTextsOutside(canvas, menu->menuPanel.get()), std::vector<std::string>{});
+
+    // The coins show with the profile they belong to, holding the stored balance.
+    Tap(Find("MenuPanel/StartGame"));
+    ASSERT_TRUE(runner.RunUntil(
+        [&] { return !menu->isStarted && menu->girlsList->transform().localScale.x == 1.0f; },
+        600));
+    Tap(Find("CharPanel/GirlsList/Card1/Body/Avatar/About"));
+    ASSERT_TRUE(runner.RunUntil([&] { return menu->infoPanel->activeInHierarchy(); }, 600));
+    GameObject* coins = Find("InfoPanel/Coins/Count");
+    ASSERT_NE(coins, nullptr);
+    EXPECT_TRUE(coins->activeInHierarchy());
+    EXPECT_EQ(coins->GetComponent<Text>()->text, std::to_string(SaveManager::GetCoins()));
 }
 
 // The placeholder path: no content server, the clips handed to the cache by hand.
