@@ -1,0 +1,328 @@
+// The game screen as a player sees it, rendered headless and held against pictures kept in
+// tests/goldens/: while a move is being chosen (a tool tapped, so the zones show their marks,
+// and a zone opened, so the intensity panel shows its texts), while the move plays (the roulette
+// turning over the counters), and the final window, in English and in Russian. The game is the
+// real scene, started as the menu starts it, with a fixed seed, tapped at the places the
+// objects show on the screen; the number of frames is fixed, so one build draws one picture.
+//
+// A picture matches its golden when nearly all pixels are within a small difference per
+// channel: the text rasteriser and the scaler may round a pixel differently on another machine.
+// VELMORA_UPDATE_GOLDENS=1 writes the pictures as the new goldens instead.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/localization/Language.h"
+#include "content/packages/CachedVideos.h"
+#include "gameplay/BodyPart.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/GameRoulette.h"
+#include "gameplay/Inventory.h"
+#include "gameplay/ItemHandler.h"
+#include "gameplay/PowerBar.h"
+#include "gameplay/PowerHandler.h"
+#include "gameplay/UIGameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/desktop/PngScreenshot.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/headless/ScriptedInput.h"
+#include "platform/services/EnumJson.h"
+#include "platform/services/MemoryPreferenceStore.h"
+#include "platform/services/Preferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "presentation/BlackScreen.h"
+#include "shell/AutoPlayer.h"
+#include "shell/SceneRegistry.h"
+
+namespace velmora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Small pictures keep the goldens small; the layout is the same at any size of this shape.
+constexpr int shotWidth = 960;
+constexpr int shotHeight = 540;
+constexpr std::uint64_t seed = 7;
+// A pixel counts as the same when no channel differs by more than this...
+constexpr int channelTolerance = 8;
+// ...and a picture matches when at least this share of its pixels are the same: at 960x540
+// that leaves some 260 pixels, the edges of a few glyphs, while the three intensity captions
+// in the other language already change over a thousand.
+constexpr double matchingShare = 0.9995;
+// The opening and a move take a few thousand frames; a whole game well under 20,000.
+constexpr int startFrames = 20'000;
+constexpr int tapEffectFrames = 600;
+constexpr std::int64_t gameFrames = 60'000;
+// Frames a tapped element is given to settle before the picture, so its grow-in has ended.
+constexpr int settleFrames = 30;
+// Frames into the roulette's turn: the drum is moving and the counters are on the screen.
+constexpr int rouletteFrames = 20;
+
+fs::path GoldenFolder() { return fs::path(VELMORA_SOURCE_DIR) / "tests" / "goldens"; }
+
+bool Shown(const GameObject* object) { return object != nullptr && object->activeInHierarchy(); }
+
+bool Tappable(const GameObject* object) {
+    if (!Shown(object)) return false;
+    const Button* button = object->GetComponent<Button>();
+    return button != nullptr && button->IsInteractable();
+}
+
+// An RGBA picture read from a PNG file; empty when it does not load.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<Uint8> rgba;
+    std::string error;
+
+    static Picture Load(const fs::path& file) {
+        Picture picture;
+        SDL_Surface* loaded = IMG_Load(file.c_str());
+        if (loaded == nullptr) {
+            picture.error = IMG_GetError();
+            return picture;
+        }
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (converted == nullptr) {
+            picture.error = SDL_GetError();
+            return picture;
+        }
+        picture.width = converted->w;
+        picture.height = converted->h;
+        picture.rgba.resize(static_cast<std::size_t>(picture.width * picture.height * 4));
+        for (int y = 0; y < picture.height; ++y) {
+            const auto* row = static_cast<const Uint8*>(converted->pixels) + y * converted->pitch;
+            std::copy(row, row + picture.width * 4,
+                      picture.rgba.begin() + static_cast<std::ptrdiff_t>(y * picture.width * 4));
+        }
+        SDL_FreeSurface(converted);
+        return picture;
+    }
+};
+
+struct Difference {
+    int worst = 0;  // the largest difference of one channel
+    double sameShare = 0;
+};
+
+Difference Compare(const Picture& a, const Picture& b) {
+    Difference d;
+    const std::size_t pixels = a.rgba.size() / 4;
+    std::size_t same = 0;
+    for (std::size_t p = 0; p < pixels; ++p) {
+        int most = 0;
+        for (std::size_t c = 0; c < 4; ++c) {
+            most = std::max(most, std::abs(int(a.rgba[p * 4 + c]) - int(b.rgba[p * 4 + c])));
+        }
+        d.worst = std::max(d.worst, most);
+        if (most <= channelTolerance) ++same;
+    }
+    d.sameShare = pixels == 0 ? 0 : static_cast<double>(same) / static_cast<double>(pixels);
+    return d;
+}
+
+struct LanguageCase {
+    Language language;
+    const char* name;
+};
+
+// One seeded game of the first episode's first level in one language, driven tap by tap.
+class GoldenScreens : public ::testing::TestWithParam<LanguageCase> {
+protected:
+    void SetUp() override {
+        previousStore = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
+        CachedVideos::Clear();
+        // The menu's start applies the saved language before the game is built.
+        Preferences::SetString("Lang", EnumToJson(GetParam().language));
+        Screen::SetSize(shotWidth, shotHeight);
+        char pattern[] = "/tmp/velmora-screens-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+
+        EngineOptions options;
+        options.seed = seed;
+        engine = std::make_unique<Engine>(options);
+        runner = std::make_unique<HeadlessRunner>(*engine);
+        SceneRegistry::RegisterScenes(*engine);
+        SceneRegistry::StartGame({.signature = SceneRegistry::SignatureOf(1), .level = 0});
+        SceneRegistry::ClearSceneStatics();
+        engine->LoadScene(SceneRegistry::menuScene);
+        input = std::make_unique<ScriptedInput>(*runner);
+    }
+    void TearDown() override {
+        input.reset();
+        shot.reset();
+        runner.reset();
+        engine.reset();
+        SceneRegistry::CancelPendingGame();
+        SceneRegistry::ClearSceneStatics();
+        CachedVideos::Clear();
+        Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
+        if (!folder.empty()) fs::remove_all(folder);
+        Preferences::Install(std::move(previousStore));
+    }
+
+    bool StepUntil(const std::function<bool()>& condition, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            if (condition()) return true;
+            runner->RunFrame();
+        }
+        return condition();
+    }
+    void Tap(const GameObject& object) { input->Tap(AutoPlayer::ScreenPointOf(object)); }
+
+    static bool ReadyForMove() {
+        const GameManager* rules = GameManager::single.get();
+        const UIGameManager* screen = UIGameManager::single.get();
+        const Inventory* tools = Inventory::single.get();
+        if (rules == nullptr || screen == nullptr || tools == nullptr) return false;
+        if (!GameManager::isStarted() || GameManager::isPaused() || rules->gameResult) return false;
+        if (Shown(screen->lockOverlap.get()) || !Shown(tools->holder)) return false;
+        if (const BlackScreen* fades = BlackScreen::single.get()) {
+            if (fades->blackOverlap && Shown(fades->blackOverlap->gameObject())) return false;
+        }
+        return std::any_of(tools->itemsObjects.begin(), tools->itemsObjects.end(), Tappable);
+    }
+
+    static BodyPart* FirstMarkedZone() {
+        for (const auto& [id, zone] : BodyPart::bodyPartsRefs) {
+            BodyPart* part = zone.get();
+            if (part != nullptr && part->isEnabled && !part->isAnimating &&
+                Shown(part->gameObject())) {
+                return part;
+            }
+        }
+        return nullptr;
+    }
+
+    static GameObject* FirstOfferedIntensity() {
+        const PowerBar* panel = PowerBar::single.get();
+        if (panel == nullptr) return nullptr;
+        for (GameObject* button : panel->Buttons) {
+            if (Tappable(button)) return button;
+        }
+        return nullptr;
+    }
+
+    // Renders the screen as it stands and holds it against the golden of that name.
+    void CheckScreen(const std::string& screenName) {
+        const std::string name = screenName + "-" + GetParam().name;
+        if (!shot) shot = std::make_unique<PngScreenshot>();
+        const fs::path golden = GoldenFolder() / (name + ".png");
+        const char* update = std::getenv("VELMORA_UPDATE_GOLDENS");
+        if (update != nullptr && std::string(update) == "1") {
+            ASSERT_EQ(shot->Capture(golden), "");
+            std::printf("wrote %s\n", golden.c_str());
+            return;
+        }
+        const fs::path actualFile = folder / (name + ".png");
+        ASSERT_EQ(shot->Capture(actualFile), "");
+        ASSERT_TRUE(fs::exists(golden))
+            << "no golden " << golden << "; run the test with VELMORA_UPDATE_GOLDENS=1 to write "
+            << "it, look at it, and keep it in the repository";
+        const Picture expected = Picture::Load(golden);
+        const Picture actual = Picture::Load(actualFile);
+        ASSERT_TRUE(expected.error.empty()) << golden << ": " << expected.error;
+        ASSERT_TRUE(actual.error.empty()) << actualFile << ": " << actual.error;
+        ASSERT_EQ(actual.width, expected.width) << name;
+        ASSERT_EQ(actual.height, expected.height) << name;
+        const Difference d = Compare(actual, expected);
+        RecordProperty(name + "-worst", d.worst);
+        std::printf("%s: worst channel difference %d, %.4f%% of pixels within %d\n", name.c_str(),
+                    d.worst, d.sameShare * 100, channelTolerance);
+        if (d.sameShare < matchingShare) {
+            // Keep the picture where someone can look at it next to the golden.
+            const fs::path kept = fs::temp_directory_path() / "velmora-screens-failed" /
+                                  (name + ".png");
+            std::error_code ec;
+            fs::create_directories(kept.parent_path(), ec);
+            fs::copy_file(actualFile, kept, fs::copy_options::overwrite_existing, ec);
+            ADD_FAILURE() << name << " differs from its golden: " << (1 - d.sameShare) * 100
+                          << "% of pixels off by more than " << channelTolerance
+                          << " (worst " << d.worst << "); the picture is kept at " << kept;
+        }
+    }
+
+    std::unique_ptr<PreferenceStore> previousStore;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<HeadlessRunner> runner;
+    std::unique_ptr<ScriptedInput> input;
+    std::unique_ptr<PngScreenshot> shot;
+    fs::path folder;
+};
+
+TEST_P(GoldenScreens, ChoosingPlayingAndTheFinalWindowLookAsTheyDid) {
+    ASSERT_TRUE(StepUntil(ReadyForMove, startFrames)) << "the game never offered a move";
+
+    // The first tool: its zones light up their marks.
+    const GameObject* tool = nullptr;
+    for (const GameObject* candidate : Inventory::single->itemsObjects) {
+        if (Tappable(candidate)) {
+            tool = candidate;
+            break;
+        }
+    }
+    ASSERT_NE(tool, nullptr);
+    const ItemHandler* item = tool->GetComponent<ItemHandler>();
+    ASSERT_NE(item, nullptr);
+    Tap(*tool);
+    ASSERT_TRUE(StepUntil([&] { return ItemHandler::currItem.get() == item; }, tapEffectFrames));
+    ASSERT_TRUE(StepUntil([] { return FirstMarkedZone() != nullptr; }, tapEffectFrames))
+        << "the tool marked no zone";
+
+    // The first marked zone: the intensity panel opens with its info texts.
+    Ref<BodyPart> zone(FirstMarkedZone());
+    Tap(*zone->gameObject());
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            return zone && !zone->isAnimating && BodyPart::currBodyPart.get() == zone.get() &&
+                   FirstOfferedIntensity() != nullptr;
+        },
+        tapEffectFrames))
+        << "the zone offered no intensity";
+    runner->RunFrames(settleFrames);
+    CheckScreen("choosing");
+
+    // The first offered intensity starts the move; the roulette turns over the counters.
+    GameObject* intensity = FirstOfferedIntensity();
+    ASSERT_NE(intensity, nullptr);
+    Tap(*intensity);
+    const UIGameManager* screen = UIGameManager::single.get();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return screen->roulette && screen->roulette->GetState(); },
+                          startFrames))
+        << "the roulette never turned";
+    runner->RunFrames(rouletteFrames);
+    ASSERT_TRUE(screen->roulette->GetState()) << "the roulette stopped too soon for the picture";
+    CheckScreen("move");
+
+    // The bot plays the rest of the game; the picture is of the grown-in final window.
+    AutoPlayer::Options botOptions;
+    botOptions.seed = seed;
+    botOptions.maxFrames = gameFrames;
+    AutoPlayer bot(*runner, botOptions);
+    const AutoplayResult result = bot.Play();
+    ASSERT_TRUE(result.finished) << result.problem;
+    CheckScreen("final");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GoldenScreens,
+                         ::testing::Values(LanguageCase{Language::English, "en"},
+                                           LanguageCase{Language::Russian, "ru"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velmora::testing
