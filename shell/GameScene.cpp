@@ -42,6 +42,7 @@
 #include "presentation/ProgressBar.h"
 #include "gameplay/Timer.h"
 #include "shell/AdManager.h"
+#include "shell/SceneBuilding.h"
 #include "shell/SceneManager.h"
 
 namespace velmora {
@@ -61,40 +62,13 @@ constexpr int extraTool = 3;
 // The camera sits in front of the canvas plane, which the canvas places planeDistance ahead.
 constexpr float cameraZ = -10;
 
+using scene_building::Fill;
+using scene_building::Place;
+using scene_building::Shaped;
+using scene_building::Stretch;
+
 GameObject* Ui(const std::string& name, GameObject* parent) {
-    return GameObject::CreateWith<RectTransform>(name, parent);
-}
-
-RectTransform* Place(GameObject* object, Vector2 position, Vector2 size) {
-    RectTransform* rect = RectTransform::Of(object);
-    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
-
-void Stretch(GameObject* object) {
-    RectTransform* rect = RectTransform::Of(object);
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetSizeDelta({0, 0});
-    rect->SetAnchoredPosition({0, 0});
-}
-
-Image* Fill(GameObject* object, Color color, const std::string& spriteName = "") {
-    Image* image = object->AddComponent<Image>();
-    image->color = color;
-    if (!spriteName.empty()) {
-        image->sprite = std::make_shared<Sprite>(spriteName, RectTransform::Of(object)->size());
-    }
-    return image;
-}
-
-// Rounds the image's corners and gives it its rim as the scene data's style says.
-Image* Shaped(Image* image, const GameSceneData::Style& style) {
-    image->cornerRadius = style.cornerRadius;
-    image->rimWidth = style.rimWidth;
-    image->rimColor = style.rimColor;
-    return image;
+    return scene_building::UiObject(name, parent);
 }
 
 Image* BoxImage(const std::string& name, GameObject* parent, const Box& box,

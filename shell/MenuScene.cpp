@@ -43,6 +43,7 @@
 #include "shell/MenuVideoPlayer.h"
 #include "shell/MobileBlurMask.h"
 #include "shell/RandomBackground.h"
+#include "shell/SceneBuilding.h"
 #include "shell/SceneDataReader.h"
 #include "shell/StartupLoadingScreen.h"
 
@@ -262,47 +263,22 @@ constexpr float cameraZ = -10;
 
 // Every menu object is on "UI": the main menu's fade changes only what is on that layer.
 GameObject* Ui(const std::string& name, GameObject* parent) {
-    GameObject* object = GameObject::CreateWith<RectTransform>(name, parent);
+    GameObject* object = scene_building::UiObject(name, parent);
     object->layer = Layers::UI;
     return object;
 }
 
-RectTransform* Place(GameObject* object, Vector2 position, Vector2 size) {
-    RectTransform* rect = RectTransform::Of(object);
-    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetSizeDelta(size);
-    rect->SetAnchoredPosition(position);
-    return rect;
-}
+using scene_building::Fill;
+using scene_building::Place;
+using scene_building::Shaped;
+using scene_building::Stretch;
 
 RectTransform* Place(GameObject* object, const Element& look) {
     return Place(object, look.position, look.size);
 }
 
-void Stretch(GameObject* object, Vector2 offsetMax = {0, 0}) {
-    RectTransform* rect = RectTransform::Of(object);
-    rect->SetAnchors({0, 0}, {1, 1});
-    rect->SetOffsetMin({0, 0});
-    rect->SetOffsetMax(offsetMax);
-}
-
 std::shared_ptr<Sprite> Picture(const std::string& name, Vector2 size) {
     return std::make_shared<Sprite>(name, size);
-}
-
-Image* Fill(GameObject* object, Color color, const std::string& spriteName = "") {
-    Image* image = object->AddComponent<Image>();
-    image->color = color;
-    if (!spriteName.empty()) image->sprite = Picture(spriteName, RectTransform::Of(object)->size());
-    return image;
-}
-
-// Rounds the image's corners and gives it its rim as the element's style says.
-Image* Shaped(Image* image, const Element& look) {
-    image->cornerRadius = look.cornerRadius;
-    image->rimWidth = look.rimWidth;
-    image->rimColor = look.rimColor;
-    return image;
 }
 
 Image* Box(const std::string& name, GameObject* parent, const Element& look,

@@ -6,7 +6,7 @@ namespace velmora {
 namespace {
 
 std::filesystem::path BaseDirectory(const char* variable, const char* homeFallback) {
-    // The XDG specification says a relative value is invalid and must be ignored.
+    // XDG base directories: a relative value is invalid and must be ignored.
     if (const char* value = std::getenv(variable); value && *value == '/') return value;
     const char* home = std::getenv("HOME");
     std::filesystem::path base = home && *home ? home : std::filesystem::temp_directory_path();

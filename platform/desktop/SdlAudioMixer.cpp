@@ -210,14 +210,14 @@ IoResult<AudioClipRef> SdlAudioMixer::DecodeWav(std::string name,
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (in == nullptr)
         return Result::Failure(std::string("WAV bytes cannot be read: ") + SDL_GetError());
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* raw = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(in, 1, &spec, &raw, &length) == nullptr) {
+    if (SDL_LoadWAV_RW(in, 1, &wavFormat, &raw, &length) == nullptr) {
         return Result::Failure(std::string("not a WAV file: ") + SDL_GetError());
     }
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq,
-                                                 AUDIO_F32SYS, spec.channels, spec.freq);
+    SDL_AudioStream* stream = SDL_NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq,
+                                                 AUDIO_F32SYS, wavFormat.channels, wavFormat.freq);
     std::vector<float> samples;
     bool converted = stream != nullptr &&
                      SDL_AudioStreamPut(stream, raw, static_cast<int>(length)) == 0 &&
@@ -236,7 +236,7 @@ IoResult<AudioClipRef> SdlAudioMixer::DecodeWav(std::string name,
     SDL_FreeWAV(raw);
     if (!converted) return Result::Failure(reason);
     AudioClipRef clip =
-        AudioClip::FromSamples(std::move(name), std::move(samples), spec.freq, spec.channels);
+        AudioClip::FromSamples(std::move(name), std::move(samples), wavFormat.freq, wavFormat.channels);
     if (!clip) return Result::Failure("the WAV file holds no whole sample frames");
     return Result::Success(clip);
 }
