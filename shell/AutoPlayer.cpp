@@ -870,15 +870,23 @@ std::string StepJson(const std::string& step) {
     return "{\"step\": \"" + escaped + "\"}";
 }
 
-int RunMenuFlow(const AutoplayRun& run, std::ostream& out) {
+// Says what is wrong with the run's episode or level on out; false when both are in range.
+// levelPlace names where the level is chosen ("" or "from the menu ").
+bool RefuseRange(const AutoplayRun& run, int highestLevel, const char* levelPlace,
+                 std::ostream& out) {
     if (SceneRegistry::SignatureOf(run.episode).empty()) {
         out << "velmora: --episode must be 1, 2 or 3\n";
-        return 2;
+        return true;
     }
-    if (run.level < 1 || run.level > menuLevels) {
-        out << "velmora: from the menu --level must be within 1 and " << menuLevels << "\n";
-        return 2;
+    if (run.level < 1 || run.level > highestLevel) {
+        out << "velmora: " << levelPlace << "--level must be within 1 and " << highestLevel << "\n";
+        return true;
     }
+    return false;
+}
+
+int RunMenuFlow(const AutoplayRun& run, std::ostream& out) {
+    if (RefuseRange(run, menuLevels, "from the menu ", out)) return 2;
     EngineOptions engineOptions;
     engineOptions.seed = run.seed;
     Engine engine(engineOptions);
@@ -942,15 +950,8 @@ int RunMenuFlow(const AutoplayRun& run, std::ostream& out) {
 int RunAutoplay(const AutoplayRun& run, std::ostream& out) {
     if (run.fromMenu) return RunMenuFlow(run, out);
     constexpr int highestLevel = 11;
+    if (RefuseRange(run, highestLevel, "", out)) return 2;
     const std::string signature = SceneRegistry::SignatureOf(run.episode);
-    if (signature.empty()) {
-        out << "velmora: --episode must be 1, 2 or 3\n";
-        return 2;
-    }
-    if (run.level < 1 || run.level > highestLevel) {
-        out << "velmora: --level must be within 1 and " << highestLevel << "\n";
-        return 2;
-    }
     EngineOptions engineOptions;
     engineOptions.seed = run.seed;
     Engine engine(engineOptions);
