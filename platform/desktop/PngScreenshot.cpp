@@ -44,10 +44,7 @@ std::string PngScreenshot::Capture(const std::filesystem::path& file) {
     }
     Camera* camera = Camera::main();
     impl->ui->Draw(BuildDrawList(), impl->height,
-                   camera != nullptr ? camera->backgroundColor : Color::Black());
-    if (frameEffects && (!anyFrameEffect || anyFrameEffect())) {
-        impl->ui->ApplyFrameEffects(frameEffects);
-    }
+                   camera != nullptr ? camera->backgroundColor : Color::Black(), frameEffects);
     SDL_RenderPresent(impl->renderer);
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);

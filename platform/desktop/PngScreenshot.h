@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/desktop/FrameEffects.h"
+
 namespace velmora {
 
 class Texture;
@@ -24,23 +26,18 @@ public:
     // text on success, or why it failed.
     std::string Capture(const std::filesystem::path& file);
 
-    // Screen effects over the finished frame: after the UI is drawn, when anyEffect says yes
-    // (or is empty), the frame is read back into a Texture and passed to apply; when apply
-    // returns more than 0 the picture it left replaces the whole screen. anyEffect is asked
-    // every frame and should be cheap; it spares the readback of a frame without effects.
-    // An empty apply turns the effects off.
+    // Screen effects over the camera's picture, before overlay canvases are drawn (see
+    // FrameEffects). An empty apply turns the effects off.
     void SetFrameEffects(std::function<int(Texture& frame)> apply,
                          std::function<bool()> anyEffect = {}) {
-        frameEffects = std::move(apply);
-        anyFrameEffect = std::move(anyEffect);
+        frameEffects = {std::move(apply), std::move(anyEffect)};
     }
 
 private:
     bool Prepare(int width, int height);
     struct Impl;
     std::unique_ptr<Impl> impl;
-    std::function<int(Texture&)> frameEffects;
-    std::function<bool()> anyFrameEffect;
+    FrameEffects frameEffects;
 };
 
 }  // namespace velmora

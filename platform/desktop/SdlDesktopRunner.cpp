@@ -152,10 +152,7 @@ void SdlDesktopRunner::HandleEvents(bool& quit) {
 void SdlDesktopRunner::DrawFrame() {
     Camera* camera = Camera::main();
     impl->ui->Draw(BuildDrawList(), ReferenceHeight,
-                   camera != nullptr ? camera->backgroundColor : Color::Black());
-    if (frameEffects && (!anyFrameEffect || anyFrameEffect())) {
-        impl->ui->ApplyFrameEffects(frameEffects);
-    }
+                   camera != nullptr ? camera->backgroundColor : Color::Black(), frameEffects);
     SDL_RenderPresent(impl->renderer);
 }
 

@@ -16,6 +16,8 @@
 #include <string>
 #include <utility>
 
+#include "platform/desktop/FrameEffects.h"
+
 namespace velmora {
 
 class Texture;
@@ -43,15 +45,11 @@ public:
     // Called with true when the game stops for focus or minimising, false when it goes on.
     void SetPauseHook(std::function<void(bool paused)> hook) { pauseHook = std::move(hook); }
 
-    // Screen effects over the finished frame: after the UI is drawn, when anyEffect says yes
-    // (or is empty), the frame is read back into a Texture and passed to apply; when apply
-    // returns more than 0 the picture it left replaces the whole screen. anyEffect is asked
-    // every frame and should be cheap; it spares the readback of a frame without effects.
-    // An empty apply turns the effects off.
+    // Screen effects over the camera's picture, before overlay canvases are drawn (see
+    // FrameEffects). An empty apply turns the effects off.
     void SetFrameEffects(std::function<int(Texture& frame)> apply,
                          std::function<bool()> anyEffect = {}) {
-        frameEffects = std::move(apply);
-        anyFrameEffect = std::move(anyEffect);
+        frameEffects = {std::move(apply), std::move(anyEffect)};
     }
 
     // Runs until the window is closed or keepRunning returns false (tested before each frame,
@@ -73,8 +71,7 @@ private:
     std::unique_ptr<Impl> impl;
     std::string openError;
     std::function<void(bool)> pauseHook;
-    std::function<int(Texture&)> frameEffects;
-    std::function<bool()> anyFrameEffect;
+    FrameEffects frameEffects;
     bool isPaused = false;
     bool focused = true;
     bool minimised = false;

@@ -95,17 +95,24 @@ int SdlUiRenderer::ApplyFrameEffects(const std::function<int(Texture& frame)>& e
 }
 
 void SdlUiRenderer::Draw(const std::vector<DrawCommand>& commands, int screenHeight,
-                         Color background) {
+                         Color background, const FrameEffects& effects) {
     SDL_SetRenderDrawColor(renderer, Byte(background.r), Byte(background.g), Byte(background.b),
                            255);
     SDL_RenderClear(renderer);
+    bool effectsDone = false;
+    auto applyEffects = [&] {
+        effectsDone = true;
+        if (effects.apply && (!effects.any || effects.any())) ApplyFrameEffects(effects.apply);
+    };
     for (const DrawCommand& c : commands) {
+        if (c.overlay && !effectsDone) applyEffects();
         if (c.kind == DrawCommand::Kind::Label) {
             text.Paint(c, screenHeight);
         } else {
             DrawTriangles(c, screenHeight);
         }
     }
+    if (!effectsDone) applyEffects();
     textures.DropUnused();
     text.EndFrame();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/desktop/FrameEffects.h"
 #include "platform/desktop/SdlTextPainter.h"
 #include "platform/desktop/SdlTextureCache.h"
 #include "platform/ui/DrawList.h"
@@ -27,8 +28,10 @@ public:
     SdlUiRenderer(const SdlUiRenderer&) = delete;
     SdlUiRenderer& operator=(const SdlUiRenderer&) = delete;
 
-    // Clears to background and draws commands on a screen of the given height in pixels.
-    void Draw(const std::vector<DrawCommand>& commands, int screenHeight, Color background);
+    // Clears to background and draws commands on a screen of the given height in pixels:
+    // the camera's commands, then the effects over what they drew, then the overlay commands.
+    void Draw(const std::vector<DrawCommand>& commands, int screenHeight, Color background,
+              const FrameEffects& effects = {});
 
     // Reads the picture drawn so far back (the renderer's own pixels, so a scaled window
     // gives its real resolution), passes it to effects and, when they return more than 0,

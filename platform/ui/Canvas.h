@@ -27,6 +27,13 @@ class RectTransform;
 
 class Canvas : public Component {
 public:
+    // Camera canvases make up the camera's picture, which the screen effects (a blur, say)
+    // work on; overlay canvases are laid over the finished picture afterwards, above every
+    // camera canvas whatever their sorting orders, so effects never touch them. Both fill
+    // the view the same way.
+    enum class RenderMode { ScreenSpaceCamera, ScreenSpaceOverlay };
+    RenderMode renderMode = RenderMode::ScreenSpaceCamera;
+
     Vector2 referenceResolution{1920, 1080};
     float matchWidthOrHeight = 0;
     // Canvases are drawn in increasing order; equal orders in tree order.

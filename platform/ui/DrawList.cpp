@@ -149,11 +149,22 @@ std::vector<DrawCommand> BuildDrawList() {
             if (canvas->isRootCanvas() && canvas->enabled()) canvases.push_back(canvas);
         }
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+    auto isOverlay = [](const Canvas* c) {
+        return c->renderMode == Canvas::RenderMode::ScreenSpaceOverlay;
+    };
+    std::stable_sort(canvases.begin(), canvases.end(), [&](const Canvas* a, const Canvas* b) {
+        if (isOverlay(a) != isOverlay(b)) return !isOverlay(a);
         return a->sortingOrder < b->sortingOrder;
     });
     ListBuilder builder(*camera);
-    for (Canvas* canvas : canvases) builder.Visit(*canvas->gameObject());
+    for (Canvas* canvas : canvases) {
+        const std::size_t first = builder.commands.size();
+        builder.Visit(*canvas->gameObject());
+        if (!isOverlay(canvas)) continue;
+        for (std::size_t i = first; i < builder.commands.size(); ++i) {
+            builder.commands[i].overlay = true;
+        }
+    }
     return std::move(builder.commands);
 }
 

@@ -45,6 +45,8 @@ struct DrawCommand {
     float rimWidth = 0;
     const Text* label = nullptr;  // Label only
     float pixelsPerUnit = 1;      // Label only: screen pixels per pixel of the label's rect
+    // From an overlay canvas: drawn after the screen effects, over the camera's picture.
+    bool overlay = false;
 };
 
 // The draw list of the current scene; empty when there is no camera to draw through.

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/media/VideoOutput.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Material.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
@@ -268,6 +269,30 @@ TEST_F(ScreenshotTest, FrameEffectsSeeTheDrawnFrameAndReplaceItWhenTheyRan) {
     EXPECT_GT(left.g, 200);
     EXPECT_GT(left.b, 200) << "red became cyan";
     EXPECT_GT(right.r + right.g + right.b, 700) << "black became white";
+}
+
+TEST_F(ScreenshotTest, FrameEffectsWorkOnTheCameraPictureAndLeaveOverlayCanvasesAlone) {
+    MakeImage({960, 1080}, {-480, 0}, Color(1, 0, 0, 1));  // camera: red left half
+    GameObject* overlayRoot = GameObject::CreateWith<RectTransform>("Overlay");
+    overlayRoot->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
+    MakeRect("panel", RectTransform::Of(overlayRoot), {960, 1080}, {480, 0})
+        ->gameObject()
+        .AddComponent<Image>()
+        ->color = Color(0, 0, 1, 1);  // overlay: blue right half
+    runner.RunFrame();
+    Pixel seenRight{};
+    shot.SetFrameEffects([&](Texture& frame) {
+        const std::uint8_t* p = frame.pixels().data() + (90 * frame.width() + 240) * 4;
+        seenRight = {p[0], p[1], p[2]};
+        return Invert(frame);
+    });
+    Capture();
+    ASSERT_NE(picture, nullptr);
+    EXPECT_LT(seenRight.b, 30) << "the effects ran before the overlay was drawn";
+    EXPECT_GT(At(80, 90).g, 200) << "the camera's red became cyan";
+    Pixel right = At(240, 90);
+    EXPECT_LT(right.r, 30);
+    EXPECT_GT(right.b, 200) << "the overlay is drawn as it is, after the effects";
 }
 
 TEST_F(ScreenshotTest, FrameEffectsThatDidNotRunOrWereNotAskedChangeNothing) {

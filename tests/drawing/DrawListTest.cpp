@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "ui/UiFixture.h"
@@ -68,6 +69,23 @@ TEST_F(DrawListTest, CanvasesDrawByTheirSortingOrder) {
     auto list = BuildDrawList();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].color, first->color);
+}
+
+TEST_F(DrawListTest, OverlayCanvasesComeAfterEveryCameraCanvasAndAreMarked) {
+    GameObject* overlayRoot = GameObject::CreateWith<RectTransform>("Overlay");
+    auto* overlay = overlayRoot->AddComponent<Canvas>();
+    overlay->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
+    overlay->sortingOrder = -5;  // lower than the camera canvas, still drawn over it
+    Image* top = MakeImage("top", RectTransform::Of(overlayRoot), {10, 10});
+    top->color = Color(0, 1, 0, 1);
+    Image* camera = MakeImage("camera", canvasRect, {10, 10});
+    runner.RunFrame();
+    auto list = BuildDrawList();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].color, camera->color);
+    EXPECT_FALSE(list[0].overlay);
+    EXPECT_EQ(list[1].color, top->color);
+    EXPECT_TRUE(list[1].overlay);
 }
 
 TEST_F(DrawListTest, AHalfFilledBarCoversHalfItsWidth) {
