@@ -79,6 +79,17 @@ def row_of(program, run):
         size = c.get("package_MB")
         return [(f"{name} ({number(size)} MB)", number(c.get("open_ms"), " ms open"),
                  number(c.get("read_ms"), " ms read"), c.get("ratio"), ("<=", 0.01))]
+    if name.startswith("BM_PrepareAgainstFirstPictureWithLibav"):
+        return [(name, number(c.get("prepare_ms"), " ms prepare"),
+                 number(c.get("libav_first_picture_ms"), " ms first picture"), c.get("ratio"),
+                 ("<=", 1.5))]
+    if name.startswith("BM_FrameTimeWhileAVideoPlays"):
+        return [(name + " (mean)", number(c.get("frame_us_mean"), " us"), "16,667 us refresh",
+                 c.get("ratio"), ("<=", 0.25)),
+                (name + " (worst)", number(c.get("frame_us_worst"), " us"), "16,667 us refresh",
+                 c.get("ratio_worst"), None),
+                ("Resident memory while a video plays", number(c.get("rss_mib_playing"), " MiB"),
+                 number(c.get("rss_mib_before"), " MiB before"), None, None)]
     ratio = c.get("ratio")
     return [(name, number(c.get("real_time"), " " + c.get("time_unit", "")), "-", ratio, None)]
 
