@@ -95,6 +95,16 @@ public:
         return true;
     }
 
+    // An optional switch: left as it is when the field is missing.
+    bool OptionalFlag(const Json& parent, const std::string& field, const std::string& name,
+                      bool& out) {
+        if (!parent.contains(name)) return true;
+        const Json& value = parent[name];
+        if (!value.is_boolean()) return Fail(Join(field, name), "must be true or false");
+        out = value.get<bool>();
+        return true;
+    }
+
     bool FontSize(const Json& parent, const std::string& field, int& out) {
         float size = 0;
         if (!Number(parent, field, "fontSize", size)) return false;
@@ -135,12 +145,13 @@ bool ReadLabel(Reader& r, const Json& root, const std::string& name, bool hasPos
 
 bool ReadBar(Reader& r, const Json& root, const std::string& name, IndicatorLayout::Bar& out) {
     const Json* node = nullptr;
-    if (!ReadBox(r, root, name, true, true, {"position", "size", "color", "fillColor", "areaColor"},
-                 node, out)) {
+    if (!ReadBox(r, root, name, true, true,
+                 {"position", "size", "color", "fillColor", "areaColor", "vertical"}, node, out)) {
         return false;
     }
     return r.Colour(*node, name, "fillColor", out.fillColor) &&
-           r.Colour(*node, name, "areaColor", out.areaColor);
+           r.Colour(*node, name, "areaColor", out.areaColor) &&
+           r.OptionalFlag(*node, name, "vertical", out.vertical);
 }
 
 bool ReadLayout(Reader& r, const Json& root, IndicatorLayout& out) {

@@ -12,10 +12,13 @@
 //     "angerCounter":     {"size", "color", "textColor", "fontSize"},
 //     "counterAlpha":     0..1,
 //     "multiplierCircle": {"position", "size", "color", "textColor", "fontSize"},
-//     "scoreBar":         {"position", "size", "color", "fillColor", "areaColor"},
-//     "angerBar":         {"position", "size", "color", "fillColor", "areaColor"}
+//     "scoreBar":         {"position", "size", "color", "fillColor", "areaColor", "vertical"},
+//     "angerBar":         {"position", "size", "color", "fillColor", "areaColor", "vertical"}
 //   }
 //
+// A bar's size is as it stands on the screen. "vertical" (optional, false when left out) turns
+// the bar to fill from its bottom edge upwards: it is the same bar, laid out along its length,
+// turned a quarter counter-clockwise, so its fill and its hatched areas run up its height.
 // Positions and sizes are reference pixels, colours "#RRGGBB" or "#RRGGBBAA". The irritation
 // counter sits at the mirror of the laughter counter's position (the counters meet about the
 // origin), so it has no position of its own. The multiplier circle must rest to the right of
@@ -43,6 +46,10 @@ struct IndicatorLayout {
     struct Bar : Box {
         Color fillColor;
         Color areaColor;
+        bool vertical = false;
+        // The bar's own rectangle before it is turned: its length along x, its thickness
+        // along y.
+        Vector2 StripSize() const { return vertical ? Vector2{size.y, size.x} : size; }
     };
 
     Box panel;

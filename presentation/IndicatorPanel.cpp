@@ -54,8 +54,13 @@ Text* AddText(GameObject* object, const IndicatorLayout::Label& label, Color col
 // Circles and bars are drawn round: a radius past half the shorter side makes a disc or a pill.
 constexpr float roundCorners = 1000;
 
+// Quarter turn counter-clockwise, in degrees: the bar's left end, where it fills from, comes to
+// the bottom.
+constexpr float upright = 90;
+
 void MakeBar(const std::string& name, GameObject* panel, const IndicatorLayout::Bar& bar) {
-    GameObject* object = Make(name, panel, bar.position, bar.size);
+    GameObject* object = Make(name, panel, bar.position, bar.StripSize());
+    if (bar.vertical) object->transform().localRotation = upright;
     AddImage(object, bar.color)->cornerRadius = roundCorners;
     GameObject* fillArea = Stretched("FillArea", object);
     GameObject* fill = Stretched("Fill", fillArea);
@@ -137,9 +142,9 @@ void IndicatorPanel::WireAreas(HatchedAreas& areas, ProgressBar& panel,
     areas.scoreLineRect = RectTransform::Of(scoreStrip);
     areas.angerLineRect = RectTransform::Of(angerStrip);
     areas.scoreAreaPref =
-        AreaTemplate("ScoreArea", layout.scoreBar.areaColor, layout.scoreBar.size);
+        AreaTemplate("ScoreArea", layout.scoreBar.areaColor, layout.scoreBar.StripSize());
     areas.angerAreaPref =
-        AreaTemplate("AngerArea", layout.angerBar.areaColor, layout.angerBar.size);
+        AreaTemplate("AngerArea", layout.angerBar.areaColor, layout.angerBar.StripSize());
     panel.hatchedAreas = &areas;
 }
 

@@ -1,6 +1,9 @@
 #include "shell/GameScene.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "platform/core/BoxCollider2D.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/VideoPlayer.h"
@@ -29,10 +33,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Material.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Texture.h"
 #include "platform/ui/UiPointerDispatcher.h"
 #include "presentation/BlackScreen.h"
 #include "gameplay/GameRoulette.h"
@@ -63,6 +70,11 @@ constexpr int extraTool = 3;
 constexpr float cameraZ = -10;
 
 using scene_building::Fill;
+using scene_building::Flat;
+using scene_building::IconPainter;
+using scene_building::PadlockIcon;
+using scene_building::ToolIcon;
+using scene_building::WholePicture;
 using scene_building::Place;
 using scene_building::Shaped;
 using scene_building::Stretch;
@@ -147,6 +159,8 @@ Ref<T> RefOf(T* component) {
     return Ref<T>(component);
 }
 
+class ZoneMarkRings;
+
 // Everything the builder wires across the branches of the tree.
 struct Built {
     Camera* camera = nullptr;
@@ -176,6 +190,7 @@ struct Built {
     Image* finalPicture = nullptr;
     Text* finalText = nullptr;
     GameObject* zones = nullptr;
+    ZoneMarkRings* markRings = nullptr;
     Image* blackOverlay = nullptr;
     Image* transitionOverlay = nullptr;
 };
@@ -196,7 +211,9 @@ void BuildWave(GameObject* canvas, const GameSceneData& data, Built& b) {
     for (std::size_t i = 0; i < b.waves.size(); ++i) {
         GameObject* band = Ui("speed" + std::to_string(i + 1), wave);
         Stretch(band);
-        Fill(band, data.waveColors[i], "wave_" + std::to_string(i + 1))->raycastTarget = false;
+        Image* look = Fill(band, data.waveColors[i], "wave_" + std::to_string(i + 1));
+        look->raycastTarget = false;
+        look->cornerRadius = data.wave.size.y / 2;
         // The middle band is the multiplier 1 of a new game.
         band->SetActive(i == 2);
         b.waves[i] = band;
@@ -214,8 +231,14 @@ void BuildRoulette(GameObject* canvas, const GameSceneData& data, Built& b) {
     // The roulette keeps its content between its first and last number itself.
     scroll->movementType = MovementType::Unrestricted;
     scroll->decelerationRate = data.rouletteDecelerationRate;
+    // The numbers slide under the window's inside: the viewport, just within the rim, clips
+    // them, so that only the ones in the window show.
     GameObject* viewport = Ui("Viewport", holder);
     Stretch(viewport);
+    const float rim = data.rouletteWindow.style.rimWidth;
+    RectTransform::Of(viewport)->SetOffsetMin({rim, rim});
+    RectTransform::Of(viewport)->SetOffsetMax({-rim, -rim});
+    viewport->AddComponent<RectMask2D>();
     GameObject* content = Ui("Content", viewport);
     Place(content, {0, 0}, data.rouletteElementSize);
     scroll->SetViewport(RectTransform::Of(viewport));
@@ -254,15 +277,95 @@ void BuildTimer(GameObject* canvas, const GameSceneData& data) {
     timer->img = RefOf(frame);
 }
 
+// The zone marks as the player sees them: a ring over each zone whose mark is shown, on the
+// canvas just over the video, following the mark's place and size and pulsing gently. The
+// opened zone's ring takes the highlight colour.
+class ZoneMarkRings : public Component {
+public:
+    struct Ring {
+        Ref<GameObject> mark;
+        Ref<Image> image;
+        float radius = 0;  // world units
+    };
+    std::vector<Ring> rings;
+    Ref<Camera> view;
+    Color markColor;
+    Color openColor;
+    // One pulse a period, growing and shrinking by pulse of the ring's size.
+    static constexpr float period = 1.2f;
+    static constexpr float pulse = 0.06f;
+
+protected:
+    void OnFrame() override {
+        const Camera* camera = view.get();
+        const RectTransform* layer = RectTransform::Of(gameObject());
+        if (camera == nullptr || layer == nullptr) return;
+        const float phase = static_cast<float>(std::fmod(Time::TimeSinceStart(), period) / period);
+        const float grow = 1 + pulse * std::sin(phase * 2 * 3.14159265f);
+        const BodyPart* open = BodyPart::currBodyPart.get();
+        for (Ring& ring : rings) {
+            GameObject* mark = ring.mark.get();
+            Image* image = ring.image.get();
+            if (image == nullptr) continue;
+            const bool shown = mark != nullptr && mark->activeInHierarchy();
+            if (image->gameObject()->activeSelf() != shown) image->gameObject()->SetActive(shown);
+            if (!shown) continue;
+            const Vector3 centre = mark->transform().position();
+            const Vector3 edge = mark->transform().TransformPoint({ring.radius, 0, 0});
+            Vector2 at, rim;
+            if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                    *layer, camera->WorldToScreenPoint(centre).XY(), camera, at) ||
+                !RectTransformUtility::ScreenPointToLocalPointInRectangle(
+                    *layer, camera->WorldToScreenPoint(edge).XY(), camera, rim)) {
+                continue;
+            }
+            const float size = 2 * (rim - at).Magnitude() * grow;
+            RectTransform* rect = RectTransform::Of(image->gameObject());
+            rect->SetAnchoredPosition(at);
+            rect->SetSizeDelta({size, size});
+            const bool opened = open != nullptr && open->gameObject() == mark->parent();
+            image->color = opened ? openColor : markColor;
+        }
+    }
+};
+
+// A ring with a faint inside, white, for the zone marks to tint.
+std::shared_ptr<Texture> RingPicture() {
+    IconPainter ring;
+    const Vector2 centre{IconPainter::side / 2.0f, IconPainter::side / 2.0f};
+    ring.Paint([centre](float x, float y) { return IconPainter::Disc(x, y, centre, 56); },
+               Color(1, 1, 1, 0.12f));
+    ring.Paint(
+        [centre](float x, float y) { return std::fabs(IconPainter::Disc(x, y, centre, 54)) - 4; },
+        Color::White());
+    ring.Paint(
+        [centre](float x, float y) { return std::fabs(IconPainter::Disc(x, y, centre, 40)) - 1.5f; },
+        Color(1, 1, 1, 0.6f));
+    return ring.Finish("zone_mark");
+}
+
 void BuildTools(GameObject* canvas, const GameSceneData& data, Built& b) {
     GameObject* panel = Ui("ToolPanel", canvas);
     Place(panel, data.toolPanelPosition, {data.toolButtonSize.x, data.toolButtonSize.y});
     GameObject* holder = Ui("Holder", panel);
     Stretch(holder);
+    // The button's face carries its look in its picture (the panels' colour, or the accent
+    // once selected), so the face itself is untinted.
+    auto normalLook = WholePicture(Flat("tool_normal", data.toolColor));
+    auto selectedLook =
+        WholePicture(Flat("tool_selected", data.toolStyle.rimColor.WithAlpha(data.toolColor.a)));
+    
+    // Painted once a run: the pictures never change, and a replay builds the scene again.
+    static const std::array<std::shared_ptr<Texture>, toolCount> glyphs = {
+        ToolIcon(0), ToolIcon(1), ToolIcon(2), ToolIcon(3)};
+    static const std::shared_ptr<Texture> padlockPicture = PadlockIcon();
+    // The glyph keeps clear of the round face's rim.
+    constexpr float glyphShare = 0.7f;
     for (int id = 0; id < toolCount; ++id) {
         GameObject* button = Ui("Tool" + std::to_string(id), holder);
         Place(button, {0, -data.toolSpacing * static_cast<float>(id)}, data.toolButtonSize);
-        Image* face = Shaped(Fill(button, data.toolColor, "tool_normal"), data.toolStyle);
+        Image* face = Shaped(Fill(button, Color::White()), data.toolStyle);
+        face->sprite = normalLook;
         auto* tap = button->AddComponent<Button>();
         tap->SetTargetGraphic(face);
         auto* item = button->AddComponent<ItemHandler>();
@@ -273,60 +376,187 @@ void BuildTools(GameObject* canvas, const GameSceneData& data, Built& b) {
         });
         BlockZones(button);
         GameObject* icon = Ui("Icon", button);
-        Stretch(icon);
-        Image* iconImage = Fill(icon, Color::White(), "tool_" + std::to_string(id));
+        Place(icon, {0, 0}, data.toolButtonSize * glyphShare);
+        Image* iconImage = Fill(icon, Color::White());
+        iconImage->sprite = WholePicture(glyphs[static_cast<std::size_t>(id)]);
         iconImage->raycastTarget = false;
-        iconImage->cornerRadius = data.toolStyle.cornerRadius;
         if (id == extraTool) {
             // The lock over the extra tool offers the advertisement that unlocks it.
             GameObject* lock = Ui("Lock", button);
             Stretch(lock);
-            Image* shade = Fill(lock, data.lockColor, "tool_lock");
+            Image* shade = Fill(lock, data.lockColor);
             shade->cornerRadius = data.toolStyle.cornerRadius;
             b.lockButton = lock->AddComponent<Button>();
             b.lockButton->SetTargetGraphic(shade);
+            GameObject* padlock = Ui("Padlock", lock);
+            Place(padlock, {0, 0}, data.toolButtonSize * (glyphShare * 0.8f));
+            Image* padlockImage = Fill(padlock, Color::White());
+            padlockImage->sprite = WholePicture(padlockPicture);
+            padlockImage->raycastTarget = false;
         }
         // Hidden until the episode's combination list shows the tools it uses.
         button->SetActive(false);
         b.toolButtons.push_back(tap);
     }
     b.inventory = panel->AddComponent<Inventory>();
-    b.inventory->selectedSprite = std::make_shared<Sprite>("tool_selected", data.toolButtonSize);
-    b.inventory->normalSprite = std::make_shared<Sprite>("tool_normal", data.toolButtonSize);
+    b.inventory->selectedSprite = selectedLook;
+    b.inventory->normalSprite = normalLook;
 
     b.menuButton = MakeButton("MenuButton", canvas, data.menuButton);
     b.menuButton.caption->text = "||";
     b.menuButton.button->gameObject()->SetActive(false);
 }
 
+// The captions before the info texts' colons, in the player's language: the words come from
+// the text tables the localization hands the game screen when the scene has loaded
+// (UIGameManager::powerBarTxt: irritation increase, chance, point characteristics, score
+// range, stamina cost). Each is shown without its own closing colon, since the info text
+// after it begins with one. Kept up to date every frame, so a language set later shows too.
+class IntensityCaptions : public Component {
+public:
+    std::array<Ref<Text>, 5> captions;
+
+protected:
+    void OnFrame() override {
+        const UIGameManager* screen = UIGameManager::single.get();
+        if (screen == nullptr || screen->powerBarTxt.size() != captions.size()) return;
+        for (std::size_t i = 0; i < captions.size(); ++i) {
+            Text* caption = captions[i].get();
+            if (caption == nullptr) continue;
+            std::string words = WithoutColon(screen->powerBarTxt[i]);
+            if (caption->text != words) caption->text = std::move(words);
+        }
+    }
+
+private:
+    static std::string WithoutColon(std::string words) {
+        while (!words.empty() && (words.back() == ' ' || words.back() == ':')) words.pop_back();
+        return words;
+    }
+};
+
+// The info texts read as a table: a caption column at the left, then for each offered
+// intensity a column of values under its button, one row per caption. A caption that needs
+// two lines gets them: each row is two caption lines tall, and the values' line spacing is
+// that row height, so every value stands level with its caption.
+constexpr int captionRowLines = 2;
+// The caption column's width, in button widths.
+constexpr float captionColumnWidth = 2.2f;
+// A line of the text face is this many times its size tall.
+constexpr float lineHeight = 1.164f;
+// The gap between a caption and its value, and the card's margin around the rows.
+constexpr float tableGap = 10;
+
+Text* MakeText(const std::string& name, GameObject* parent, Vector2 position, Vector2 size,
+               Color color, int fontSize, TextAnchor alignment) {
+    GameObject* object = Ui(name, parent);
+    Place(object, position, size);
+    Text* text = object->AddComponent<Text>();
+    text->color = color;
+    text->fontSize = fontSize;
+    text->alignment = alignment;
+    text->raycastTarget = false;
+    return text;
+}
+
 void BuildPowerPanel(GameObject* canvas, const GameSceneData& data, Built& b) {
     GameObject* panel = Ui("IntensityPanel", canvas);
     b.powerPanel = Place(panel, {0, 0}, {0, 0});
+    const Label& look = data.powerButton;
+    const int valueSize = look.fontSize * 3 / 4;
+    const int captionSize = std::max(1, valueSize - 2);
+    const float rowHeight = static_cast<float>(captionRowLines * captionSize) * lineHeight;
+    const float valueLine = static_cast<float>(valueSize) * lineHeight;
+    const Vector2 infoSize = data.powerInfoSize;
+    // The first value of the first column sits level with the middle of the first row.
+    const Vector2 first = data.powerOffsets[0];
+    const float valuesTop = first.y + data.powerInfoOffset + infoSize.y / 2;
+    const float rowsTop = valuesTop + (rowHeight - valueLine) / 2;
+    const float columnWidth = look.size.x * captionColumnWidth;
+    const float captionsRight = first.x - infoSize.x / 2 - tableGap;
+    // The rows lie on a card, the panel's own picture, so that nothing under the panel shows
+    // through the words. The panel's rectangle is that card; its pivot stays the point the
+    // panel is placed at (the zone), and its children are anchored there.
+    {
+        const Vector2 last = data.powerOffsets[2];
+        const float left = captionsRight - columnWidth - tableGap;
+        const float right = last.x + look.size.x / 2 + tableGap;
+        const float top = rowsTop + tableGap;
+        const float bottom = rowsTop - rowHeight * 2 - tableGap;
+        const Vector2 size{right - left, top - bottom};
+        b.powerPanel->SetSizeDelta(size);
+        b.powerPanel->SetPivot({-left / size.x, -bottom / size.y});
+        Shaped(Fill(panel, data.powerPointInfo.color), data.powerPointInfo.style)->raycastTarget =
+            false;
+    }
+    const Vector2 panelPivot = b.powerPanel->pivot();
     for (int power = 0; power < 3; ++power) {
-        Label look = data.powerButton;
-        look.position = data.powerOffsets[static_cast<std::size_t>(power)];
-        LabelledButton button = MakeButton(powerNames[power], panel, look);
-        auto* handler = button.button->gameObject()->AddComponent<PowerHandler>();
+        Label button = look;
+        button.position = data.powerOffsets[static_cast<std::size_t>(power)];
+        LabelledButton made = MakeButton(powerNames[power], panel, button);
+        RectTransform::Of(made.button->gameObject())->SetAnchors(panelPivot, panelPivot);
+        auto* handler = made.button->gameObject()->AddComponent<PowerHandler>();
         handler->PW = static_cast<Power>(power);
         Ref<PowerHandler> handlerRef(handler);
-        button.button->onClick.AddListener([handlerRef] {
+        made.button->onClick.AddListener([handlerRef] {
             if (PowerHandler* h = handlerRef.get()) h->SelectPower();
         });
-        b.powerCaptions[static_cast<std::size_t>(power)] = button.caption;
-        GameObject* info = Ui("Info", button.button->gameObject());
-        Place(info, {0, data.powerInfoOffset}, data.powerInfoSize);
-        Text* infoText = info->AddComponent<Text>();
-        infoText->color = data.powerButton.textColor;
-        infoText->fontSize = data.powerButton.fontSize * 3 / 4;
-        infoText->alignment = TextAnchor::UpperCenter;
-        infoText->raycastTarget = false;
-        b.powerInfos[static_cast<std::size_t>(power)] = infoText;
+        b.powerCaptions[static_cast<std::size_t>(power)] = made.caption;
+        Text* values = MakeText("Info", made.button->gameObject(), {0, data.powerInfoOffset},
+                                infoSize, look.textColor, valueSize, TextAnchor::UpperLeft);
+        values->lineSpacing = rowHeight / valueLine;
+        values->horizontalOverflow = HorizontalWrapMode::Overflow;
+        b.powerInfos[static_cast<std::size_t>(power)] = values;
     }
-    // The fourth child: the zone's points and stamina cost.
-    b.pointInfo = MakeLabel("Points", panel, data.powerPointInfo);
+
+    // The fourth child holds the captions of the table and the zone's points card, so they
+    // show whichever intensities are offered.
+    GameObject* info = Ui("Info", panel);
+    Place(info, {0, 0}, {0, 0});
+    RectTransform::Of(info)->SetAnchors(panelPivot, panelPivot);
+    std::array<Text*, 5> made{};
+    for (int row = 0; row < 2; ++row) {
+        const float middle = rowsTop - rowHeight * (static_cast<float>(row) + 0.5f);
+        Text* caption = MakeText(row == 0 ? "IrritationCaption" : "ChanceCaption", info,
+                                 {captionsRight - columnWidth / 2, middle},
+                                 {columnWidth, rowHeight}, look.textColor, captionSize,
+                                 TextAnchor::MiddleRight);
+        caption->verticalOverflow = VerticalWrapMode::Overflow;
+        made[static_cast<std::size_t>(row)] = caption;
+    }
+
+    // The points card: its heading, then the score range and the stamina cost, three lines
+    // centred in the card; the captions end where the values (the right third) begin.
+    const Label& card = data.powerPointInfo;
+    GameObject* points = Ui("Points", info);
+    Place(points, card.position, card.size);
+    Shaped(Fill(points, card.color), card.style)->raycastTarget = false;
+    const float line = static_cast<float>(card.fontSize) * lineHeight;
+    const float inner = card.size.x - 2 * card.style.cornerRadius;
+    Text* heading = MakeText("Heading", points, {0, line}, {inner, line}, card.style.rimColor,
+                             card.fontSize, TextAnchor::MiddleCenter);
+    heading->horizontalOverflow = HorizontalWrapMode::Overflow;
+    made[2] = heading;
+    const float split = card.size.x / 2 - card.size.x / 3;
+    const float captionsWidth = split + card.size.x / 2 - card.style.cornerRadius / 2;
+    for (int row = 0; row < 2; ++row) {
+        Text* caption = MakeText(row == 0 ? "RangeCaption" : "CostCaption", points,
+                                 {split - tableGap - captionsWidth / 2, -line * row},
+                                 {captionsWidth, line}, card.textColor, card.fontSize,
+                                 TextAnchor::MiddleRight);
+        caption->horizontalOverflow = HorizontalWrapMode::Overflow;
+        made[static_cast<std::size_t>(3 + row)] = caption;
+    }
+    const float valuesWidth = card.size.x / 2 - split;
+    b.pointInfo = MakeText("Text", points, {split - tableGap + valuesWidth / 2, -line / 2},
+                           {valuesWidth, line * 2}, card.textColor, card.fontSize,
+                           TextAnchor::MiddleLeft);
+    b.pointInfo->horizontalOverflow = HorizontalWrapMode::Overflow;
     // The controller sits at the root, right after the canvas; the panel is complete by the
     // time it is created, which is when it checks the panel's four children.
     GameObject::Create("PowerBar")->AddComponent<PowerBar>()->rect = b.powerPanel;
+    auto* captions = GameObject::Create("IntensityCaptions")->AddComponent<IntensityCaptions>();
+    for (std::size_t i = 0; i < made.size(); ++i) captions->captions[i] = RefOf(made[i]);
 }
 
 void BuildCanvasTop(GameObject* canvas, const GameSceneData& data, Built& b) {
@@ -405,6 +635,13 @@ void BuildCanvas(const GameSceneData& data, const IndicatorLayout& indicators, B
     b.screen->color = data.videoColor;
     b.screen->raycastTarget = false;
 
+    GameObject* marks = Ui("ZoneMarks", b.canvas);
+    Stretch(marks);
+    b.markRings = marks->AddComponent<ZoneMarkRings>();
+    b.markRings->view = RefOf(b.camera);
+    b.markRings->markColor = data.toolStyle.rimColor;
+    b.markRings->openColor = data.rouletteMarkerColor;
+
     BuildWave(b.canvas, data, b);
     b.indicators = IndicatorPanel::Build(b.canvas, indicators);
     BuildRoulette(b.canvas, data, b);
@@ -421,6 +658,7 @@ void BuildZones(const GameSceneData& data, Built& b) {
     const std::string signature =
         EpisodeData::selectedData ? EpisodeData::selectedData->GetSignature() : std::string();
     const GameSceneData::ZonePositions& places = data.ZonesOf(signature);
+    static const std::shared_ptr<Texture> ringPicture = RingPicture();
     for (int id = 0; id < GameSceneData::zoneCount; ++id) {
         GameObject* zone = GameObject::Create(zoneNames[id], b.zones);
         const Vector2 place = places[static_cast<std::size_t>(id)];
@@ -433,6 +671,14 @@ void BuildZones(const GameSceneData& data, Built& b) {
         GameObject::Create("Hand", mark);
         mark->AddComponent<SkeletonAnimation>(zoneMarkData);
         mark->SetActive(false);
+        GameObject* ringObject = Ui(std::string(zoneNames[id]) + "Mark", b.markRings->gameObject());
+        Place(ringObject, {0, 0}, {0, 0});
+        Image* ring = Fill(ringObject, data.toolStyle.rimColor);
+        ring->sprite = WholePicture(ringPicture);
+        ring->raycastTarget = false;
+        ringObject->SetActive(false);
+        b.markRings->rings.push_back(
+            {Ref<GameObject>(mark), RefOf(ring), std::min(data.zoneSize.x, data.zoneSize.y) / 2});
         zone->AddComponent<BodyPart>()->ID = id;
     }
     // Hidden through the opening video.

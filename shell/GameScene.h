@@ -8,20 +8,26 @@
 //   GameManager                      the rules, with the camera that shows the zones
 //   Canvas                           the 1920x1080 reference canvas
 //     VideoScreen                    RawImage the two players show on
+//     ZoneMarks/<zone>Mark           ZoneMarkRings: a pulsing ring over each shown zone mark
 //     Wave/speed1..speed5            the sensitivity wave bands
 //     IndicatorPanel                 ProgressBar and its parts (hidden until the game starts)
-//     Roulette/Viewport/Content      ScrollRect, viewport, GameRoulette; Marker
+//     Roulette/Viewport/Content      ScrollRect, viewport (RectMask2D: the numbers show only
+//                                    inside the window), GameRoulette; Marker
 //     Timer/Ring, Timer/Frame        Timer
 //     ToolPanel/Holder/Tool0..Tool3  Inventory; ItemHandler buttons (Tool3/Lock opens the
 //                                    advertisement offer)
 //     MenuButton                     opens the exit question
-//     IntensityPanel/Easy,Normal,Hard,Info   PowerHandler buttons and the fourth child
+//     IntensityPanel/Easy,Normal,Hard,Info   PowerHandler buttons (each with its info text)
+//                                    and the fourth child: the info texts' captions and the
+//                                    zone's points card; the panel's own picture is the card
+//                                    behind the info rows
 //     SkipButton, SkipVideoButton
 //     LockOverlap                    blocks taps while the bars are checked
 //     Dimming                        behind the exit question
 //     ExitQuestion, Blur, FinalWindow, AdsWindow
 //     BlackOverlay, TransitionOverlay
 //   PowerBar                         the intensity panel's controller
+//   IntensityCaptions                the captions' words from the localized text tables
 //   Zones                            GameClicableScaler; Soles, Thighs, Belly, Underarms,
 //                                    Neck (zone ids 0..4): BoxCollider2D on
 //                                    "Default", BodyPart, child 0 the zone mark (over the

@@ -156,6 +156,10 @@ void SdlTextPainter::Paint(const DrawCommand& command, int screenHeight) {
     const int top = static_cast<int>(std::lround(screenHeight - maxY));
     const int width = static_cast<int>(std::lround(maxX - minX));
     const int height = static_cast<int>(std::lround(maxY - minY));
+    // No whole pixel to wrap in, or none to truncate to: the label shows nothing (a box
+    // scaled down to nothing on the way in, say), not its words at full size.
+    if (label.horizontalOverflow == HorizontalWrapMode::Wrap && width <= 0) return;
+    if (label.verticalOverflow == VerticalWrapMode::Truncate && height <= 0) return;
     std::vector<Line> lines = Layout(label, command.pixelsPerUnit, width);
 
     std::vector<int> advances;

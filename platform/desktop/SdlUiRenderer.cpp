@@ -106,15 +106,32 @@ void SdlUiRenderer::Draw(const std::vector<DrawCommand>& commands, int screenHei
     };
     for (const DrawCommand& c : commands) {
         if (c.overlay && !effectsDone) applyEffects();
+        if (c.clipped && !SetClip(c.clipRect, screenHeight)) continue;
         if (c.kind == DrawCommand::Kind::Label) {
             text.Paint(c, screenHeight);
         } else {
             DrawTriangles(c, screenHeight);
         }
+        // The effects and the next commands draw over the whole screen again.
+        if (c.clipped) SDL_RenderSetClipRect(renderer, nullptr);
     }
     if (!effectsDone) applyEffects();
     textures.DropUnused();
     text.EndFrame();
+}
+
+bool SdlUiRenderer::SetClip(const Rect& clip, int screenHeight) {
+    // The same whole pixels as the vertices land on, so a clip along an element's edge cuts
+    // exactly there. The rectangle is in the canvas's own pixels: SDL scales it by the
+    // logical size of a window's renderer and places it in the letterboxed viewport.
+    const int left = static_cast<int>(std::lround(clip.x));
+    const int right = static_cast<int>(std::lround(clip.x + clip.width));
+    const int top = static_cast<int>(std::lround(static_cast<float>(screenHeight) -
+                                                 (clip.y + clip.height)));
+    const int bottom = static_cast<int>(std::lround(static_cast<float>(screenHeight) - clip.y));
+    if (right <= left || bottom <= top) return false;
+    const SDL_Rect area{left, top, right - left, bottom - top};
+    return SDL_RenderSetClipRect(renderer, &area) == 0;
 }
 
 void SdlUiRenderer::BlurBehind(const DrawCommand& c, int screenHeight) {

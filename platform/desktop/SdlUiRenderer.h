@@ -2,7 +2,8 @@
 // Draws a frame's draw list with an SDL renderer: a window's accelerated one, or the software
 // renderer of an off-screen surface for screenshots. Triangles go through SDL_RenderGeometry,
 // so bars, rings and rotated elements come out exactly as the draw list shaped them, rounded
-// corners and rims included.
+// corners and rims included. A command under a mask is drawn through SDL's clip rectangle,
+// which the window's accelerated renderer and the software renderer both honour.
 
 #include <functional>
 #include <memory>
@@ -40,6 +41,9 @@ public:
     int ApplyFrameEffects(const std::function<int(Texture& frame)>& effects);
 
 private:
+    // Limits drawing to clip (the draw list's screen pixels) until it is lifted; false when
+    // the clip has no whole pixel, so that nothing of the command shows.
+    bool SetClip(const Rect& clip, int screenHeight);
     void DrawTriangles(const DrawCommand& command, int screenHeight);
     void BlurBehind(const DrawCommand& command, int screenHeight);
     void DrawRim(const DrawCommand& command, int screenHeight);

@@ -12,6 +12,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
@@ -26,11 +27,21 @@ public:
 
     void Visit(GameObject& object) {
         if (!object.activeInHierarchy()) return;
+        const bool wasClipped = clipped;
+        const Rect outerClip = clip;
+        if (const RectMask2D* mask = object.GetComponent<RectMask2D>();
+            mask != nullptr && mask->enabled()) {
+            const Rect own = mask->ScreenRect(camera);
+            clip = clipped ? IntersectRects(clip, own) : own;
+            clipped = true;
+        }
         for (const auto& component : object.Components()) {
             auto* g = dynamic_cast<const Graphic*>(component.get());
             if (g != nullptr && g->enabled()) Add(*g);
         }
         for (std::size_t i = 0; i < object.ChildCount(); ++i) Visit(*object.GetChild(i));
+        clipped = wasClipped;
+        clip = outerClip;
     }
 
     std::vector<DrawCommand> commands;
@@ -49,9 +60,12 @@ private:
         }
     };
 
+    // A mask of no area hides all it holds.
+    bool ClipHidesAll() const { return clipped && (clip.width <= 0 || clip.height <= 0); }
+
     void Add(const Graphic& g) {
         RectTransform* rt = g.rectTransform();
-        if (rt == nullptr || g.color.a <= 0) return;
+        if (rt == nullptr || g.color.a <= 0 || ClipHidesAll()) return;
         Placement place{rt->rect(), rt->GetWorldCorners()};
         if (const auto* text = dynamic_cast<const Text*>(&g)) {
             AddLabel(*text, place);
@@ -67,8 +81,10 @@ private:
         }
     }
 
-    static DrawCommand Base(const Graphic& g) {
+    DrawCommand Base(const Graphic& g) const {
         DrawCommand c;
+        c.clipped = clipped;
+        c.clipRect = clip;
         c.color = g.color;
         c.material = g.material;
         if (g.rimWidth > 0) {
@@ -114,11 +130,39 @@ private:
                 c.rimVertices.push_back({place.ToScreen(camera, v.position), v.uv});
             }
         }
-        if (!c.vertices.empty() || !c.rimVertices.empty()) commands.push_back(std::move(c));
+        if (c.vertices.empty() && c.rimVertices.empty()) return;
+        if (c.clipped && OutsideClip(c)) return;
+        commands.push_back(std::move(c));
+    }
+
+    // Whether every triangle of the command lies outside its clip, so that nothing would show.
+    static bool OutsideClip(const DrawCommand& c) {
+        bool any = false;
+        Vector2 low, high;
+        for (const auto* list : {&c.vertices, &c.rimVertices}) {
+            for (const DrawVertex& v : *list) {
+                if (!any) {
+                    low = high = v.screen;
+                    any = true;
+                }
+                low = {std::min(low.x, v.screen.x), std::min(low.y, v.screen.y)};
+                high = {std::max(high.x, v.screen.x), std::max(high.y, v.screen.y)};
+            }
+        }
+        const Rect& r = c.clipRect;
+        return !any || high.x <= r.x || low.x >= r.x + r.width || high.y <= r.y ||
+               low.y >= r.y + r.height;
+    }
+
+    // A wrapping label of no width has no room for a single glyph, and a truncating one of
+    // no height none for a line: both show nothing, however long their text.
+    static bool HasNoRoom(const Text& text, const Rect& r) {
+        return (text.horizontalOverflow == HorizontalWrapMode::Wrap && !(r.width > 0)) ||
+               (text.verticalOverflow == VerticalWrapMode::Truncate && !(r.height > 0));
     }
 
     void AddLabel(const Text& text, const Placement& place) {
-        if (text.text.empty()) return;
+        if (text.text.empty() || HasNoRoom(text, place.rect)) return;
         DrawCommand c = Base(text);
         c.kind = DrawCommand::Kind::Label;
         c.label = &text;
@@ -133,9 +177,20 @@ private:
     }
 
     const Camera& camera;
+    bool clipped = false;
+    Rect clip;
 };
 
 }  // namespace
+
+Rect IntersectRects(const Rect& a, const Rect& b) {
+    const float left = std::max(a.x, b.x);
+    const float bottom = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.width, b.x + b.width);
+    const float top = std::min(a.y + a.height, b.y + b.height);
+    if (right <= left || top <= bottom) return {left, bottom, 0, 0};
+    return {left, bottom, right - left, top - bottom};
+}
 
 std::vector<DrawCommand> BuildDrawList() {
     std::vector<DrawCommand> none;

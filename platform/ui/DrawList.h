@@ -4,6 +4,10 @@
 // sortingOrder (equal orders in tree order); inside a canvas, parents before children and
 // earlier siblings before later ones, so later elements cover earlier ones. Inactive objects
 // and disabled graphics are skipped with everything they would draw.
+//
+// A RectMask2D clips its object's graphics and everything under it: their commands carry the
+// clip (the intersection of every mask above them), and triangles wholly outside it, or under
+// a mask of no area, are left out of the list.
 
 #include <memory>
 #include <string>
@@ -47,7 +51,14 @@ struct DrawCommand {
     float pixelsPerUnit = 1;      // Label only: screen pixels per pixel of the label's rect
     // From an overlay canvas: drawn after the screen effects, over the camera's picture.
     bool overlay = false;
+    // Under a RectMask2D: nothing of the command shows outside clipRect (screen pixels from
+    // the lower-left corner, like the vertices).
+    bool clipped = false;
+    Rect clipRect;
 };
+
+// The part two screen boxes share; zero width and height when they do not overlap.
+Rect IntersectRects(const Rect& a, const Rect& b);
 
 // The draw list of the current scene; empty when there is no camera to draw through.
 std::vector<DrawCommand> BuildDrawList();

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/Text.h"
 #include "ui/UiFixture.h"
 
@@ -144,6 +145,111 @@ TEST_F(DrawListTest, ARimIsCarriedOnlyWhenItHasAWidthAndAColour) {
     }
     EXPECT_NEAR(minX, 760, 1e-2f);
     EXPECT_NEAR(maxX, 1160, 1e-2f);
+}
+
+// The reference canvas fills the 1920x1080 screen one pixel a unit, its centre at (960, 540).
+void ExpectRect(const Rect& actual, const Rect& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-2f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-2f);
+    EXPECT_NEAR(actual.width, expected.width, 1e-2f);
+    EXPECT_NEAR(actual.height, expected.height, 1e-2f);
+}
+
+TEST_F(DrawListTest, AMaskClipsWhatLiesUnderItToItsScreenRectangle) {
+    Image* window = MakeImage("window", canvasRect, {400, 100}, {0, 200});
+    window->gameObject()->AddComponent<RectMask2D>();
+    Image* strip = MakeImage("strip", window->rectTransform(), {1600, 80});
+    strip->color = Color(0, 0, 1, 1);
+    Text* number = MakeRect("number", window->rectTransform(), {100, 100}, {300, 0})
+                       ->gameObject()
+                       .AddComponent<Text>();
+    number->text = "7";
+    Image* after = MakeImage("after", canvasRect, {10, 10});
+    after->color = Color(0, 1, 0, 1);
+    runner.RunFrame();
+    auto list = BuildDrawList();
+    ASSERT_EQ(list.size(), 4u);
+    const Rect clip{760, 690, 400, 100};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(list[i].clipped) << i;
+        ExpectRect(list[i].clipRect, clip);
+    }
+    EXPECT_EQ(list[0].color, window->color) << "the mask's own picture lies inside its clip";
+    EXPECT_EQ(list[1].color, strip->color);
+    EXPECT_NEAR(Max(list[1]).x - Min(list[1]).x, 1600, 1e-2f) << "the shape itself is kept";
+    EXPECT_EQ(list[2].label, number) << "a label partly outside is clipped, not dropped";
+    EXPECT_FALSE(list[3].clipped) << "a sibling after the mask is drawn whole";
+    EXPECT_EQ(list[3].color, after->color);
+}
+
+TEST_F(DrawListTest, NestedMasksClipToWhatTheyShareAndALiftedMaskClipsNothing) {
+    RectTransform* outer = MakeRect("outer", canvasRect, {400, 400});
+    outer->gameObject().AddComponent<RectMask2D>();
+    RectTransform* inner = MakeRect("inner", outer, {400, 400}, {100, 150});
+    auto* innerMask = inner->gameObject().AddComponent<RectMask2D>();
+    MakeImage("deep", inner, {50, 50});
+    runner.RunFrame();
+    auto list = BuildDrawList();
+    ASSERT_EQ(list.size(), 1u);
+    ASSERT_TRUE(list[0].clipped);
+    // outer: 760..1160 x 340..740; inner: 860..1260 x 490..890.
+    ExpectRect(list[0].clipRect, {860, 490, 300, 250});
+
+    innerMask->SetEnabled(false);
+    outer->gameObject().GetComponent<RectMask2D>()->SetEnabled(false);
+    list = BuildDrawList();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_FALSE(list[0].clipped);
+}
+
+TEST_F(DrawListTest, WhatAMaskHidesWhollyIsLeftOut) {
+    RectTransform* window = MakeRect("window", canvasRect, {400, 100});
+    window->gameObject().AddComponent<RectMask2D>();
+    MakeImage("inside", window, {100, 100});
+    Image* outside = MakeImage("outside", window, {100, 100}, {600, 0});
+    outside->rimWidth = 2;
+    outside->rimColor = Color(0, 0, 1, 1);
+    MakeImage("touching", window, {100, 100}, {250, 0});  // starts where the window ends
+    RectTransform* closed = MakeRect("closed", canvasRect, {0, 100});
+    closed->gameObject().AddComponent<RectMask2D>();
+    MakeImage("underClosed", closed, {100, 100});
+    auto* label = MakeRect("labelUnderClosed", closed, {100, 100})->gameObject().AddComponent<Text>();
+    label->text = "hidden";
+    runner.RunFrame();
+    auto list = BuildDrawList();
+    ASSERT_EQ(list.size(), 1u) << "only the element inside the window is drawn";
+    EXPECT_NEAR(Min(list[0]).x, 910, 1e-2f);
+}
+
+TEST_F(DrawListTest, ALabelWithNoRoomForItsTextIsNotDrawn) {
+    struct Case {
+        const char* name;
+        Vector2 size;
+        HorizontalWrapMode wrap;
+        VerticalWrapMode truncate;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"no width, wrapping", {0, 100}, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate, false},
+        {"no width, overflowing", {0, 100}, HorizontalWrapMode::Overflow, VerticalWrapMode::Truncate,
+         true},
+        {"no height, truncating", {300, 0}, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate,
+         false},
+        {"no height, overflowing", {300, 0}, HorizontalWrapMode::Wrap, VerticalWrapMode::Overflow,
+         true},
+        {"room", {300, 100}, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate, true},
+    };
+    for (const Case& c : cases) {
+        auto* text = MakeRect(c.name, canvasRect, c.size)->gameObject().AddComponent<Text>();
+        text->text = "Irritation increase";
+        text->horizontalOverflow = c.wrap;
+        text->verticalOverflow = c.truncate;
+        runner.RunFrame();
+        const auto list = BuildDrawList();
+        EXPECT_EQ(list.size(), c.drawn ? 1u : 0u) << c.name;
+        GameObject::Destroy(text->gameObject());
+        runner.RunFrame();
+    }
 }
 
 TEST_F(DrawListTest, NothingIsDrawnWithoutAMainCamera) {

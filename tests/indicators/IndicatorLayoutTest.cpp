@@ -33,6 +33,20 @@ TEST(IndicatorLayoutTest, TheShippedLayoutLoadsAndKeepsWhatTheAnimationsNeed) {
     EXPECT_EQ(layout.multiplierCircle.textColor.a, 1);
 }
 
+TEST(IndicatorLayoutTest, ABarIsLaidAlongItsLengthWhicheverWayItStands) {
+    Json json = ShippedLayout();
+    json["scoreBar"]["size"] = {40, 700};
+    json["scoreBar"]["vertical"] = true;
+    json["angerBar"]["size"] = {440, 36};
+    json["angerBar"].erase("vertical");
+    auto parsed = IndicatorLayout::Parse(json.dump(), "t.json");
+    ASSERT_TRUE(parsed.Ok()) << parsed.Error();
+    EXPECT_TRUE(parsed.Value().scoreBar.vertical);
+    EXPECT_EQ(parsed.Value().scoreBar.StripSize(), Vector2(700, 40));
+    EXPECT_FALSE(parsed.Value().angerBar.vertical) << "a bar lies flat unless told otherwise";
+    EXPECT_EQ(parsed.Value().angerBar.StripSize(), Vector2(440, 36));
+}
+
 TEST(IndicatorLayoutTest, EachFaultIsReportedWithItsField) {
     struct Case {
         std::function<void(Json&)> spoil;
@@ -68,6 +82,8 @@ TEST(IndicatorLayoutTest, EachFaultIsReportedWithItsField) {
          "t.json: multiplierCircle.position[0]: must lie to the right of scoreCounter.position[0]"},
         {[](Json& j) { j["multiplierCircle"]["textColor"] = "#FFFFFF80"; },
          "t.json: multiplierCircle.textColor: must be opaque"},
+        {[](Json& j) { j["scoreBar"]["vertical"] = "yes"; },
+         "t.json: scoreBar.vertical: must be true or false"},
         {[](Json& j) { j = Json::array(); }, "t.json: (document): must be an object"},
     };
     for (const Case& c : cases) {

@@ -41,7 +41,9 @@
 #include "platform/services/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
 #include "presentation/BlackScreen.h"
 #include "shell/AutoPlayer.h"
 #include "shell/SceneRegistry.h"
@@ -256,6 +258,42 @@ protected:
         }
     }
 
+    // The words before the info texts' colons are the language's captions, each shown once
+    // without its own colon, and end left of the values they name.
+    static void CheckIntensityCaptions() {
+        const UIGameManager* screen = UIGameManager::single.get();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->powerBarTxt.size(), 5u);
+        const char* names[5] = {"IrritationCaption", "ChanceCaption", "Heading", "RangeCaption",
+                                "CostCaption"};
+        for (std::size_t i = 0; i < 5; ++i) {
+            const GameObject* object = GameObject::Find(names[i]);
+            ASSERT_NE(object, nullptr) << names[i];
+            const Text* caption = object->GetComponent<Text>();
+            ASSERT_NE(caption, nullptr) << names[i];
+            std::string words = screen->powerBarTxt[i];
+            EXPECT_EQ(words.substr(words.size() >= 2 ? words.size() - 2 : 0), ": ")
+                << "the language's caption ends with its colon";
+            words.erase(words.find_last_not_of(": ") + 1);
+            EXPECT_FALSE(words.empty()) << names[i];
+            EXPECT_EQ(caption->text, words) << names[i];
+        }
+        const auto right = [](const char* name) {
+            const GameObject* object = GameObject::Find(name);
+            return object != nullptr ? RectTransform::Of(const_cast<GameObject*>(object))
+                                           ->GetWorldCorners()[2].x
+                                     : 1e9f;
+        };
+        const GameObject* easy = PowerBar::single->Buttons[0];
+        ASSERT_TRUE(Shown(easy));
+        const GameObject* values = easy->GetChild(easy->ChildCount() - 1);
+        ASSERT_TRUE(values != nullptr && values->GetComponent<Text>() == screen->angerEasyText.get());
+        const float valuesLeft =
+            RectTransform::Of(const_cast<GameObject*>(values))->GetWorldCorners()[0].x;
+        EXPECT_LE(right("IrritationCaption"), valuesLeft);
+        EXPECT_LE(right("ChanceCaption"), valuesLeft);
+    }
+
     std::unique_ptr<PreferenceStore> previousStore;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<HeadlessRunner> runner;
@@ -295,6 +333,7 @@ TEST_P(GoldenScreens, ChoosingPlayingAndTheFinalWindowLookAsTheyDid) {
         << "the zone offered no intensity";
     runner->RunFrames(settleFrames);
     CheckScreen("choosing");
+    CheckIntensityCaptions();
 
     // The first offered intensity starts the move; the roulette turns over the counters.
     GameObject* intensity = FirstOfferedIntensity();
