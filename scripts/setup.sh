@@ -45,3 +45,14 @@ if [ -x "build/$preset/velmora-demo-content" ]; then
     touch "$packages_dir/.made"
   fi
 fi
+
+# The placeholder sounds the window plays (cues and menu music, synthesised). Remade only when
+# the maker is newer than they are.
+sounds_dir=build/demo-sounds
+if [ -x "build/$preset/velmora-sounds" ]; then
+  if [ ! -f "$sounds_dir/.made" ] || [ -n "$(find "build/$preset/velmora-sounds" -newer "$sounds_dir/.made" 2>/dev/null)" ]; then
+    echo "setup: making the demo sounds"
+    "build/$preset/velmora-sounds" --out "$sounds_dir" >/dev/null
+    touch "$sounds_dir/.made"
+  fi
+fi

@@ -24,6 +24,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/media/AudioClip.h"
+#include "platform/media/AudioClipLibrary.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/services/SkeletonAnimation.h"
@@ -701,7 +702,7 @@ void BuildAudio(const GameSceneData& data) {
     audio->soundsSource = first;
     audio->soundsSource2 = second;
     const double seconds = data.cueSeconds;
-    auto clip = [seconds](const char* name) { return AudioClip::Create(name, seconds); };
+    auto clip = [seconds](const char* name) { return AudioClipLibrary::Get(name, seconds); };
     audio->itemSound = clip("item");
     audio->openBodyPartSound = clip("open_zone");
     audio->closeBodyPartSound = clip("close_zone");
