@@ -1,7 +1,7 @@
 #include "shell/StartupLoadingScreen.h"
 
 #include <cmath>
-#include <optional>
+#include <vector>
 #include <utility>
 
 #include "content/packages/PackageLoadingScreen.h"
@@ -23,8 +23,11 @@ struct PendingFailure {
     std::function<void()> retry;
 };
 
-std::optional<PendingFailure>& Pending() {
-    static std::optional<PendingFailure> pending;
+// Every failure still waiting for its Retry, oldest first, at most one per girl: the menu asks
+// for every package at once, so a start without a connection fails them all, and each task
+// waits for its own Retry. Keeping only the latest would leave the others waiting for ever.
+std::vector<PendingFailure>& Pending() {
+    static std::vector<PendingFailure> pending;
     return pending;
 }
 
@@ -152,28 +155,33 @@ Task StartupLoadingScreen::LateComplete() {
 
 void StartupLoadingScreen::ShowFailure(const std::string& girlName, const std::string& message,
                                        std::function<void()> retry) {
-    Pending() = PendingFailure{girlName, message, std::move(retry)};
+    std::vector<PendingFailure>& pending = Pending();
+    std::erase_if(pending, [&](const PendingFailure& f) { return f.girlName == girlName; });
+    pending.push_back(PendingFailure{girlName, message, std::move(retry)});
     if (StartupLoadingScreen* self = single.get()) self->ShowPendingFailure();
 }
 
 void StartupLoadingScreen::ShowPendingFailure() {
-    if (!Pending()) return;
+    if (Pending().empty()) return;
     GameObject* panel = failurePanel.get();
     Button* button = retryButton.get();
     if (panel == nullptr || button == nullptr) {
         Log::Error("The loading failure panel is not set up");
         return;
     }
-    if (Text* text = failureText.get()) text->text = Pending()->message;
+    // The latest message; one tap starts every waiting package again.
+    if (Text* text = failureText.get()) text->text = Pending().back().message;
     panel->SetActive(true);
     button->onClick.RemoveAllListeners();
     Ref<GameObject> panelRef(panel);
     button->onClick.AddListener([panelRef] {
-        if (!Pending()) return;
-        std::function<void()> retry = std::move(Pending()->retry);
-        Pending().reset();
+        if (Pending().empty()) return;
+        std::vector<PendingFailure> waiting = std::move(Pending());
+        Pending().clear();
         if (GameObject* shown = panelRef.get()) shown->SetActive(false);
-        if (retry) retry();
+        for (PendingFailure& failure : waiting) {
+            if (failure.retry) failure.retry();
+        }
     });
 }
 

@@ -46,7 +46,8 @@ public:
     static void ShowBar(bool status);
     static void SetProgress(float progress);
     static void Complete();
-    // Shows message with the Retry button; a tap hides it and calls retry once.
+    // Shows message with the Retry button; a tap hides it and calls retry once. Failures
+    // still waiting (one per girl, a newer one replacing an older) are all retried by the tap.
     static void ShowFailure(const std::string& girlName, const std::string& message,
                             std::function<void()> retry);
 

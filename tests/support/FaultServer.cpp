@@ -9,6 +9,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <ostream>
 
 namespace velmora {
 namespace {
@@ -98,9 +99,15 @@ std::string_view FaultModeName(FaultMode mode) {
             return "RedirectLoop";
         case FaultMode::RedirectToFile:
             return "RedirectToFile";
+        case FaultMode::CaptivePortalPage:
+            return "CaptivePortalPage";
+        case FaultMode::EmptyBody:
+            return "EmptyBody";
     }
     return "?";
 }
+
+void PrintTo(FaultMode mode, std::ostream* out) { *out << FaultModeName(mode); }
 
 FaultServer::FaultServer(std::string body) : FaultServer(std::move(body), Limits{}) {}
 
@@ -235,6 +242,19 @@ void FaultServer::Answer(int client, FaultMode mode) {
             break;
         case FaultMode::RedirectToFile:
             Send(client, Redirect("file:///etc/hostname"));
+            break;
+        case FaultMode::CaptivePortalPage: {
+            // What a hotel or airport network answers before its sign-in: a success status
+            // with a page of its own in place of the file that was asked for.
+            const std::string page =
+                "<!DOCTYPE html><html><head><title>Sign in</title></head>"
+                "<body><form action=\"/login\"><button>Connect</button></form></body></html>\n";
+            Send(client, Head("200 OK", "Content-Type: text/html\r\n" + LengthHeader(page.size())) +
+                             page);
+            break;
+        }
+        case FaultMode::EmptyBody:
+            Send(client, Head("200 OK", LengthHeader(0)));
             break;
     }
     ::close(client);

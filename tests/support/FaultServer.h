@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <iosfwd>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -33,9 +34,13 @@ enum class FaultMode {
     WrongBytes,              // the whole length, one byte changed
     RedirectLoop,            // 302 between two addresses, forever
     RedirectToFile,          // 302 to a file:// address
+    CaptivePortalPage,       // 200 with a small HTML sign-in page instead of the body
+    EmptyBody,               // 200 with Content-Length 0
 };
 
 std::string_view FaultModeName(FaultMode mode);
+// Test parameters print by name rather than as bytes.
+void PrintTo(FaultMode mode, std::ostream* out);
 
 class FaultServer {
 public:
