@@ -21,15 +21,23 @@ namespace {
 constexpr int ReferenceWidth = 1920;
 constexpr int ReferenceHeight = 1080;
 
-using Clock = std::chrono::steady_clock;
+// The pace of a window that asked for vsync on a renderer that cannot give it, when the
+// display does not say its own refresh rate.
+constexpr int FallbackRefreshRate = 60;
 
 }  // namespace
+
+RunnerClock RunnerClock::Steady() {
+    return {[] { return std::chrono::steady_clock::now(); },
+            [](TimePoint until) { std::this_thread::sleep_until(until); }};
+}
 
 struct SdlDesktopRunner::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlUiRenderer> ui;
     bool vsyncOn = false;
+    int displayRate = FallbackRefreshRate;
 };
 
 SdlDesktopRunner::SdlDesktopRunner(Engine& engine, DesktopOptions options)
@@ -65,7 +73,14 @@ SdlDesktopRunner::SdlDesktopRunner(Engine& engine, DesktopOptions options)
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(impl->renderer, &info);
-    impl->vsyncOn = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    // The software renderer says it waits for the display whether asked to or not, so only a
+    // window that asked for vsync counts on it; without, the target frame rate paces it.
+    impl->vsyncOn = this->options.vsync && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(impl->window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        impl->displayRate = mode.refresh_rate;
+    }
     // The game draws on the reference canvas; SDL scales it to the window, keeps its shape
     // with bars, and maps pointer events back onto it.
     SDL_RenderSetLogicalSize(impl->renderer, ReferenceWidth, ReferenceHeight);
@@ -83,10 +98,33 @@ SdlDesktopRunner::~SdlDesktopRunner() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+SDL_Window* SdlDesktopRunner::window() const { return impl->window; }
+
+void SdlDesktopRunner::SetClock(RunnerClock replacement) {
+    RunnerClock steady = RunnerClock::Steady();
+    if (!replacement.now) replacement.now = std::move(steady.now);
+    if (!replacement.sleepUntil) replacement.sleepUntil = std::move(steady.sleepUntil);
+    clock = std::move(replacement);
+    // Time points of one clock mean nothing on another.
+    lastFrame.reset();
+    nextFrameDue.reset();
+}
+
 void SdlDesktopRunner::SetPaused(bool paused) {
     if (paused == isPaused) return;
     isPaused = paused;
-    if (paused) Input::Reset();  // keys released while away must not stay held
+    if (paused) {
+        // Keys and buttons released while away must not stay held; the pointer stays where
+        // it was until the window system reports it again.
+        const Vector2 pointer = Input::MousePosition();
+        Input::Reset();
+        Input::SetMousePosition(pointer);
+    } else {
+        // The game goes on from the frame it stood on: the pause, however long and even
+        // across calls of Run, counts no time.
+        lastFrame = clock.now();
+        nextFrameDue.reset();
+    }
     if (pauseHook) pauseHook(paused);
 }
 
@@ -101,10 +139,15 @@ void SdlDesktopRunner::HandleEvents(bool& quit) {
         switch (e.type) {
             case SDL_QUIT: quit = true; break;
             case SDL_WINDOWEVENT:
+                // Another window's news (one closed before this one opened, its events still
+                // queued) says nothing about this window's focus.
+                if (e.window.windowID != SDL_GetWindowID(impl->window)) break;
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
-                    case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
+                    // A hidden window (unmapped, on another desktop) is as gone as a minimised one.
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN: minimised = true; break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
@@ -153,33 +196,59 @@ void SdlDesktopRunner::DrawFrame() {
     Camera* camera = Camera::main();
     impl->ui->Draw(BuildDrawList(), ReferenceHeight,
                    camera != nullptr ? camera->backgroundColor : Color::Black(), frameEffects);
+    // After present the back buffer's content is undefined on accelerated renderers, so a
+    // reader of the frame gets it here.
+    if (beforePresent) beforePresent(impl->renderer);
     SDL_RenderPresent(impl->renderer);
+}
+
+int SdlDesktopRunner::PacingRate() const {
+    if (impl->vsyncOn) return 0;  // presenting waits for the display
+    if (Time::TargetFrameRate() > 0) return Time::TargetFrameRate();
+    // Vsync was asked for and the renderer has none: keep to the display's pace rather than
+    // spin as fast as the processor allows.
+    if (options.vsync) return impl->displayRate;
+    return 0;
+}
+
+void SdlDesktopRunner::WaitForNextFrame(RunnerClock::TimePoint frameStart) {
+    const int rate = PacingRate();
+    if (rate <= 0) {
+        nextFrameDue.reset();
+        return;
+    }
+    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / rate));
+    // Frames are due at even steps from one another, so the time spent outside the frame
+    // (events, the host) and the sleep's own lateness do not slow the rate down. When the
+    // game falls more than a step behind, the steps start afresh from now instead of
+    // rushing the next frames to catch up.
+    if (!nextFrameDue) nextFrameDue = frameStart;
+    *nextFrameDue += period;
+    const RunnerClock::TimePoint now = clock.now();
+    if (now - *nextFrameDue > period) nextFrameDue = now;
+    if (now < *nextFrameDue) clock.sleepUntil(*nextFrameDue);
 }
 
 void SdlDesktopRunner::Run(const std::function<bool()>& keepRunning, long maxFrames) {
     if (!openError.empty()) return;
     bool quit = false;
     long frames = 0;
-    Clock::time_point last = Clock::now();
+    if (!lastFrame) lastFrame = clock.now();
     while (!quit && (maxFrames <= 0 || frames < maxFrames)) {
         HandleEvents(quit);
         if (quit || (keepRunning && !keepRunning())) break;
         if (isPaused) {
             SDL_WaitEventTimeout(nullptr, 100);
-            last = Clock::now();  // the pause counts no game time
             continue;
         }
-        Clock::time_point now = Clock::now();
-        double seconds = std::chrono::duration<double>(now - last).count();
-        last = now;
+        const RunnerClock::TimePoint now = clock.now();
+        const double seconds =
+            lastFrame ? std::max(0.0, std::chrono::duration<double>(now - *lastFrame).count()) : 0.0;
+        lastFrame = now;
         engine.Frame(seconds);
         ++frames;
-        // Without vsync, wait out the rest of the target frame's time.
-        if (!impl->vsyncOn && Time::TargetFrameRate() > 0) {
-            auto target = std::chrono::duration<double>(1.0 / Time::TargetFrameRate());
-            auto spent = Clock::now() - now;
-            if (spent < target) std::this_thread::sleep_for(target - spent);
-        }
+        WaitForNextFrame(now);
     }
 }
 

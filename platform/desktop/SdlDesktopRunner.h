@@ -4,6 +4,10 @@
 // 1920x1080 scaled to fit the window with letterboxing, and the frame is shown on vsync (or,
 // without vsync, paced to the target frame rate).
 //
+// The clock belongs to the runner, not to one call of Run: a host that runs a few frames at a
+// time (a test, or a loop of its own) gives the game the real time that passed between the
+// calls, so animations advance as they would in one long run.
+//
 // While the window is minimised or has lost focus the whole game stands still: no frame runs,
 // so the game clock, the videos and the sound cues stop together; the pause hook lets the
 // audio device stop too. When the window comes back the next frame counts no time for the
@@ -11,12 +15,17 @@
 //
 // F11 or Alt+Enter toggles full screen.
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/desktop/FrameEffects.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
 
 namespace velmora {
 
@@ -30,6 +39,17 @@ struct DesktopOptions {
     int windowHeight = 720;
     bool vsync = true;
     bool fullscreen = false;
+};
+
+// Where the runner reads the time and how it waits out a frame's rest. The default is the
+// steady clock and a real sleep; tests put in a clock of their own to see exactly which frame
+// times the engine is given.
+struct RunnerClock {
+    using TimePoint = std::chrono::steady_clock::time_point;
+    std::function<TimePoint()> now;
+    std::function<void(TimePoint)> sleepUntil;
+
+    static RunnerClock Steady();
 };
 
 class SdlDesktopRunner {
@@ -52,6 +72,17 @@ public:
         frameEffects = {std::move(apply), std::move(anyEffect)};
     }
 
+    // Called on the main thread once per frame, after the whole frame is drawn and before it
+    // is presented: the one moment the renderer's pixels are sure to hold the frame
+    // (SDL_RenderReadPixels), whatever the renderer. An empty hook turns it off.
+    void SetBeforePresent(std::function<void(SDL_Renderer* renderer)> hook) {
+        beforePresent = std::move(hook);
+    }
+
+    // Replaces the clock (see RunnerClock); a clock without now or sleepUntil keeps the
+    // steady clock's part. The next frame then starts counting afresh.
+    void SetClock(RunnerClock clock);
+
     // Runs until the window is closed or keepRunning returns false (tested before each frame,
     // and while paused about ten times a second).
     // maxFrames > 0 stops after that many frames (tests).
@@ -59,19 +90,32 @@ public:
 
     bool paused() const { return isPaused; }
 
+    // The runner's window, or null when it did not open.
+    SDL_Window* window() const;
+
 private:
     struct Impl;
     void HandleEvents(bool& quit);
     void SetPaused(bool paused);
     void ToggleFullscreen();
     void DrawFrame();
+    // The frames a second to pace a frame to, or 0 to run free.
+    int PacingRate() const;
+    void WaitForNextFrame(RunnerClock::TimePoint frameStart);
 
     Engine& engine;
     DesktopOptions options;
     std::unique_ptr<Impl> impl;
     std::string openError;
     std::function<void(bool)> pauseHook;
+    std::function<void(SDL_Renderer*)> beforePresent;
     FrameEffects frameEffects;
+    RunnerClock clock = RunnerClock::Steady();
+    // When the last frame started; empty until the first frame, and after a pause or a new
+    // clock, so that the next frame counts no time.
+    std::optional<RunnerClock::TimePoint> lastFrame;
+    // When the next paced frame is due; empty when pacing starts afresh.
+    std::optional<RunnerClock::TimePoint> nextFrameDue;
     bool isPaused = false;
     bool focused = true;
     bool minimised = false;

@@ -11,7 +11,8 @@ std::optional<KeyCode> KeyFromSdl(int key) {
     switch (key) {
         case SDLK_SPACE: return KeyCode::Space;
         case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return KeyCode::Return;
         case SDLK_BACKSPACE: return KeyCode::Backspace;
         case SDLK_TAB: return KeyCode::Tab;
         case SDLK_LALT: return KeyCode::LeftAlt;

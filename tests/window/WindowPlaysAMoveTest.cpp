@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "content/SaveManager.h"
 #include "content/packages/CachedVideos.h"
 #include "gameplay/BodyPart.h"
 #include "gameplay/GameManager.h"
@@ -57,6 +58,9 @@ constexpr int canvasHeight = 1080;
 // the whole move (the roulette, the counters) within 25 seconds. A debug build draws the full
 // canvas on the software renderer at some 25 frames a second, so these are also the bounds of
 // the test's run time.
+// The game is held to that rate (without vsync it would otherwise run as fast as the renderer
+// draws, and a fast one would spend the frames before the game time the bounds are meant for).
+constexpr int framesPerSecond = 60;
 constexpr int startFrames = 1200;
 constexpr int tapEffectFrames = 600;
 constexpr int moveFrames = 1500;
@@ -116,6 +120,8 @@ protected:
                             "SDL_VIDEODRIVER=x11)";
         }
         previousStore = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
+        previousFrameRate = SaveManager::configuredFrameRate;
+        SaveManager::configuredFrameRate = framesPerSecond;
         CachedVideos::Clear();
         Input::Reset();
         engine = std::make_unique<Engine>();
@@ -127,8 +133,8 @@ protected:
             GTEST_SKIP() << "SDL runs on the \"" << (driver != nullptr ? driver : "")
                          << "\" video driver, not on \"x11\" (set SDL_VIDEODRIVER=x11)";
         }
-        window = FindWindow();
-        ASSERT_NE(window, nullptr) << "the runner's window is not among SDL's windows";
+        window = desktop->window();
+        ASSERT_NE(window, nullptr);
         SceneRegistry::RegisterScenes(*engine);
         SceneRegistry::StartGame({.signature = SceneRegistry::SignatureOf(1), .level = 0});
         SceneRegistry::ClearSceneStatics();
@@ -143,21 +149,10 @@ protected:
         CachedVideos::Clear();
         Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
         if (previousStore) Preferences::Install(std::move(previousStore));
+        if (previousFrameRate) SaveManager::configuredFrameRate = *previousFrameRate;
     }
 
-    static SDL_Window* FindWindow() {
-        for (Uint32 id = 1; id < 256; ++id) {
-            SDL_Window* candidate = SDL_GetWindowFromID(id);
-            if (candidate != nullptr && std::string(SDL_GetWindowTitle(candidate)) == windowTitle) {
-                return candidate;
-            }
-        }
-        return nullptr;
-    }
-
-    // Runs frames until condition holds, at most `frames` of them, in one run of the loop: the
-    // runner measures each frame's time from the one before, so frames run one call at a time
-    // would count almost no game time and no animation would ever end.
+    // Runs frames until condition holds, at most `frames` of them.
     bool RunUntil(const std::function<bool()>& condition, int frames) {
         int left = frames;
         bool met = false;
@@ -244,26 +239,30 @@ protected:
         return false;
     }
 
-    // The window's last shown frame. The runner keeps its renderer to itself, so the window's
-    // own renderer is asked; on SDL's software renderer the window surface keeps the frame
-    // after it was presented.
+    // The window's next frame, read from its renderer after the frame is drawn and before it
+    // is presented: after presenting, an accelerated renderer's pixels are undefined.
     Picture ReadWindow() {
         Picture picture;
-        SDL_Renderer* renderer = SDL_GetRenderer(window);
-        if (renderer == nullptr) {
-            ADD_FAILURE() << "the window has no renderer: " << SDL_GetError();
-            return picture;
-        }
-        SDL_Rect viewport{};
-        SDL_RenderGetViewport(renderer, &viewport);
-        float sx = 1, sy = 1;
-        SDL_RenderGetScale(renderer, &sx, &sy);
-        picture.width = static_cast<int>(static_cast<float>(viewport.w) * sx + 0.5f);
-        picture.height = static_cast<int>(static_cast<float>(viewport.h) * sy + 0.5f);
-        picture.rgba.resize(static_cast<std::size_t>(picture.width * picture.height * 4));
-        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, picture.rgba.data(),
-                                 picture.width * 4) != 0) {
-            ADD_FAILURE() << "the window's pixels could not be read: " << SDL_GetError();
+        std::string problem = "no frame was drawn";
+        desktop->SetBeforePresent([&](SDL_Renderer* renderer) {
+            SDL_Rect viewport{};
+            SDL_RenderGetViewport(renderer, &viewport);
+            float sx = 1, sy = 1;
+            SDL_RenderGetScale(renderer, &sx, &sy);
+            picture.width = static_cast<int>(static_cast<float>(viewport.w) * sx + 0.5f);
+            picture.height = static_cast<int>(static_cast<float>(viewport.h) * sy + 0.5f);
+            picture.rgba.resize(static_cast<std::size_t>(picture.width * picture.height * 4));
+            problem.clear();
+            if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
+                                     picture.rgba.data(), picture.width * 4) != 0) {
+                problem = std::string("the window's pixels could not be read: ") + SDL_GetError();
+            }
+        });
+        int turns = 20;  // a paused window runs no frame: bounded
+        desktop->Run([&] { return turns-- > 0; }, 1);
+        desktop->SetBeforePresent({});
+        if (!problem.empty()) {
+            ADD_FAILURE() << problem << (desktop->paused() ? " (the window is paused)" : "");
             picture = {};
         }
         return picture;
@@ -297,17 +296,25 @@ protected:
         return picture;
     }
 
-    // The window's last frame against the headless renderer's picture of the same frame.
+    // The window's next frame against the headless renderer's picture of the same frame: no
+    // frame runs between the two.
     void ExpectWindowShowsTheHeadlessPicture(const char* when) {
         const Picture shown = ReadWindow();
         char pattern[] = "/tmp/velmora-window-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         const fs::path folder = pattern;
         const Picture drawn = Headless(folder / "headless.png");
-        fs::remove_all(folder);
+        const bool sameSize = shown.width == drawn.width && shown.height == drawn.height;
+        const auto [worst, share] = sameSize ? Compare(shown, drawn) : std::pair<int, double>{255, 0.0};
+        if (sameSize && share >= matchingShare) {
+            fs::remove_all(folder);
+        } else {
+            // Both pictures are kept for a look at what differs.
+            Save(shown, folder / "window.png");
+            std::printf("%s: the two pictures are kept in %s\n", when, folder.c_str());
+        }
         ASSERT_EQ(shown.width, drawn.width) << when;
         ASSERT_EQ(shown.height, drawn.height) << when;
-        const auto [worst, share] = Compare(shown, drawn);
         RecordProperty(std::string(when) + " worst", worst);
         std::printf("%s, window against headless: worst channel difference %d, %.4f%% of pixels "
                     "within %d\n",
@@ -317,7 +324,19 @@ protected:
             << "draws (worst difference " << worst << ")";
     }
 
+    static void Save(const Picture& picture, const fs::path& file) {
+        if (picture.rgba.empty()) return;
+        std::vector<Uint8> pixels = picture.rgba;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            pixels.data(), picture.width, picture.height, 32, picture.width * 4,
+            SDL_PIXELFORMAT_RGBA32);
+        if (surface == nullptr) return;
+        IMG_SavePNG(surface, file.c_str());
+        SDL_FreeSurface(surface);
+    }
+
     std::unique_ptr<PreferenceStore> previousStore;
+    std::optional<int> previousFrameRate;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<SdlDesktopRunner> desktop;
     SDL_Window* window = nullptr;
