@@ -290,6 +290,14 @@ SdlAudioMixer::~SdlAudioMixer() {
     if (audioInitialised) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+void SdlAudioMixer::SetPaused(bool paused) {
+    if (device != 0) SDL_PauseAudioDevice(device, paused ? 1 : 0);
+}
+
+bool SdlAudioMixer::paused() const {
+    return device != 0 && SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_PAUSED;
+}
+
 std::unique_ptr<AudioBackend> SdlAudioMixer::MakeVoice() {
     return std::make_unique<SdlVoice>(core);
 }

@@ -51,6 +51,11 @@ public:
     void Mix(std::span<float> out);
     bool HasDevice() const { return device != 0; }
 
+    // Stops the device (every voice stands still where it is, nothing is lost) or starts it
+    // again: the game's pause while its window is away. No effect without a device.
+    void SetPaused(bool paused);
+    bool paused() const;
+
     struct Core;
 
 private:

@@ -180,6 +180,20 @@ TEST_F(SdlAudioMixerTest, SourcesPlayThroughTheDummyDevice) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         EXPECT_FALSE(source->isPlaying());
+
+        // Paused (the window went away), a sound stands still instead of playing out.
+        source->SetClip(AudioClip::Tone("held", 880, 0.05));
+        opened.Value()->SetPaused(true);
+        EXPECT_TRUE(opened.Value()->paused());
+        source->Play();
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(source->isPlaying()) << "a paused device plays nothing out";
+        opened.Value()->SetPaused(false);
+        EXPECT_FALSE(opened.Value()->paused());
+        for (int i = 0; i < 300 && source->isPlaying(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(source->isPlaying()) << "and goes on once resumed";
     }
     AudioSource::SetBackendFactory(previous);
 }
