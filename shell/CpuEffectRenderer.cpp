@@ -1,8 +1,10 @@
 #include "shell/CpuEffectRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #include "platform/ui/Material.h"
@@ -16,11 +18,65 @@ namespace {
 // run of changing sizes (a resized window) cannot pile them up.
 constexpr std::size_t PoolLimit = 8;
 
+// The blur is three box passes each way, which comes close to a Gaussian; the same count as
+// the desktop renderer's window blur, so both blurs look alike.
+constexpr int BoxPasses = 3;
+// Keeps the division below exact (see Divider).
+constexpr int MaxRadius = 2047;
+
 bool HasPixels(const Texture& t) {
     return t.width() > 0 && t.height() > 0 &&
            t.pixels().size() ==
                static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()) * 4;
 }
+
+// ---- Splitting work over the processor's cores --------------------------------------------
+
+int MaxPieces() {
+    static const int pieces =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    return pieces;
+}
+
+// How many pieces [0, count) is cut into when each must hold at least minPiece items: small
+// pictures stay on the calling thread, where starting threads would cost more than they save.
+int PiecesFor(int count, int minPiece) {
+    return std::clamp(count / std::max(minPiece, 1), 1, MaxPieces());
+}
+
+// Runs work(begin, end) for each of pieces slices of [0, count): the first on the calling
+// thread, the others on threads of their own, and returns once all are done. A thread that
+// cannot be started leaves its slice to the calling thread. The slices never overlap, and
+// each output byte is computed the same way whatever the split, so results do not depend on
+// the number of cores.
+template <class Work>
+void RunPieces(int count, int pieces, const Work& work) {
+    auto begin = [&](int piece) {
+        return static_cast<int>(static_cast<long long>(count) * piece / pieces);
+    };
+    // Joined on every way out, a throwing slice on this thread included.
+    struct Threads {
+        std::vector<std::thread> list;
+        ~Threads() {
+            for (std::thread& t : list) t.join();
+        }
+    } threads;
+    threads.list.reserve(static_cast<std::size_t>(pieces > 1 ? pieces - 1 : 0));
+    int inlineFrom = pieces;
+    for (int piece = 1; piece < pieces; ++piece) {
+        try {
+            threads.list.emplace_back(
+                [&work, b = begin(piece), e = begin(piece + 1)] { work(b, e); });
+        } catch (...) {
+            inlineFrom = piece;
+            break;
+        }
+    }
+    work(0, begin(1));
+    for (int piece = inlineFrom; piece < pieces; ++piece) work(begin(piece), begin(piece + 1));
+}
+
+// ---- Bilinear resampling, one output row at a time -----------------------------------------
 
 // Where a destination column (or row) reads from: the two source neighbours and the weight of
 // the second in 1/256ths, sampling at pixel centres.
@@ -42,51 +98,242 @@ std::vector<Tap> Taps(int from, int to) {
     return taps;
 }
 
-// The picture stretched or shrunk to width x height with bilinear filtering, in two steps:
-// each source row is resampled across once (only the rows some output row reads), then output
-// rows mix their two resampled rows, a loop over whole rows the compiler can vectorise.
-std::vector<std::uint8_t> Scaled(const Texture& source, int width, int height) {
-    const int sw = source.width(), sh = source.height();
-    const std::uint8_t* in = source.pixels().data();
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> out(rowBytes * height);
-    if (sw == width && sh == height) {
-        std::memcpy(out.data(), in, out.size());
-        return out;
-    }
-    const std::vector<Tap> columns = Taps(sw, width);
-    const std::vector<Tap> rows = Taps(sh, height);
-    // Resampled rows in 1/256ths of a level, filled when first needed.
-    std::vector<std::uint16_t> across(rowBytes * sh);
-    std::vector<bool> done(static_cast<std::size_t>(sh), false);
-    auto acrossRow = [&](int y) {
-        std::uint16_t* to = &across[rowBytes * static_cast<std::size_t>(y)];
-        if (done[static_cast<std::size_t>(y)]) return to;
-        done[static_cast<std::size_t>(y)] = true;
-        const std::uint8_t* from = in + static_cast<std::size_t>(y) * sw * 4;
-        for (int x = 0; x < width; ++x) {
-            const Tap& t = columns[static_cast<std::size_t>(x)];
-            const std::uint8_t* a = from + t.first * 4;
-            const std::uint8_t* b = from + t.second * 4;
-            for (int c = 0; c < 4; ++c) {
-                to[x * 4 + c] =
-                    static_cast<std::uint16_t>(a[c] * (256 - t.weight) + b[c] * t.weight);
+// A picture seen at another size. Each output row mixes two source rows that were first
+// resampled across; a Reader keeps the last two of those, which neighbouring output rows
+// share, so no source row is resampled twice in a run of rows. Levels and weights stay in 16
+// bits (a level times a weight in 1/256ths fits), the widest lanes plain SSE2 multiplies in.
+class Resampled {
+public:
+    Resampled(const Texture& source, int width, int height)
+        : in(source.pixels().data()),
+          sourceWidth(source.width()),
+          sourceHeight(source.height()),
+          width(width),
+          height(height),
+          columns(Taps(sourceWidth, width)),
+          rows(Taps(sourceHeight, height)) {}
+
+    std::size_t RowBytes() const { return static_cast<std::size_t>(width) * 4; }
+    bool SameSize() const { return sourceWidth == width && sourceHeight == height; }
+
+    class Reader {
+    public:
+        explicit Reader(const Resampled& picture) : picture(picture), row(picture.RowBytes()) {
+            for (auto& slot : across) slot.resize(picture.RowBytes());
+        }
+
+        // Output row y, either the source's own row or one made in this reader's buffer
+        // (valid until the next call).
+        const std::uint8_t* Row(int y) {
+            if (picture.SameSize()) {
+                return picture.in + static_cast<std::size_t>(y) * picture.RowBytes();
+            }
+            Fill(y, row.data());
+            return row.data();
+        }
+
+        // Writes output row y to out (RowBytes() bytes).
+        void Fill(int y, std::uint8_t* out) {
+            const std::size_t bytes = picture.RowBytes();
+            if (picture.SameSize()) {
+                std::memcpy(out, picture.in + static_cast<std::size_t>(y) * bytes, bytes);
+                return;
+            }
+            const Tap& t = picture.rows[static_cast<std::size_t>(y)];
+            const std::uint8_t* top = Across(t.first, -1);
+            if (t.weight == 0) {
+                std::memcpy(out, top, bytes);
+                return;
+            }
+            const std::uint8_t* bottom = Across(t.second, t.first);
+            const std::uint16_t wb = static_cast<std::uint16_t>(t.weight);
+            const std::uint16_t wt = static_cast<std::uint16_t>(256 - wb);
+            for (std::size_t k = 0; k < bytes; ++k) {
+                out[k] = static_cast<std::uint8_t>(
+                    static_cast<std::uint16_t>(top[k] * wt + bottom[k] * wb + 128) >> 8);
             }
         }
-        return to;
-    };
-    for (int y = 0; y < height; ++y) {
-        const Tap& t = rows[static_cast<std::size_t>(y)];
-        const std::uint16_t* top = acrossRow(t.first);
-        const std::uint16_t* bottom = acrossRow(t.second);
-        const std::uint32_t wy = static_cast<std::uint32_t>(t.weight);
-        std::uint8_t* to = out.data() + rowBytes * static_cast<std::size_t>(y);
-        for (std::size_t k = 0; k < rowBytes; ++k) {
-            to[k] = static_cast<std::uint8_t>((top[k] * (256 - wy) + bottom[k] * wy + 32768) >> 16);
+
+    private:
+        // Source row y resampled across, kept in one of two slots; the slot holding row keep
+        // (the other row the caller still reads) is not reused.
+        const std::uint8_t* Across(int y, int keep) {
+            for (std::size_t s = 0; s < 2; ++s) {
+                if (held[s] == y) return across[s].data();
+            }
+            const std::size_t slot = held[0] == keep ? 1 : 0;
+            held[slot] = y;
+            std::uint8_t* to = across[slot].data();
+            const std::uint8_t* from =
+                picture.in + static_cast<std::size_t>(y) * picture.sourceWidth * 4;
+            const int sw = picture.sourceWidth, w = picture.width;
+            if (sw == w) {
+                std::memcpy(to, from, picture.RowBytes());
+            } else if (sw == 2 * w) {
+                // Halving (the blur's smaller image): each pixel is the mean of two.
+                for (int x = 0; x < w; ++x) {
+                    for (int c = 0; c < 4; ++c) {
+                        to[x * 4 + c] = static_cast<std::uint8_t>(
+                            (from[x * 8 + c] + from[x * 8 + 4 + c] + 1) >> 1);
+                    }
+                }
+            } else {
+                for (int x = 0; x < w; ++x) {
+                    const Tap& t = picture.columns[static_cast<std::size_t>(x)];
+                    const std::uint8_t* a = from + t.first * 4;
+                    const std::uint8_t* b = from + t.second * 4;
+                    const int wb = t.weight, wa = 256 - wb;
+                    for (int c = 0; c < 4; ++c) {
+                        to[x * 4 + c] =
+                            static_cast<std::uint8_t>((a[c] * wa + b[c] * wb + 128) >> 8);
+                    }
+                }
+            }
+            return to;
         }
-    }
+
+        const Resampled& picture;
+        std::array<std::vector<std::uint8_t>, 2> across;
+        std::array<int, 2> held{-1, -1};
+        std::vector<std::uint8_t> row;
+    };
+
+private:
+    const std::uint8_t* in;
+    int sourceWidth, sourceHeight, width, height;
+    std::vector<Tap> columns, rows;
+};
+
+// Rows per piece of work: enough pixels that a thread is worth starting.
+int MinRows(int width) {
+    return std::max(1, (1 << 16) / std::max(width, 1));
+}
+
+// The picture at width x height.
+std::vector<std::uint8_t> Scaled(const Texture& source, int width, int height) {
+    const Resampled picture(source, width, height);
+    if (picture.SameSize()) return source.pixels();
+    std::vector<std::uint8_t> out(picture.RowBytes() * static_cast<std::size_t>(height));
+    RunPieces(height, PiecesFor(height, MinRows(width)), [&](int begin, int end) {
+        Resampled::Reader reader(picture);
+        for (int y = begin; y < end; ++y) {
+            reader.Fill(y, out.data() + picture.RowBytes() * static_cast<std::size_t>(y));
+        }
+    });
     return out;
 }
+
+// ---- The box blur ---------------------------------------------------------------------------
+
+// Rounded division of a window's sum by its size d, (sum + d / 2) / d, as one float
+// multiply-add: far cheaper than a division per byte, and it vectorises with the plain SSE2
+// every x86-64 has (a 32-bit integer multiply does not). It stays exact: sums are below 2^20,
+// so the product is off by at most 3e-5 of a level, while the bias of half a step (0.5 / d)
+// lifts whole quotients clear of that error and keeps every other one below the next whole
+// number (they sit at least 1 / d below it, d at most 4095).
+struct Divider {
+    explicit Divider(int d)
+        : factor(1.0f / static_cast<float>(d)),
+          offset((static_cast<float>(d / 2) + 0.5f) / static_cast<float>(d)) {}
+    std::uint8_t operator()(std::uint32_t sum) const {
+        return static_cast<std::uint8_t>(
+            static_cast<int>(static_cast<float>(static_cast<int>(sum)) * factor + offset));
+    }
+    float factor;
+    float offset;
+};
+
+// One box pass along an RGBA row with a running sum, so the cost does not depend on the
+// radius; the row's ends repeat their last pixel. line is scratch of the row's size.
+void BlurRow(std::uint8_t* row, int width, int radius, const Divider& divide, std::uint8_t* line) {
+    std::memcpy(line, row, static_cast<std::size_t>(width) * 4);
+    std::uint32_t sum[4];
+    for (int c = 0; c < 4; ++c) sum[c] = static_cast<std::uint32_t>(radius + 1) * line[c];
+    for (int i = 1; i <= radius; ++i) {
+        const std::uint8_t* p = line + std::min(i, width - 1) * 4;
+        for (int c = 0; c < 4; ++c) sum[c] += p[c];
+    }
+    const int last = width - 1;
+    for (int x = 0; x < width; ++x) {
+        const std::uint8_t* enter = line + std::min(x + radius + 1, last) * 4;
+        const std::uint8_t* leave = line + std::max(x - radius, 0) * 4;
+        for (int c = 0; c < 4; ++c) {
+            row[x * 4 + c] = divide(sum[c]);
+            sum[c] = sum[c] + enter[c] - leave[c];
+        }
+    }
+}
+
+// One box pass down the columns of bytes [first, last) of every row, from one picture into
+// another of the same size; whole runs of bytes at a time, so memory is read in order and the
+// loop vectorises. sums is scratch of last - first entries.
+void BlurColumns(const std::uint8_t* from, std::uint8_t* to, std::size_t rowBytes, int height,
+                 std::size_t first, std::size_t last, int radius, const Divider& divide,
+                 std::uint32_t* sums) {
+    const std::size_t n = last - first;
+    auto rowOf = [&](int y) { return from + static_cast<std::size_t>(y) * rowBytes + first; };
+    const std::uint8_t* top = rowOf(0);
+    for (std::size_t k = 0; k < n; ++k) sums[k] = static_cast<std::uint32_t>(radius + 1) * top[k];
+    for (int i = 1; i <= radius; ++i) {
+        const std::uint8_t* p = rowOf(std::min(i, height - 1));
+        for (std::size_t k = 0; k < n; ++k) sums[k] += p[k];
+    }
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* out = to + static_cast<std::size_t>(y) * rowBytes + first;
+        const std::uint8_t* enter = rowOf(std::min(y + radius + 1, height - 1));
+        const std::uint8_t* leave = rowOf(std::max(y - radius, 0));
+        for (std::size_t k = 0; k < n; ++k) {
+            out[k] = divide(sums[k]);
+            sums[k] = sums[k] + enter[k] - leave[k];
+        }
+    }
+}
+
+// The source at width x height, blurred with a box of 2 * radius + 1 pixels, BoxPasses times
+// each way. Rows are resampled and blurred across in slices of rows, then columns are blurred
+// down in slices of columns: two rounds of threads whatever the number of passes, which
+// matters on a busy machine, where each round waits for its slowest thread.
+std::vector<std::uint8_t> Blurred(const Texture& source, int width, int height, int radius) {
+    static_assert(BoxPasses % 2 == 1, "the result is taken from the second picture");
+    radius = std::min(radius, MaxRadius);
+    const Divider divide(2 * radius + 1);
+    const Resampled picture(source, width, height);
+    const std::size_t rowBytes = picture.RowBytes();
+    std::vector<std::uint8_t> across(rowBytes * static_cast<std::size_t>(height));
+    RunPieces(height, PiecesFor(height, MinRows(width)), [&](int begin, int end) {
+        Resampled::Reader reader(picture);
+        std::vector<std::uint8_t> line(rowBytes);
+        for (int y = begin; y < end; ++y) {
+            std::uint8_t* row = across.data() + rowBytes * static_cast<std::size_t>(y);
+            reader.Fill(y, row);
+            for (int pass = 0; pass < BoxPasses; ++pass) {
+                BlurRow(row, width, radius, divide, line.data());
+            }
+        }
+    });
+    // Down the columns the passes go back and forth between two pictures, ending in down;
+    // slices are 64 bytes (a cache line) or a multiple wide, so neighbouring threads share at
+    // most one line a row.
+    std::vector<std::uint8_t> down(across.size());
+    constexpr int line = 64;
+    const int lines = static_cast<int>((rowBytes + line - 1) / line);
+    const int minLines = std::max(1, (1 << 16) / (std::max(height, 1) * line));
+    RunPieces(lines, PiecesFor(lines, minLines), [&](int begin, int end) {
+        const std::size_t first = static_cast<std::size_t>(begin) * line;
+        const std::size_t last = std::min(rowBytes, static_cast<std::size_t>(end) * line);
+        if (first >= last) return;
+        std::vector<std::uint32_t> sums(last - first);
+        std::uint8_t* from = across.data();
+        std::uint8_t* to = down.data();
+        for (int pass = 0; pass < BoxPasses; ++pass) {
+            BlurColumns(from, to, rowBytes, height, first, last, radius, divide, sums.data());
+            std::swap(from, to);
+        }
+    });
+    return down;
+}
+
+// ---- The masked blur's combining pass -------------------------------------------------------
 
 // The mask's strength of one pixel, 0 to 255: luminance times alpha.
 int Strength(const std::uint8_t* p) {
@@ -114,21 +361,29 @@ void Combine(const Texture& source, const Texture& blurred, const Texture* mask,
         destination.SetPixels(w, h, Scaled(constant == 255 ? blurred : source, w, h));
         return;
     }
-    std::vector<std::uint8_t> out = Scaled(source, w, h);
-    const std::vector<std::uint8_t> blur = Scaled(blurred, w, h);
-    std::vector<std::uint8_t> masks;
-    if (!uniform) masks = Scaled(*mask, w, h);
-    const std::size_t count = static_cast<std::size_t>(w) * h;
-    for (std::size_t i = 0; i < count; ++i) {
-        const int m = uniform ? constant : Strength(&masks[i * 4]);
-        if (m == 0) continue;
-        for (std::size_t c = i * 4; c < i * 4 + 4; ++c) {
-            const int sharp = out[c];
-            const int towards = (blur[c] - sharp) * m;
-            out[c] =
-                static_cast<std::uint8_t>(sharp + (towards + (towards >= 0 ? 127 : -127)) / 255);
+    const Resampled sharp(source, w, h), blur(blurred, w, h);
+    // A plain mask needs no picture of its own; a 1x1 stand-in keeps the readers simple.
+    const Texture none("none", 1, 1);
+    const Resampled masks(uniform ? none : *mask, uniform ? 1 : w, uniform ? 1 : h);
+    const std::size_t rowBytes = sharp.RowBytes();
+    std::vector<std::uint8_t> out(rowBytes * static_cast<std::size_t>(h));
+    RunPieces(h, PiecesFor(h, MinRows(w)), [&](int begin, int end) {
+        Resampled::Reader sharpRows(sharp), blurRows(blur), maskRows(masks);
+        for (int y = begin; y < end; ++y) {
+            std::uint8_t* to = out.data() + rowBytes * static_cast<std::size_t>(y);
+            const std::uint8_t* s = sharpRows.Row(y);
+            const std::uint8_t* b = blurRows.Row(y);
+            const std::uint8_t* m = uniform ? nullptr : maskRows.Row(y);
+            for (int x = 0; x < w; ++x) {
+                const int strength = uniform ? constant : Strength(m + x * 4);
+                for (int c = x * 4; c < x * 4 + 4; ++c) {
+                    const int towards = (b[c] - s[c]) * strength;
+                    to[c] = static_cast<std::uint8_t>(
+                        s[c] + (towards + (towards >= 0 ? 127 : -127)) / 255);
+                }
+            }
         }
-    }
+    });
     destination.SetPixels(w, h, std::move(out));
 }
 
@@ -168,9 +423,8 @@ void CpuEffectRenderer::Blit(const Texture& source, Texture& destination, const 
             return;
         }
     }
-    std::vector<std::uint8_t> out = Scaled(source, w, h);
-    if (material != nullptr) BoxBlur(out, w, h, BlurRadiusOf(material->GetFloat("_BlurAmount"), h));
-    destination.SetPixels(w, h, std::move(out));
+    const int radius = material != nullptr ? BlurRadiusOf(material->GetFloat("_BlurAmount"), h) : 0;
+    destination.SetPixels(w, h, radius > 0 ? Blurred(source, w, h, radius) : Scaled(source, w, h));
 }
 
 }  // namespace velmora

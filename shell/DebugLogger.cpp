@@ -37,7 +37,10 @@ GameObject* DeveloperTools::AddTo(GameObject* parent) {
 
     // The frame counter is a label of its own canvas at the top right of the screen.
     GameObject* counterCanvas = GameObject::CreateWith<RectTransform>("FrameCounter", tools);
-    counterCanvas->AddComponent<Canvas>()->sortingOrder = DebugLogger::overlaySortingOrder;
+    // Overlay canvases: the screen effects (the menu's blur) never touch the developer's tools.
+    auto* counter = counterCanvas->AddComponent<Canvas>();
+    counter->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
+    counter->sortingOrder = DebugLogger::overlaySortingOrder;
     RectTransform* label = MakeRect("FPS", counterCanvas);
     label->SetAnchors({1, 1}, {1, 1});
     label->SetPivot({1, 1});
@@ -114,7 +117,9 @@ void DebugLogger::LogMessage(std::string_view message, std::string_view stackTra
 
 void DebugLogger::BuildOverlay() {
     GameObject* overlay = GameObject::CreateWith<RectTransform>("DebugLoggerOverlay", gameObject());
-    overlay->AddComponent<Canvas>()->sortingOrder = overlaySortingOrder;
+    auto* canvas = overlay->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
+    canvas->sortingOrder = overlaySortingOrder;
 
     RectTransform* box = MakeRect("LogBox", overlay);
     box->SetAnchors({0, 1}, {0, 1});

@@ -26,6 +26,7 @@ public:
         return image;
     }
     void ReleaseTemporary(std::shared_ptr<Texture>) override {}
+    bool BlitsInPlace() const override { return true; }
     void Blit(const Texture& source, Texture& destination, const Material*, int) override {
         const int sw = source.width(), sh = source.height();
         const int dw = destination.width(), dh = destination.height();
@@ -91,18 +92,51 @@ std::vector<ScreenEffect*> ActiveEffects() {
     return effects;
 }
 
+// The effects whose OnEnable ran and whose OnDisable has not: the only ones that can be
+// active and enabled.
+std::vector<ScreenEffect*>& EnabledEffects() {
+    static std::vector<ScreenEffect*> effects;
+    return effects;
+}
+
+void Forget(ScreenEffect* effect) {
+    std::erase(EnabledEffects(), effect);
+}
+
 }  // namespace
 
+ScreenEffect::~ScreenEffect() {
+    Forget(this);
+}
+
+void ScreenEffect::OnEnable() {
+    Forget(this);
+    EnabledEffects().push_back(this);
+}
+
+void ScreenEffect::OnDisable() {
+    Forget(this);
+}
+
 bool ScreenEffect::AnyActive() {
-    return !ActiveEffects().empty();
+    if (!Engine::HasCurrent()) return false;
+    return std::any_of(EnabledEffects().begin(), EnabledEffects().end(),
+                       [](const ScreenEffect* effect) { return effect->IsActiveAndEnabled(); });
 }
 
 int ScreenEffect::ApplyAll(Texture& frame) {
+    // The walk over the scene only when something will run; it gives the tree order.
+    if (!AnyActive()) return 0;
     const std::vector<ScreenEffect*> effects = ActiveEffects();
     if (effects.empty()) return 0;
     EffectRenderer& renderer = EffectRenderer::Current();
     for (ScreenEffect* effect : effects) {
-        // Each effect reads a picture of its own, so it may write the frame while reading.
+        if (renderer.BlitsInPlace()) {
+            effect->OnRenderImage(frame, frame);
+            continue;
+        }
+        // Otherwise each effect reads a picture of its own, so it may write the frame while
+        // reading.
         std::shared_ptr<Texture> source = renderer.GetTemporary(frame.width(), frame.height());
         renderer.Blit(frame, *source, nullptr, 0);
         effect->OnRenderImage(*source, frame);

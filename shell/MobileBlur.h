@@ -37,6 +37,9 @@ public:
     // material copies.
     virtual void Blit(const Texture& source, Texture& destination, const Material* material,
                       int pass) = 0;
+    // Whether Blit reads all of source before it writes destination, so that both may be the
+    // same picture: the screen effects then work on the frame itself, sparing a copy of it.
+    virtual bool BlitsInPlace() const { return false; }
 
     // Makes renderer the one every later Current() returns and gives back the one it replaces;
     // null restores the default.
@@ -46,15 +49,25 @@ public:
 
 class ScreenEffect : public Component {
 public:
-    // Called when the screen image has been rendered: read source, write destination.
+    ~ScreenEffect() override;
+
+    // Called when the screen image has been rendered: read source, write destination. Both
+    // are the same picture when the renderer blits in place, so an effect reads source only
+    // before its last Blit into destination.
     virtual void OnRenderImage(const Texture& source, Texture& destination) = 0;
 
     // Passes frame through every active, enabled effect of the scene, in tree order; frame
     // holds the result. Returns how many effects ran.
     static int ApplyAll(Texture& frame);
-    // Whether ApplyAll would run any effect: a renderer asks this first, so that a frame
-    // without effects costs no readback.
+    // Whether ApplyAll would run any effect: a renderer asks this every frame, so that a
+    // frame without effects costs no readback. It looks only at the effects that are enabled
+    // right now (they note themselves on enable and disable), not at the whole scene.
     static bool AnyActive();
+
+protected:
+    // Effects that need these too call the ScreenEffect versions.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class MobileBlur : public ScreenEffect {

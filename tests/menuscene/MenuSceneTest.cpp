@@ -252,7 +252,7 @@ TEST_F(MenuSceneTest, BuildsWithoutFaultsAndTheStartUpRevealsTheMenuOverTheBackg
     EXPECT_TRUE(CachedVideos::AllDataLoaded());
     EXPECT_TRUE(MenuVideoPlayer::IsPlayerPlaying());
     // The picture is mirrored exactly for the third clip.
-    GameObject* background = Find("BackgroundVideo");
+    GameObject* background = GameObject::Find("BackgroundVideo");
     const int chosen = background->GetComponent<RandomBackground>()->ChosenIndex();
     EXPECT_GE(chosen, 0);
     EXPECT_EQ(background->GetChild(0)->transform().localScale.x, chosen == 2 ? -1.0f : 1.0f);

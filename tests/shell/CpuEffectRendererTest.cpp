@@ -1,10 +1,12 @@
 // The screen effects' renderer on the processor: scaled copies, the blur pass, the masked
-// blur's combining pass, pooled temporaries, and the blur components run through it.
+// blur's combining pass, pooled temporaries, and the blur components run through it. Large
+// pictures are cut into slices for several threads; they must come out as one would.
 
 #include "shell/CpuEffectRenderer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -201,6 +203,83 @@ TEST_F(CpuEffectRendererTest, PassTwoWithoutABlurredImageIsABlurPass) {
     EXPECT_NEAR(At(destination, 16, 16)[0], 128, 40);
 }
 
+// Three box passes of 2 * radius + 1 pixels across, then three down, each rounded to the
+// nearest level, edges repeating their last pixel: the blur written the slow, plain way.
+std::vector<std::uint8_t> PlainBoxBlur(std::vector<std::uint8_t> px, int w, int h, int radius) {
+    const int d = 2 * radius + 1;
+    auto pass = [&](bool across) {
+        const std::vector<std::uint8_t> from = px;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                for (int c = 0; c < 4; ++c) {
+                    int sum = 0;
+                    for (int i = -radius; i <= radius; ++i) {
+                        const int sx = across ? std::clamp(x + i, 0, w - 1) : x;
+                        const int sy = across ? y : std::clamp(y + i, 0, h - 1);
+                        sum += from[(static_cast<std::size_t>(sy) * w + sx) * 4 + c];
+                    }
+                    px[(static_cast<std::size_t>(y) * w + x) * 4 + c] =
+                        static_cast<std::uint8_t>((sum + d / 2) / d);
+                }
+            }
+        }
+    };
+    for (int i = 0; i < 3; ++i) pass(true);
+    for (int i = 0; i < 3; ++i) pass(false);
+    return px;
+}
+
+TEST_F(CpuEffectRendererTest, ABlurSplitOverThreadsEqualsThePlainBoxBlurExactly) {
+    // Tall enough to be cut into slices of rows and of columns; the pattern has edges in both
+    // directions and differs in every channel, so a slice out of place or a channel mixed up
+    // shows.
+    const int w = 300, h = 540;
+    auto picture = Picture(w, h, [](int x, int y) {
+        return Rgba{static_cast<std::uint8_t>((x / 7 + y / 5) % 2 == 0 ? 250 : 10),
+                    static_cast<std::uint8_t>((x * 3 + y) & 0xFF),
+                    static_cast<std::uint8_t>(y % 64 < 32 ? 0 : 200),
+                    static_cast<std::uint8_t>(x < 150 ? 255 : 128)};
+    });
+    // 540 rows: a "_BlurAmount" of 2 blurs with a radius of 4.
+    Texture blurred("blurred", w, h);
+    renderer.Blit(*picture, blurred, Blur(2).get(), 0);
+    ASSERT_EQ(blurred.pixels().size(), picture->pixels().size());
+    Texture expected("expected", w, h);
+    expected.SetPixels(w, h, PlainBoxBlur(picture->pixels(), w, h, 4));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            ASSERT_EQ(At(blurred, x, y), At(expected, x, y)) << "at " << x << "," << y;
+        }
+    }
+}
+
+TEST_F(CpuEffectRendererTest, HalvingAndDoublingMixNeighboursAndKeepFlatAreas) {
+    // Halving a row of pairs gives each pair's mean; doubling a two-level picture puts a
+    // quarter step and three quarters between them, and a large flat picture stays flat.
+    auto pairs = Picture(8, 2, [](int x, int y) {
+        return Rgba{static_cast<std::uint8_t>(x % 2 == 0 ? 0 : 200),
+                    static_cast<std::uint8_t>(y == 0 ? 40 : 80), 10, 255};
+    });
+    Texture half("half", 4, 1);
+    renderer.Blit(*pairs, half, nullptr, 0);
+    ASSERT_EQ(half.pixels().size(), 16u);
+    for (int x = 0; x < 4; ++x) {
+        EXPECT_NEAR(At(half, x, 0)[0], 100, 1) << x;
+        EXPECT_NEAR(At(half, x, 0)[1], 60, 1) << x;
+        EXPECT_EQ(At(half, x, 0)[2], 10) << x;
+    }
+
+    auto flat = Picture(960, 540, [](int, int) { return Rgba{17, 130, 244, 200}; });
+    Texture doubled("doubled", 1920, 1080);
+    renderer.Blit(*flat, doubled, nullptr, 0);
+    ASSERT_EQ(doubled.pixels().size(), 1920u * 1080 * 4);
+    for (int y : {0, 1, 539, 540, 1079}) {
+        for (int x : {0, 1, 959, 960, 1919}) {
+            ASSERT_EQ(At(doubled, x, y), (Rgba{17, 130, 244, 200})) << x << "," << y;
+        }
+    }
+}
+
 class CpuBlurEffectsTest : public EngineTest {
 protected:
     void SetUp() override { EffectRenderer::Install(std::make_unique<CpuEffectRenderer>()); }
@@ -231,6 +310,25 @@ TEST_F(CpuBlurEffectsTest, TheMenuBlurWithoutAMaskBlursTheWholeFrameWhileEnabled
     // The picture's edges repeat their last column, so they are left out.
     for (int x = 8; x < 88; x += 7) EXPECT_NEAR(At(frame, x, 27)[0], 128, 40) << x;
     EXPECT_EQ(blur->material->GetTexture("_BlurTex"), nullptr);
+}
+
+TEST_F(CpuBlurEffectsTest, WhetherAnyEffectIsOnFollowsEnablingHidingAndDestroying) {
+    GameObject* camera = GameObject::Create("Main Camera");
+    auto* blur = camera->AddComponent<MobileBlurMask>();
+    blur->material = std::make_shared<Material>("MobileBlur");
+    EXPECT_TRUE(ScreenEffect::AnyActive());
+    blur->SetEnabled(false);
+    EXPECT_FALSE(ScreenEffect::AnyActive());
+    blur->SetEnabled(true);
+    camera->SetActive(false);
+    EXPECT_FALSE(ScreenEffect::AnyActive()) << "a hidden camera runs no effect";
+    Texture frame = *Stripes(16, 9);
+    EXPECT_EQ(ScreenEffect::ApplyAll(frame), 0);
+    camera->SetActive(true);
+    EXPECT_TRUE(ScreenEffect::AnyActive());
+    GameObject::Destroy(camera);
+    runner.RunFrame();
+    EXPECT_FALSE(ScreenEffect::AnyActive());
 }
 
 }  // namespace
