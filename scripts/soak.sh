@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Plays 500 headless autoplay games back to back in one velmora process and reports its
-# resident memory and open file handles after the warm-up and at the end (flat or not), and,
-# in the sanitizer build, LeakSanitizer's report. --quick plays 20 games.
-#   scripts/soak.sh [--build DIR] [--quick] [--games N] [--level N] [--seed N]
+# Plays 500 headless autoplay games back to back in one velmora process, through the real menu
+# (back to the menu after each visit, the next level drawn among the open ones), and reports
+# its resident memory and open file handles after every game, after the warm-up and at the end
+# (flat or not), and, in the sanitizer build, LeakSanitizer's report. --quick plays 20 games;
+# --direct starts each game straight from the menu stand-in (--episode, --level).
+#   scripts/soak.sh [--build DIR] [--quick] [--games N] [--seed N] [--direct [--level N]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/debug

@@ -1,13 +1,18 @@
 #include "shell/AutoPlayer.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <sstream>
+#include <thread>
 
 #include "content/EpisodeData.h"
 #include "content/SaveManager.h"
+#include "content/episodes/LevelKey.h"
 #include "content/localization/LocalizationManager.h"
+#include "content/packages/BundlesDownloadHandler.h"
 #include "content/packages/CachedVideos.h"
 #include "gameplay/BodyPart.h"
 #include "gameplay/GameManager.h"
@@ -132,6 +137,14 @@ std::vector<bool> SavedPhotos(const std::string& signature) {
 // The button whose caption a label is.
 GameObject* ButtonOf(const Ref<Text>& caption) {
     return caption ? caption->gameObject()->parent() : nullptr;
+}
+
+// Whether a girl's package has been asked for and is not loaded yet.
+bool PackagesPending() {
+    for (const auto& [girl, loaded] : BundlesDownloadHandler::caches) {
+        if (!loaded) return true;
+    }
+    return false;
 }
 
 int EpisodeNumber(const std::string& signature) {
@@ -478,10 +491,22 @@ bool AutoPlayer::RevealMenu(bool reveal, std::string& problem) {
         Step();
         CachedVideos::LoadingComplete();
     }
-    if (!StepUntil(MenuRevealed, menuRevealFrames)) {
+    // Packages arrive on a worker in real time while the simulated clock runs far faster: a
+    // frame waits a little while one is on its way, so that the bound counts a player's wait.
+    auto paced = [](const std::function<bool()>& condition) {
+        return [condition] {
+            if (condition()) return true;
+            if (PackagesPending()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return false;
+        };
+    };
+    if (!StepUntil(paced(MenuRevealed), menuRevealFrames)) {
         problem = "the menu was not revealed";
         return false;
     }
+    // The other cards' packages, fetched behind the revealed menu, are given the same time to
+    // land; one that fails shows on its card and is no reason to stop.
+    StepUntil(paced([] { return !PackagesPending(); }), menuRevealFrames);
     return true;
 }
 
@@ -733,53 +758,122 @@ MenuFlowResult AutoPlayer::PlayFlow(const MenuFlowOptions& flow,
                                     const std::function<void(const AutoplayMove&)>& onMove,
                                     const std::function<void(const AutoplayResult&)>& onResult) {
     MenuFlowResult r;
-    const std::string signature = SceneRegistry::SignatureOf(flow.episode);
     if (!RevealMenu(flow.revealMenu, r.problem)) return r;
     onStep("menu revealed");
-    const std::vector<bool> before = SavedPhotos(signature);
     if ((flow.switchLanguage || flow.switchMusic) && !ChangeSettings(flow, onStep, r.problem)) {
         return r;
     }
-    if (!OpenSelection(r.problem)) return r;
+    if (!PlayVisit(flow, r, onStep, onMove, onResult)) return r;
+    while (static_cast<int>(r.games.size()) < flow.totalGames) {
+        if (!ReturnToMainMenu(r.problem)) return r;
+        onStep("main menu");
+        const MenuFlowOptions visit =
+            DrawVisit(flow, flow.totalGames - static_cast<int>(r.games.size()));
+        if (!PlayVisit(visit, r, onStep, onMove, onResult)) return r;
+    }
+    r.finished = true;
+    return r;
+}
+
+bool AutoPlayer::PlayVisit(const MenuFlowOptions& visit, MenuFlowResult& r,
+                           const std::function<void(const std::string&)>& onStep,
+                           const std::function<void(const AutoplayMove&)>& onMove,
+                           const std::function<void(const AutoplayResult&)>& onResult) {
+    ++r.visits;
+    const std::string signature = SceneRegistry::SignatureOf(visit.episode);
+    const std::vector<bool> before = SavedPhotos(signature);
+    if (!OpenSelection(r.problem)) return false;
     onStep("episode selection opened");
-    if (!ChooseEpisodeAndLevel(flow, r.problem)) return r;
-    onStep("episode " + std::to_string(flow.episode) + " chosen");
-    onStep("level " + std::to_string(flow.level) + " chosen");
-    if (!StepThroughGuide(r.problem)) return r;
+    if (!ChooseEpisodeAndLevel(visit, r.problem)) return false;
+    onStep("episode " + std::to_string(visit.episode) + " chosen");
+    onStep("level " + std::to_string(visit.level) + " chosen");
+    if (!StepThroughGuide(r.problem)) return false;
     onStep("guide done");
-    for (int game = 1; game <= std::max(flow.games, 1); ++game) {
+    for (int game = 1; game <= std::max(visit.games, 1); ++game) {
         AutoplayResult played = Play(onMove);
         r.games.push_back(played);
         if (onResult) onResult(played);
         if (!played.finished) {
             r.problem = played.problem;
-            return r;
+            return false;
         }
         bool nextGame = false;
-        if (!TakeFinalChoice(game < flow.games, flow.watchAd, onStep, nextGame, r.problem)) {
-            return r;
+        if (!TakeFinalChoice(game < visit.games, visit.watchAd, onStep, nextGame, r.problem)) {
+            return false;
         }
         if (!nextGame) break;
     }
-    if (!RevealMenu(flow.revealMenu, r.problem)) return r;
+    if (!RevealMenu(visit.revealMenu, r.problem)) return false;
     onStep("menu revealed");
-    if (!OpenAlbum(flow.episode, r.photosUnlocked, r.albumShown, r.problem)) return r;
-    if (!r.albumShown) {
-        onStep("album: none for episode " + std::to_string(flow.episode));
-    } else {
-        for (int photo : r.photosUnlocked) {
-            const auto index = static_cast<std::size_t>(photo - 1);
-            if (index >= before.size() || !before[index]) {
-                r.photosWon.push_back(photo);
-                onStep("album: photo " + std::to_string(photo) + " unlocked");
-            }
-        }
-        if (r.photosWon.empty()) onStep("album: no new photo");
-        onStep("album: " + std::to_string(r.photosUnlocked.size()) + " of " +
-               std::to_string(before.size()) + " photos unlocked");
+    std::vector<int> unlocked;
+    bool shown = false;
+    if (!OpenAlbum(visit.episode, unlocked, shown, r.problem)) return false;
+    if (!shown) {
+        onStep("album: none for episode " + std::to_string(visit.episode));
+        return true;
     }
-    r.finished = true;
-    return r;
+    r.albumShown = true;
+    r.photosUnlocked = unlocked;
+    bool won = false;
+    for (int photo : unlocked) {
+        const auto index = static_cast<std::size_t>(photo - 1);
+        if (index >= before.size() || !before[index]) {
+            won = true;
+            if (std::find(r.photosWon.begin(), r.photosWon.end(), photo) == r.photosWon.end()) {
+                r.photosWon.push_back(photo);
+            }
+            onStep("album: photo " + std::to_string(photo) + " unlocked");
+        }
+    }
+    if (!won) onStep("album: no new photo");
+    onStep("album: " + std::to_string(unlocked.size()) + " of " + std::to_string(before.size()) +
+           " photos unlocked");
+    return true;
+}
+
+bool AutoPlayer::ReturnToMainMenu(std::string& problem) {
+    // From the album two taps of the back button (the profile, then the selection), from the
+    // selection one; each waits until the button takes taps again or the main menu shows.
+    constexpr int backTaps = 4;
+    for (int tap = 0; tap < backTaps; ++tap) {
+        const UIMenuManager* menu = UIMenuManager::single.get();
+        if (menu == nullptr) break;
+        if (MenuRevealed()) return true;
+        GameObject* back = menu->backButton ? menu->backButton->gameObject() : nullptr;
+        if (!StepUntil([&] { return MenuRevealed() || Tappable(back); }, menuStepFrames)) break;
+        if (MenuRevealed()) return true;
+        Tap(*back);
+        for (int i = 0; i < tapSettleFrames; ++i) Step();
+    }
+    if (StepUntil(MenuRevealed, menuStepFrames)) return true;
+    problem = "the back button did not lead to the main menu";
+    return false;
+}
+
+MenuFlowOptions AutoPlayer::DrawVisit(const MenuFlowOptions& flow, int gamesLeft) {
+    MenuFlowOptions visit = flow;
+    std::vector<int> episodes;
+    for (std::size_t i = 0; i < SceneRegistry::EpisodeSignatures().size(); ++i) {
+        const std::string& signature = SceneRegistry::EpisodeSignatures()[i];
+        if (SaveManager::IsValidGirl(SaveManager::ValidKey(signature))) {
+            episodes.push_back(static_cast<int>(i) + 1);
+        }
+    }
+    if (!episodes.empty()) visit.episode = episodes[Pick(episodes.size())];
+    const std::string signature = SceneRegistry::SignatureOf(visit.episode);
+    std::vector<int> levels;
+    for (int level = 0; level < menuLevels; ++level) {
+        if (SaveManager::GetLevelValid(LevelKey::Make(signature, level)) >= 0) {
+            levels.push_back(level + 1);
+        }
+    }
+    // An open card without a saved level key shows its first level open.
+    visit.level = levels.empty() ? 1 : levels[Pick(levels.size())];
+    const int most = std::max(1, std::min(flow.visitGames, gamesLeft));
+    visit.games = 1 + static_cast<int>(Pick(static_cast<std::size_t>(most)));
+    visit.switchLanguage = false;
+    visit.switchMusic = false;
+    return visit;
 }
 
 const char* AutoPlayer::PowerName(Power power) {
@@ -893,7 +987,7 @@ int RunMenuFlow(const AutoplayRun& run, std::ostream& out) {
     HeadlessRunner runner(engine, run.framesPerSecond);
     SceneRegistry::RegisterScenes(engine);
     SceneRegistry::CancelPendingGame();
-    SceneRegistry::GivePlaceholderClips();
+    if (run.placeholderClips) SceneRegistry::GivePlaceholderClips();
     LevelElement::currLevel.reset();
     SceneRegistry::ClearSceneStatics();
     engine.LoadScene(SceneRegistry::menuScene);
@@ -908,6 +1002,7 @@ int RunMenuFlow(const AutoplayRun& run, std::ostream& out) {
     flow.episode = run.episode;
     flow.level = run.level;
     flow.games = run.games;
+    flow.totalGames = run.totalGames;
     flow.watchAd = run.watchAd;
     flow.switchLanguage = run.switchLanguage;
     flow.switchMusic = run.switchMusic;

@@ -13,8 +13,10 @@
 // seeded with the seed, both scenes registered, the menu stand-in starting the chosen episode
 // and level, the bot playing it, one transcript line per move and one for the result. From the
 // menu (AutoplayRun::fromMenu) the real menu is revealed instead and the bot goes through it as
-// a player would (PlayFlow), one transcript line per step; the girls play placeholder clips, so
-// one seed still gives one transcript.
+// a player would (PlayFlow), one transcript line per step, visit after visit when asked for
+// more games in all (AutoplayRun::totalGames); the girls play placeholder clips, so one seed
+// still gives one transcript, unless AutoplayRun::placeholderClips is off and the menu's
+// package tasks load the girls' content packages as at a player's start.
 
 #include <cstdint>
 #include <functional>
@@ -84,6 +86,12 @@ struct MenuFlowOptions {
     // The menu is revealed by the bot (CachedVideos::LoadingComplete once each menu has been
     // built), for runs where no package task of the menu will end the start-up.
     bool revealMenu = true;
+    // When above `games`: after the first visit the bot goes on through the menu, visit after
+    // visit, until this many games have been played in all. Each further visit goes back to
+    // the main menu and draws (from the bot's generator) an open card, an open level of it and
+    // a number of games from 1 to visitGames, then plays them as the first visit did.
+    int totalGames = 0;
+    int visitGames = 3;
 };
 
 struct MenuFlowResult {
@@ -91,11 +99,14 @@ struct MenuFlowResult {
     bool finished = false;
     std::string problem;
     std::vector<AutoplayResult> games;
-    // Album photos (1-based) the album shows unlocked at the end that were locked at the start.
+    // Album photos (1-based) the album shows unlocked at the end of a visit that were locked at
+    // its start, over every visit.
     std::vector<int> photosWon;
-    // Album photos (1-based) shown unlocked at the end; empty when the card has no album.
+    // Album photos (1-based) shown unlocked by the last album opened; empty when the cards
+    // visited have no album.
     std::vector<int> photosUnlocked;
     bool albumShown = false;
+    int visits = 0;
 };
 
 class AutoPlayer {
@@ -130,9 +141,9 @@ public:
 
     // From the menu scene that is loaded or about to be loaded: reveals it, chooses the card and
     // the level, steps through the guide, plays the games with the final window's choices, goes
-    // back to the menu and opens the card's album. onStep is called with each step's line
-    // ("menu revealed", "episode 1 chosen", ...), onMove with each move, onResult with each
-    // game's result.
+    // back to the menu and opens the card's album; with flow.totalGames, then further visits
+    // (see MenuFlowOptions). onStep is called with each step's line ("menu revealed",
+    // "episode 1 chosen", ...), onMove with each move, onResult with each game's result.
     MenuFlowResult PlayFlow(const MenuFlowOptions& flow,
                             const std::function<void(const std::string&)>& onStep,
                             const std::function<void(const AutoplayMove&)>& onMove,
@@ -182,6 +193,16 @@ private:
                          const std::function<void(const std::string&)>& onStep, bool& nextGame,
                          std::string& problem);
     bool OpenAlbum(int episode, std::vector<int>& unlocked, bool& shown, std::string& problem);
+    // One visit from the revealed main menu: the card and level, the guide, `games` games, the
+    // way back and the card's album.
+    bool PlayVisit(const MenuFlowOptions& visit, MenuFlowResult& r,
+                   const std::function<void(const std::string&)>& onStep,
+                   const std::function<void(const AutoplayMove&)>& onMove,
+                   const std::function<void(const AutoplayResult&)>& onResult);
+    // Taps the back button until the main menu shows again (from the album, the selection).
+    bool ReturnToMainMenu(std::string& problem);
+    // The next visit's card, level and games, drawn among the open ones.
+    MenuFlowOptions DrawVisit(const MenuFlowOptions& flow, int gamesLeft);
 
     HeadlessRunner& runner;
     Options options;
@@ -218,6 +239,11 @@ struct AutoplayRun {
     // game directly. The episode and level are then the card and level button tapped.
     bool fromMenu = false;
     int games = MenuFlowOptions{}.games;
+    // Above games: further visits through the menu until this many games in all.
+    int totalGames = 0;
+    // The girls get placeholder clips where their packages are not loaded, so that no package
+    // is fetched; false: the menu's package tasks load (or fetch) them as at a player's start.
+    bool placeholderClips = true;
     bool watchAd = false;
     bool switchLanguage = false;
     bool switchMusic = false;

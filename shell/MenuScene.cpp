@@ -23,6 +23,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/media/AudioClip.h"
+#include "platform/media/AudioClipLibrary.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/services/SkeletonAnimation.h"
@@ -419,6 +420,15 @@ void BuildCamera(const MenuSceneData& data, Built& b) {
     blur->FilterWidth = data.blurFilterWidth;
     blur->SetEnabled(false);
     b.menuBackBlur = blur;
+}
+
+void AddCanvas(const MenuSceneData& data, const Built& b, GameObject& object,
+               Canvas::RenderMode mode) {
+    auto* canvas = object.AddComponent<Canvas>();
+    canvas->renderMode = mode;
+    canvas->referenceResolution = data.referenceResolution;
+    canvas->matchWidthOrHeight = data.matchWidthOrHeight;
+    canvas->SetWorldCamera(b.camera);
 }
 
 void BuildBackground(Built& b) {
@@ -1053,7 +1063,7 @@ void BuildAudio(const MenuSceneData& data) {
     audio->sounds2Source = sounds2;
     audio->musicSource = music;
     const double seconds = data.clipSeconds;
-    auto clip = [seconds](const char* name) { return AudioClip::Create(name, seconds); };
+    auto clip = [seconds](const char* name) { return AudioClipLibrary::Get(name, seconds); };
     audio->mainButtonSound = clip("main_button");
     audio->anotherButtonSound = clip("another_button");
     audio->toggleSound = clip("toggle");
@@ -1063,7 +1073,7 @@ void BuildAudio(const MenuSceneData& data) {
     audio->photoClick2Sound = clip("photo_click_2");
     audio->photoClick3Sound = clip("photo_click_3");
     audio->alboumSound = clip("alboum");
-    audio->mainMenuMusic = AudioClip::Create("main_menu_music", data.musicSeconds);
+    audio->mainMenuMusic = AudioClipLibrary::Get("main_menu_music", data.musicSeconds);
 }
 
 }  // namespace
@@ -1104,15 +1114,17 @@ void MenuScene::Build(const MenuSceneData& data) {
     BuildBackground(b);
     BuildFeather(data, b);
 
+    // The background video has a canvas of its own that makes up the camera's picture, the
+    // one the camera's blur works on; the menu's own canvas is laid over the finished picture,
+    // so the blur behind the episode selection leaves the cards and every window sharp.
+    GameObject* backgroundCanvas = Ui(backgroundCanvasName, nullptr);
+    AddCanvas(data, b, *backgroundCanvas, Canvas::RenderMode::ScreenSpaceCamera);
     b.canvas = Ui(canvasName, nullptr);
-    auto* canvas = b.canvas->AddComponent<Canvas>();
-    canvas->referenceResolution = data.referenceResolution;
-    canvas->matchWidthOrHeight = data.matchWidthOrHeight;
-    canvas->SetWorldCamera(b.camera);
+    AddCanvas(data, b, *b.canvas, Canvas::RenderMode::ScreenSpaceOverlay);
 
     // The background's chooser mirrors its child 0, the picture, for the clip filmed from the
     // other side.
-    GameObject* background = Ui("BackgroundVideo", b.canvas);
+    GameObject* background = Ui("BackgroundVideo", backgroundCanvas);
     Stretch(background);
     auto* random = background->AddComponent<RandomBackground>();
     random->backGirlName = "Mirel";

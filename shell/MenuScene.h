@@ -13,11 +13,12 @@
 //   Background                       VideoPlayer, MenuVideoPlayer; BackgroundSound (silent)
 //   Feather                          SkeletonAnimation "animations/feather.json"; Feather,
 //                                    Sparkles (child 1, whose z the selection resets)
-//   MenuManager                      UIMenuManager with every reference (its first frame runs
-//                                    once the whole tree exists)
-//   Canvas                           the 1920x1080 reference canvas
+//   BackgroundCanvas                 the 1920x1080 reference canvas of the camera's picture
+//                                    (what the camera's blur works on)
 //     BackgroundVideo                RandomBackground; Picture, the RawImage the background
 //                                    player shows on (mirrored for the third clip)
+//   Canvas                           the menu's 1920x1080 reference canvas, laid over the
+//                                    camera's picture once its effects have run (sharp)
 //     MenuPanel                      Title, StartGame, MenuButtons/Rating,Settings,Info,
 //                                    Studio, Version (everything on "UI": it fades together)
 //     CharPanel                      IconMini, CharTitle, GirlsList/Card1..Card3 (EpisodeData,
@@ -35,6 +36,8 @@
 //     SettingsWindow, StatisticWindow, InfoWindow   (StatisticManager on the statistic one)
 //     BlackOverlap                   the menu's black overlay
 //     StartupLoading..., LoadingInfo the start-up bar over the overlay
+//   MenuManager                      UIMenuManager with every reference (its first frame runs
+//                                    once the whole tree exists)
 //   MenuAudio                        MenuAudioManager and its three sources
 //   EventSystem                      UiPointerDispatcher
 //
@@ -137,6 +140,7 @@ public:
 
     // Names of the objects a driver or a test looks up (GameObject::Find).
     static constexpr const char* canvasName = "Canvas";
+    static constexpr const char* backgroundCanvasName = "BackgroundCanvas";
     static constexpr const char* startGameName = "StartGame";
     static constexpr const char* backButtonName = "Back";
     static constexpr const char* levelStartName = "StartButton";

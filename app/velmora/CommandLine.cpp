@@ -55,6 +55,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
             } else {
                 *target = number;
                 if (arg == "--episode" || arg == "--level") o.gameChosen = true;
+                if (arg == "--games") o.gamesChosen = true;
             }
         } else if (arg == "--seed") {
             const std::string* v = value();
@@ -90,7 +91,9 @@ std::string Usage() {
            "  --seed N            seed of the game's random numbers (default 1)\n"
            "  --episode N         episode 1 to 3 (default 1); in a window, starts it at once\n"
            "  --level N           level 1 to 11 (default 1); in a window, starts it at once\n"
-           "  --games N           autoplay: games played back to back (default 1)\n"
+           "  --games N           autoplay: games played back to back (default 1); through\n"
+           "                      the menu, the games in all, going back to the menu and\n"
+           "                      choosing an open level between visits (default one visit)\n"
            "  --json              autoplay: the transcript as JSON lines\n"
            "  --frames N          stop after N frames\n"
            "  --screenshots DIR   write screenshots into DIR\n"

@@ -15,13 +15,15 @@ struct CommandLine {
     bool autoplay = false;
     bool developer = false;
     std::uint64_t seed = 1;
-    std::optional<int> frames;          // stop after this many frames (headless)
-    int episode = 1;                    // 1 to 3, as the menu numbers them
-    int level = 1;                      // 1 to 11
+    std::optional<int> frames;  // stop after this many frames (headless)
+    int episode = 1;            // 1 to 3, as the menu numbers them
+    int level = 1;              // 1 to 11
     // Either of the two was given: the window starts that game at once instead of the menu.
     bool gameChosen = false;
-    int games = 1;                      // autoplay: games played back to back
-    bool json = false;                  // autoplay: transcript as JSON lines
+    int games = 1;  // autoplay: games played back to back
+    // --games was given: through the menu, the games in all instead of one visit's.
+    bool gamesChosen = false;
+    bool json = false;  // autoplay: transcript as JSON lines
     std::optional<std::string> screenshots;
     std::optional<std::string> dataDir;
     std::optional<std::string> configDir;

@@ -1,5 +1,6 @@
 #include "app/velmora/Runs.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -12,12 +13,41 @@
 #include "platform/desktop/SdlAudioMixer.h"
 #include "platform/desktop/SdlDesktopRunner.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/desktop/WavClipLoader.h"
+#include "platform/media/AudioClipLibrary.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/VideoPlayer.h"
+#include "platform/ui/Texture.h"
 #include "shell/AutoPlayer.h"
+#include "shell/CpuEffectRenderer.h"
+#include "shell/MobileBlur.h"
 #include "shell/SceneRegistry.h"
 
 namespace velmora {
+namespace {
+
+// The camera's screen effects (the menu's background blur) over every picture a window or a
+// screenshot draws, run on the processor while this lives. The renderer's question whether
+// any effect is on is answered from the enabled effects alone, so a frame without one costs
+// neither a readback nor a walk over the scene.
+class CpuScreenEffects {
+public:
+    CpuScreenEffects() : previous(EffectRenderer::Install(std::make_unique<CpuEffectRenderer>())) {}
+    ~CpuScreenEffects() { EffectRenderer::Install(std::move(previous)); }
+    CpuScreenEffects(const CpuScreenEffects&) = delete;
+    CpuScreenEffects& operator=(const CpuScreenEffects&) = delete;
+
+    template <class Drawer>
+    static void AttachTo(Drawer& drawer) {
+        drawer.SetFrameEffects([](Texture& frame) { return ScreenEffect::ApplyAll(frame); },
+                               [] { return ScreenEffect::AnyActive(); });
+    }
+
+private:
+    std::unique_ptr<EffectRenderer> previous;
+};
+
+}  // namespace
 
 int RunHeadless(const CommandLine& options, std::ostream& out) {
     if (!options.autoplay) {
@@ -37,10 +67,18 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
         run.fromMenu = true;
         run.seed = options.seed;
         run.json = options.json;
-        if (options.games > 1) run.games = options.games;
+        // --games counts every game through the menu: the first visit's games (next level,
+        // retry), then further visits, back in the menu each time, until that many.
+        if (options.gamesChosen) {
+            run.games = std::min(run.games, options.games);
+            run.totalGames = options.games;
+        }
+        std::unique_ptr<CpuScreenEffects> effects;
         std::unique_ptr<PngScreenshot> camera;
         if (options.screenshots) {
+            effects = std::make_unique<CpuScreenEffects>();
             camera = std::make_unique<PngScreenshot>();
+            CpuScreenEffects::AttachTo(*camera);
             const std::filesystem::path folder(*options.screenshots);
             run.screenshot = [&camera, folder](const std::string& name) {
                 if (!camera->Capture(folder / (name + ".png")).empty()) {
@@ -57,9 +95,12 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
         run.level = options.level;
         run.seed = options.seed + static_cast<std::uint64_t>(game);
         run.json = options.json;
+        std::unique_ptr<CpuScreenEffects> effects;
         std::unique_ptr<PngScreenshot> camera;
         if (options.screenshots) {
+            effects = std::make_unique<CpuScreenEffects>();
             camera = std::make_unique<PngScreenshot>();
+            CpuScreenEffects::AttachTo(*camera);
             const std::filesystem::path folder =
                 std::filesystem::path(*options.screenshots) /
                 (options.games > 1 ? "game-" + std::to_string(game + 1) : std::string());
@@ -79,9 +120,13 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
     auto mixer = SdlAudioMixer::Open();
     std::unique_ptr<SdlAudioMixer> audio;
     AudioSource::BackendFactory previousAudio;
+    AudioClipLibrary::Loader previousClips;
     if (mixer) {
         audio = std::move(mixer.Value());
         previousAudio = AudioSource::SetBackendFactory(audio->Factory());
+        // The placeholder cues and music made at setup; a missing one plays silent.
+        previousClips = AudioClipLibrary::SetLoader(
+            WavClipLoader::LibraryLoader(WavClipLoader::DemoSoundsFolder()));
     } else {
         Log::Error("No sound device: the game plays silent");
     }
@@ -94,11 +139,15 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
     });
     int status = 0;
     {
+        CpuScreenEffects effects;
         Engine engine;
         SdlDesktopRunner window(engine);
         if (!window.error().empty()) {
             windowError = window.error();
         } else {
+            CpuScreenEffects::AttachTo(window);
+            // Sounds already playing stand still with the rest of the game while it is away.
+            if (audio) window.SetPauseHook([&audio](bool paused) { audio->SetPaused(paused); });
             Time::SetTargetFrameRate(settings.targetFrameRate);
             SceneRegistry::RegisterScenes(engine);
             if (options.gameChosen) {
@@ -112,7 +161,10 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
         }
     }
     VideoPlayer::SetBackendFactory(previousVideo);
-    if (audio) AudioSource::SetBackendFactory(previousAudio);
+    if (audio) {
+        AudioSource::SetBackendFactory(previousAudio);
+        AudioClipLibrary::SetLoader(std::move(previousClips));
+    }
     return status;
 }
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -289,6 +290,74 @@ TEST_F(MenuFlowTest, TheSameSeedGivesTheSameTranscript) {
     run.seed = 12;
     const Flow other = Run(run);
     EXPECT_NE(first.transcript, other.transcript);
+}
+
+// With games in all, the bot goes back to the main menu after each visit's album and starts
+// the next visit at an open level it draws, until that many games have been played: every
+// visit chooses a level the saved state has open and starts its games there.
+TEST_F(MenuFlowTest, VisitAfterVisitThroughTheMenuUntilTheGamesInAll) {
+    AutoplayRun run;
+    run.seed = 41;
+    run.games = 2;
+    run.totalGames = 9;
+    run.json = true;
+    const Flow flow = Run(run);
+    ASSERT_EQ(flow.status, 0) << flow.transcript;
+    EXPECT_EQ(flow.result.games.size(), 9u);
+
+    struct Visit {
+        int level = 0;
+        std::vector<int> played;  // the levels of its results
+        std::vector<std::string> steps;
+    };
+    std::vector<Visit> visits(1);
+    for (const std::string& text : flow.lines) {
+        const json line = json::parse(text);
+        if (line.contains("result")) {
+            ASSERT_FALSE(line["result"].is_null()) << text;
+            visits.back().played.push_back(line["level"].get<int>());
+            continue;
+        }
+        if (!line.contains("step")) continue;
+        const std::string step = line["step"];
+        if (step == "main menu") visits.emplace_back();
+        visits.back().steps.push_back(step);
+        if (step.rfind("level ", 0) == 0) visits.back().level = std::stoi(step.substr(6));
+    }
+    EXPECT_EQ(static_cast<int>(visits.size()), flow.result.visits);
+    ASSERT_GE(visits.size(), 3u) << flow.transcript;
+    std::size_t games = 0;
+    for (std::size_t i = 0; i < visits.size(); ++i) {
+        const Visit& visit = visits[i];
+        ASSERT_FALSE(visit.played.empty()) << "visit " << i << ": " << flow.transcript;
+        EXPECT_EQ(visit.played.front(), visit.level) << "visit " << i;
+        games += visit.played.size();
+        // A later visit begins in the main menu and ends, as the first, with the album.
+        const std::vector<std::string> opening = {"main menu", "episode selection opened",
+                                                  "episode 1 chosen"};
+        if (i > 0) {
+            ASSERT_GE(visit.steps.size(), opening.size());
+            EXPECT_TRUE(std::equal(opening.begin(), opening.end(), visit.steps.begin()))
+                << "visit " << i << ": " << flow.transcript;
+        }
+        EXPECT_TRUE(std::find(visit.steps.begin(), visit.steps.end(), "back to menu") !=
+                    visit.steps.end())
+            << "visit " << i;
+        EXPECT_EQ(visit.steps.back().rfind("album: ", 0), 0u) << "visit " << i;
+    }
+    EXPECT_EQ(games, 9u);
+    // Every level played is open in the saved state at the end.
+    const std::vector<int> states = LevelStates(firstEpisode);
+    for (const Visit& visit : visits) {
+        for (int level : visit.played) {
+            EXPECT_GE(states[static_cast<std::size_t>(level - 1)], 0) << level;
+        }
+    }
+
+    // The draws come from the seed.
+    Preferences::Install(std::make_unique<MemoryPreferenceStore>());
+    CachedVideos::Clear();
+    EXPECT_EQ(Run(run).transcript, flow.transcript);
 }
 
 struct StopCase {
