@@ -1,13 +1,20 @@
-// Download throughput from a web server on loopback: the game's downloader (libcurl on a
-// worker thread, into a part file that is synced and renamed into place) against the curl
-// command-line tool fetching the same address into a file. Both run in every iteration,
-// taking turns at going first, so the ratio compares them under the same conditions.
+// Download throughput from a web server on loopback: the game's downloader against the curl
+// command-line tool fetching the same address from the same server into a file in the same
+// folder (so on the same disk). Both run in every iteration, taking turns at going first, so
+// the ratio compares them under the same conditions.
+//
+// The two do not do the same work. Ours also does what a package download must, which the
+// tool does not: it checks the body's size and SHA-256 (the request gives both, as the episode
+// data may), syncs the part file so it survives a power cut, renames it into place and syncs
+// the folder. The tool only writes into the page cache, which the disk empties later. The
+// tool's time includes starting its process (a few milliseconds of the few hundred).
 //
 // nginx (started privately on 127.0.0.1, see tests/integration/NginxServer.h) serves one file
 // of bodyMegabytes from a temporary folder, which is removed at the end.
 //
 // Counters: ours_MBps, curl_MBps and ratio = ours / curl (1 means as fast as the tool);
-// ratio_synced charges the tool with an fsync of its file too, as our downloader makes one.
+// ratio_synced charges the tool with an fsync of its file after it ends, the durability our
+// downloader pays for inside its own time.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +33,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/desktop/CurlDownloader.h"
+#include "platform/desktop/Sha256.h"
 #include "tests/integration/NginxServer.h"
 
 namespace velmora {
@@ -48,6 +56,7 @@ public:
         folder = pattern;
         fs::create_directories(folder / "served");
         {
+            Sha256 hash;
             std::ofstream out(folder / "served" / "body", std::ios::binary);
             std::vector<char> block(1 << 20);
             for (std::size_t i = 0; i < block.size(); ++i) {
@@ -56,7 +65,9 @@ public:
             for (std::uint64_t written = 0; written < bodyBytes; written += block.size()) {
                 block[0] = static_cast<char>(written >> 20);  // no two megabytes alike
                 out.write(block.data(), static_cast<std::streamsize>(block.size()));
+                hash.Update(block.data(), block.size());
             }
+            sha256 = hash.FinishHex();
             if (!out) problem = "cannot write the served file";
         }
         server = std::make_unique<NginxServer>(folder / "served");
@@ -69,6 +80,7 @@ public:
     }
 
     std::string problem;
+    std::string sha256;  // of the served body
     fs::path folder;
     std::unique_ptr<NginxServer> server;
 };
@@ -84,7 +96,8 @@ ServedFile& Served() {
 }
 
 // Seconds our downloader takes to store the body, or a negative value on failure.
-double OursOnce(CurlDownloader& downloader, const std::string& url, const fs::path& out) {
+double OursOnce(CurlDownloader& downloader, const std::string& url, const std::string& sha256,
+                const fs::path& out) {
     std::error_code ignored;
     fs::remove(out, ignored);
     const Clock::time_point start = Clock::now();
@@ -92,6 +105,7 @@ double OursOnce(CurlDownloader& downloader, const std::string& url, const fs::pa
     request.url = url;
     request.destination = out;
     request.expectedSize = bodyBytes;
+    request.expectedSha256 = sha256;
     std::unique_ptr<Download> download = downloader.Start(std::move(request));
     // Bounded: a loopback transfer of this size takes well under a minute.
     const Clock::time_point until = start + std::chrono::seconds(60);
@@ -139,11 +153,11 @@ void BM_DownloadAgainstCurlCli(benchmark::State& state) {
     for (auto _ : state) {
         double oursSeconds = 0, curlSeconds = 0;
         if (round++ % 2 == 0) {
-            oursSeconds = OursOnce(downloader, url, served.folder / "ours");
+            oursSeconds = OursOnce(downloader, url, served.sha256, served.folder / "ours");
             curlSeconds = CurlOnce(url, served.folder / "curl");
         } else {
             curlSeconds = CurlOnce(url, served.folder / "curl");
-            oursSeconds = OursOnce(downloader, url, served.folder / "ours");
+            oursSeconds = OursOnce(downloader, url, served.sha256, served.folder / "ours");
         }
         const double syncSeconds = SyncOnce(served.folder / "curl");
         if (oursSeconds < 0 || curlSeconds < 0 || syncSeconds < 0) {
@@ -165,7 +179,7 @@ void BM_DownloadAgainstCurlCli(benchmark::State& state) {
     state.counters["ratio_synced"] = (curl + sync) / ours;
 }
 
-BENCHMARK(BM_DownloadAgainstCurlCli)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloadAgainstCurlCli)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmora

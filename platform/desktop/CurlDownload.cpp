@@ -1,11 +1,7 @@
 #include "platform/desktop/CurlDownload.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include "platform/desktop/DurableFile.h"
 
@@ -17,22 +13,12 @@ namespace fs = std::filesystem;
 // How long the worker's poll sleeps when nothing happens; Cancel() wakes it sooner.
 constexpr int PollMilliseconds = 50;
 
+// libcurl's receive buffer (16 KiB by default): larger reads mean fewer system calls and
+// callbacks per megabyte, which on a fast line is most of the worker's time.
+constexpr long ReceiveBufferBytes = 512L * 1024;
+
 fs::path PartPath(const fs::path& destination) {
     return fs::path(destination.string() + ".part");
-}
-
-IoStatus WriteAll(int descriptor, const char* data, std::size_t size) {
-    while (size > 0) {
-        ssize_t written = ::write(descriptor, data, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            return IoStatus::Failure(std::string("cannot write the part file: ") +
-                                     std::strerror(errno));
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return IoStatus::Success();
 }
 
 struct BodySink {
@@ -58,13 +44,17 @@ CURL* MakeEasy(const std::string& url, const CurlDownloaderOptions& options, cha
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(options.lowSpeedTime.count()));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Velmora/" VELMORA_VERSION);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, ReceiveBufferBytes);
     return easy;
 }
 
 }  // namespace
 
 CurlDownload::CurlDownload(DownloadRequest request, CurlDownloaderOptions options)
-    : request(std::move(request)), options(options), worker([this] { Run(); }) {}
+    : request(std::move(request)),
+      options(options),
+      body(options.writing),
+      worker([this] { Run(); }) {}
 
 CurlDownload::~CurlDownload() {
     Cancel();
@@ -79,6 +69,7 @@ std::optional<std::uint64_t> CurlDownload::TotalBytes() const {
 
 void CurlDownload::Cancel() {
     cancelRequested.store(true, std::memory_order_relaxed);
+    body.Abort();
     std::lock_guard lock(multiMutex);
     if (multi != nullptr) curl_multi_wakeup(multi);
 }
@@ -98,22 +89,24 @@ void CurlDownload::Run() {
 }
 
 IoStatus CurlDownload::Fetch(const fs::path& part) {
-    partDescriptor = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (partDescriptor < 0) {
-        return IoStatus::Failure(part.string() + ": cannot create: " + std::strerror(errno));
-    }
+    const BodyHash hashing = request.expectedSha256.empty() ? BodyHash::None : BodyHash::Sha256;
+    if (IoStatus opened = body.Open(part, hashing); !opened) return opened;
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
     CURL* easy = MakeEasy(request.url, options, errorBuffer);
     IoStatus outcome = easy == nullptr ? IoStatus::Failure("cannot start a transfer")
                                        : Transfer(easy, errorBuffer);
     if (easy != nullptr) curl_easy_cleanup(easy);
-    if (outcome) outcome = CheckBody();
-    if (outcome) outcome = DurableFile::SyncDescriptor(partDescriptor, part);
-    if (::close(partDescriptor) != 0 && outcome) {
-        outcome = IoStatus::Failure(part.string() + ": cannot close: " + std::strerror(errno));
+    if (outcome) {
+        // Writes the rest and syncs: the checks below and the request's own check then read
+        // exactly what a later start would find on disk.
+        if (IoStatus finished = body.Finish(); !finished) {
+            outcome = IoStatus::Failure(request.url + ": " + finished.Error());
+        }
+    } else {
+        body.Close();
     }
-    partDescriptor = -1;
+    if (outcome) outcome = CheckBody();
     if (outcome && request.verify) {
         IoStatus verified = request.verify(part);
         if (!verified) outcome = IoStatus::Failure(request.url + ": " + verified.Error());
@@ -215,12 +208,10 @@ std::size_t CurlDownload::TakeBody(const char* data, std::size_t size, void* eas
                     std::to_string(*request.expectedSize) + " bytes";
         return 0;
     }
-    if (IoStatus written = WriteAll(partDescriptor, data, size); !written) {
-        bodyError = written.Error();
+    if (IoStatus taken = body.Append(data, size); !taken) {
+        bodyError = cancelRequested.load(std::memory_order_relaxed) ? "cancelled" : taken.Error();
         return 0;
     }
-    // Hashing costs about as much as the transfer on loopback: only when there is a digest to meet.
-    if (!request.expectedSha256.empty()) hash.Update(data, size);
     received.store(total, std::memory_order_relaxed);
     lastBody = Clock::now();
     return size;
@@ -234,7 +225,7 @@ IoStatus CurlDownload::CheckBody() {
                                  std::to_string(*request.expectedSize));
     }
     if (request.expectedSha256.empty()) return IoStatus::Success();
-    std::string digest = hash.FinishHex();
+    const std::string& digest = body.Digest();
     if (!Sha256::SameDigest(digest, request.expectedSha256)) {
         return IoStatus::Failure(prefix + "the body's SHA-256 " + digest + " is not the expected " +
                                  request.expectedSha256);

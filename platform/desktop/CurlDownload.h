@@ -2,9 +2,15 @@
 // One download of CurlDownloader: a worker thread that runs a libcurl transfer into
 // "<destination>.part", verifies it, and renames it into place (see Downloader).
 //
+// The worker only receives: the body goes to a DurableWriter, whose threads write it, hash it
+// and sync it while the transfer goes on, so neither the disk nor SHA-256 slows the transfer
+// and the sync before the rename finds nearly everything on disk already.
+//
 // Threads: the worker writes the counters (atomics) and, before it publishes a final state,
 // the error text; State() is the acquire that makes the error visible. Cancel() wakes the
-// worker's poll at once, so the destructor (cancel, then join) returns within milliseconds.
+// worker's poll (and a wait for the writer) at once, so the destructor (cancel, then join)
+// returns within milliseconds, or once a background sync already under way has ended (it
+// covers at most DurableWriterOptions::syncEvery bytes).
 
 #include <atomic>
 #include <chrono>
@@ -14,7 +20,7 @@
 #include <thread>
 
 #include "platform/desktop/CurlDownloader.h"
-#include "platform/desktop/Sha256.h"
+#include "platform/desktop/DurableWriter.h"
 #include "platform/services/IoResult.h"
 
 namespace velmora {
@@ -53,9 +59,8 @@ private:
     std::atomic<bool> cancelRequested{false};
     std::string error;
 
-    // Worker-only state of the transfer in progress.
-    int partDescriptor = -1;
-    Sha256 hash;
+    // Worker-only state of the transfer in progress (the writer's Abort() excepted).
+    DurableWriter body;
     bool bodyStarted = false;
     std::string bodyError;  // why TakeBody refused bytes
     Clock::time_point lastBody;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/desktop/DurableWriter.h"
 #include "platform/services/Downloader.h"
 
 namespace velmora {
@@ -25,6 +26,7 @@ struct CurlDownloaderOptions {
     std::chrono::seconds lowSpeedTime{30};
     long maxRedirects = 5;
     std::chrono::milliseconds totalTimeout{0};  // 0: no limit (a large package on a slow line)
+    DurableWriterOptions writing;               // how the body is buffered and synced
 };
 
 class CurlDownloader final : public Downloader {

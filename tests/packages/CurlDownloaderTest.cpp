@@ -139,6 +139,29 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) == OnDisk::Nothing ? "_FirstStart" : "_PackageOnDisk");
     });
 
+// A body of several of the writer's chunks and a piece of one, which the pieces libcurl hands
+// over never line up with: stored byte for byte, and one wrong byte anywhere refuses it.
+TEST(LargeDownload, StoresABodyOfManyChunksExactlyAndRefusesOneWrongByte) {
+    TestFolder folder;
+    const std::string body = PseudoRandomBytes((5u << 20) + 13, 8);
+    FaultServer server(body);
+    CurlDownloader downloader(QuickOptions());
+    const fs::path destination = folder / "mirel";
+    const DownloadRequest request{server.Url(), destination, body.size(), Sha256::HexOf(body), {}};
+
+    server.Enqueue(FaultMode::WrongBytes);
+    std::unique_ptr<Download> wrong = downloader.Start(request);
+    ASSERT_EQ(WaitForEnd(*wrong), DownloadState::Failed);
+    EXPECT_NE(wrong->Error().find("SHA-256"), std::string::npos) << wrong->Error();
+    EXPECT_FALSE(fs::exists(destination));
+    EXPECT_FALSE(fs::exists(destination.string() + ".part"));
+
+    std::unique_ptr<Download> good = downloader.Start(request);
+    ASSERT_EQ(WaitForEnd(*good), DownloadState::Succeeded) << good->Error();
+    EXPECT_EQ(good->BytesReceived(), body.size());
+    EXPECT_TRUE(ReadFile(destination) == body) << "the stored file differs from the body";
+}
+
 TEST_F(DownloadFixture, TheRequestsOwnCheckSeesTheWholePartAndCanRefuseIt) {
     const std::string previous = "the package from an earlier run";
     WriteFile(destination, previous);
