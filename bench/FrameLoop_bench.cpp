@@ -1,6 +1,7 @@
 // How fast the headless engine runs frames: a scene of N objects, each with a component whose
-// frame task waits a frame at a time, and (for comparison) the same objects with every-frame
-// callbacks only. Reports frames per wall second and simulated seconds per wall second at the
+// frame task waits a frame at a time, the same with tasks that sit in a long wait (most of a
+// game's tasks at any moment), and (for comparison) the same objects with every-frame callbacks
+// only. Reports frames per wall second and simulated seconds per wall second at the
 // simulated 60 fps.
 
 #include <benchmark/benchmark.h>
@@ -25,6 +26,16 @@ private:
             ++ticks;
             co_await NextFrame();
         }
+    }
+};
+
+class Sleeper : public Component {
+protected:
+    void OnFirstFrame() override { StartCoroutine(Sleep()); }
+
+private:
+    static Task Sleep() {
+        for (;;) co_await WaitSeconds(1e6f);
     }
 };
 
@@ -56,9 +67,11 @@ void RunScene(benchmark::State& state) {
 }
 
 void BM_FrameLoopWithTasks(benchmark::State& state) { RunScene<Ticker>(state); }
+void BM_FrameLoopWithWaitingTasks(benchmark::State& state) { RunScene<Sleeper>(state); }
 void BM_FrameLoopWithCallbacks(benchmark::State& state) { RunScene<Counter>(state); }
 
 BENCHMARK(BM_FrameLoopWithTasks)->Arg(0)->Arg(50)->Arg(500);
+BENCHMARK(BM_FrameLoopWithWaitingTasks)->Arg(500);
 BENCHMARK(BM_FrameLoopWithCallbacks)->Arg(500);
 
 }  // namespace

@@ -14,6 +14,12 @@ Engine* current = nullptr;
 
 }  // namespace
 
+// Component::IsActiveAndEnabled, visible to the compiler here: the frame loop asks it of every
+// callback component every frame.
+inline bool Engine::ActiveAndEnabled(const Component* c) {
+    return c->created && c->isEnabled && c->owner != nullptr && c->owner->activeInTree;
+}
+
 Engine::Engine(EngineOptions opts) : options(opts) {
     assert(current == nullptr && "only one engine may exist at a time");
     current = this;
@@ -108,10 +114,33 @@ void Engine::Frame(double realDeltaSeconds) {
 const std::vector<Component*>& Engine::OrderedComponents() {
     if (treeChanged) {
         treeChanged = false;
+        callbackListsStale = true;
         ordered.clear();
         for (const auto& root : roots) root->CollectComponents(ordered, true);
     }
     return ordered;
+}
+
+void Engine::RefreshCallbackLists() {
+    const auto& list = OrderedComponents();
+    if (!callbackListsStale) return;
+    callbackListsStale = false;
+    frameCallbacks.clear();
+    fixedStepCallbacks.clear();
+    for (Component* c : list) {
+        if (c->overridesOnFrame) frameCallbacks.push_back(c);
+        if (c->overridesOnFixedStep) fixedStepCallbacks.push_back(c);
+    }
+}
+
+const std::vector<Component*>& Engine::FrameCallbackComponents() {
+    RefreshCallbackLists();
+    return frameCallbacks;
+}
+
+const std::vector<Component*>& Engine::FixedStepComponents() {
+    RefreshCallbackLists();
+    return fixedStepCallbacks;
 }
 
 void Engine::RunFirstFrames() {
@@ -134,11 +163,13 @@ void Engine::RunFixedSteps() {
     while (fixedAccumulator + 1e-7 >= options.fixedDeltaTime) {
         fixedAccumulator -= options.fixedDeltaTime;
         t.inFixedStep = true;
-        const auto& list = OrderedComponents();
+        const auto& list = FixedStepComponents();
         for (std::size_t i = 0; i < list.size(); ++i) {
             Component* c = list[i];
-            if (c->overridesOnFixedStep && c->firstFrameDone && c->IsActiveAndEnabled()) {
+            if (c->overridesOnFixedStep && c->firstFrameDone && ActiveAndEnabled(c)) {
                 c->OnFixedStep();
+                // The default callback clears the flag: drop the component from the list.
+                if (!c->overridesOnFixedStep) callbackListsStale = true;
             }
         }
         t.inFixedStep = false;
@@ -146,10 +177,13 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RunFrameCallbacks() {
-    const auto& list = OrderedComponents();
+    const auto& list = FrameCallbackComponents();
     for (std::size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (c->overridesOnFrame && c->firstFrameDone && c->IsActiveAndEnabled()) c->OnFrame();
+        if (c->overridesOnFrame && c->firstFrameDone && ActiveAndEnabled(c)) {
+            c->OnFrame();
+            if (!c->overridesOnFrame) callbackListsStale = true;
+        }
     }
 }
 

@@ -101,6 +101,13 @@ private:
     void DestroyNow(GameObject* object);
     void ProcessDestroyQueue();
     const std::vector<Component*>& OrderedComponents();
+    // The components of the ordered list whose class may override the every-frame (or the
+    // fixed-step) callback, in the same order: most components do neither, and the frame loop
+    // walks only these.
+    const std::vector<Component*>& FrameCallbackComponents();
+    const std::vector<Component*>& FixedStepComponents();
+    void RefreshCallbackLists();
+    static bool ActiveAndEnabled(const Component* c);
 
     void RunFirstFrames();
     void RunFixedSteps();
@@ -113,6 +120,10 @@ private:
     TaskScheduler scheduler;
     std::vector<Ref<GameObject>> destroyQueue;
     std::vector<Component*> ordered;
+    std::vector<Component*> frameCallbacks;
+    std::vector<Component*> fixedStepCallbacks;
+    // Set when the tree changed or a walk found a component that does not override a callback.
+    bool callbackListsStale = true;
     std::function<void()> drawHook;
     double fixedAccumulator = 0;
     int activeScene = -1;

@@ -15,7 +15,8 @@ std::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle finished) noexc
         return promise.continuation;
     }
     // The outermost coroutine stays suspended here; the scheduler destroys its frame.
-    promise.root->ended = true;
+    promise.root->state->ended = true;
+    promise.root->halted = true;
     return std::noop_coroutine();
 }
 
@@ -37,7 +38,7 @@ Task::~Task() {
     if (handle) handle.destroy();
 }
 
-std::coroutine_handle<> Task::NestedAwaiter::Enter(TaskState* root,
+std::coroutine_handle<> Task::NestedAwaiter::Enter(TaskCursor* root,
                                                    std::coroutine_handle<> parent) noexcept {
     promise_type& promise = child.promise();
     promise.root = root;
@@ -57,22 +58,18 @@ void TaskHandle::Stop() {
     if (state && Engine::HasCurrent()) Engine::Current().Tasks().Stop(state);
 }
 
-void TaskHandle::Awaiter::Register(TaskState* root, std::coroutine_handle<> waiter) noexcept {
+void TaskHandle::Awaiter::Register(TaskCursor* root, std::coroutine_handle<> waiter) noexcept {
     root->wait = WaitKind::Task;
-    root->waitFrame = Time::FrameCount();
     root->current = waiter;
-    awaited->waiters.push_back(root->self);
+    awaited->waiters.push_back(root->state->self);
 }
 
-void WaitAwaiter::Suspend(TaskState* root, std::coroutine_handle<> waiter) noexcept {
+void WaitAwaiter::Suspend(TaskCursor* root, std::coroutine_handle<> waiter) noexcept {
     root->wait = kind;
-    root->waitFrame = Time::FrameCount();
     root->waitUntil = until;
-    if (condition) root->condition = std::move(condition);
+    if (condition) root->state->condition = std::move(condition);
     root->current = waiter;
 }
-
-WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, nullptr}; }
 
 WaitAwaiter WaitSeconds(float seconds) {
     return {WaitKind::ScaledTime, Time::TimeSinceStart() + seconds, nullptr};

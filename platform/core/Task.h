@@ -32,6 +32,23 @@ class Component;
 class TaskScheduler;
 struct TaskState;
 
+// What a suspended task waits for. Kept on the started task's cursor, whichever nested coroutine
+// waits.
+enum class WaitKind : std::uint8_t { None, NextFrame, ScaledTime, Realtime, Condition, Task };
+
+// The part of a started task that changes each time it suspends. It lives in the promise of the
+// task's outermost coroutine, so a task that runs no nested tasks touches only its own frame
+// when it is resumed and suspends again; the frame loop resumes every running task each frame.
+struct TaskCursor {
+    std::coroutine_handle<> current;  // the innermost coroutine, to resume
+    double waitUntil = 0;             // for time waits
+    TaskState* state = nullptr;       // the started task
+    WaitKind wait = WaitKind::None;
+    bool resuming = false;            // on the stack right now
+    // The task ended or was stopped during the current resume: the scheduler looks at it.
+    bool halted = false;
+};
+
 class [[nodiscard]] Task {
 public:
     struct promise_type;
@@ -44,8 +61,9 @@ public:
     };
 
     struct promise_type {
-        TaskState* root = nullptr;               // the started task this coroutine runs in
+        TaskCursor* root = nullptr;              // of the started task this coroutine runs in
         std::coroutine_handle<> continuation;    // the awaiting coroutine, when nested
+        TaskCursor cursor;                       // used when this is the outermost coroutine
         Task get_return_object() { return Task(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -61,7 +79,7 @@ public:
             return Enter(parent.promise().root, parent);
         }
         void await_resume() const noexcept {}
-        std::coroutine_handle<> Enter(TaskState* root, std::coroutine_handle<> parent) noexcept;
+        std::coroutine_handle<> Enter(TaskCursor* root, std::coroutine_handle<> parent) noexcept;
     };
 
     Task() = default;
@@ -82,23 +100,18 @@ private:
     Handle handle;
 };
 
-// What a suspended task waits for. Kept on the started task, whichever nested coroutine waits.
-enum class WaitKind : std::uint8_t { None, NextFrame, ScaledTime, Realtime, Condition, Task };
-
+// The rest of a started task, shared with its handles: it outlives the task's frames.
 struct TaskState {
-    std::weak_ptr<TaskState> self;              // set by the scheduler
-    Task task;                                  // the outermost coroutine
-    std::coroutine_handle<> current;            // the innermost coroutine, to resume
-    Component* owner = nullptr;
-    std::uint64_t order = 0;                    // start order: the resume order of a frame
-    WaitKind wait = WaitKind::None;
-    std::uint64_t waitFrame = 0;                // frame in which the wait began
-    double waitUntil = 0;                       // for time waits
-    std::function<bool()> condition;            // for condition waits
-    std::vector<std::weak_ptr<TaskState>> waiters;  // tasks waiting for this one to end
+    TaskCursor* cursor = nullptr;               // in the outermost frame, while that lives
     bool ended = false;                         // ran to its end
     bool stopped = false;                       // stopped by its owner; never ends
-    bool resuming = false;                      // on the stack right now
+    std::uint32_t slot = 0;                     // place in the scheduler's list (set by it)
+    std::function<bool()> condition;            // for condition waits
+    Component* owner = nullptr;
+    std::uint64_t order = 0;                    // start order: the resume order of a frame
+    Task task;                                  // the outermost coroutine
+    std::weak_ptr<TaskState> self;              // set by the scheduler
+    std::vector<std::weak_ptr<TaskState>> waiters;  // tasks waiting for this one to end
 };
 
 // A handle to a started task: test whether it has ended, stop it, or co_await it.
@@ -124,7 +137,7 @@ public:
             Register(waiter.promise().root, waiter);
         }
         void await_resume() const noexcept {}
-        void Register(TaskState* root, std::coroutine_handle<> waiter) noexcept;
+        void Register(TaskCursor* root, std::coroutine_handle<> waiter) noexcept;
     };
     Awaiter operator co_await() const noexcept { return Awaiter{state}; }
 
@@ -134,7 +147,19 @@ private:
     std::shared_ptr<TaskState> state;
 };
 
-// The simple waits. Each records itself on the started task and suspends.
+// The next frame: the commonest wait by far, so it is a trivial type recorded inline.
+struct NextFrameAwaiter {
+    bool await_ready() const noexcept { return false; }
+    template <class Promise>
+    void await_suspend(std::coroutine_handle<Promise> waiter) const noexcept {
+        TaskCursor* root = waiter.promise().root;
+        root->wait = WaitKind::NextFrame;
+        root->current = waiter;
+    }
+    void await_resume() const noexcept {}
+};
+
+// The other simple waits. Each records itself on the started task and suspends.
 struct WaitAwaiter {
     WaitKind kind;
     double until = 0;
@@ -146,10 +171,10 @@ struct WaitAwaiter {
         Suspend(waiter.promise().root, waiter);
     }
     void await_resume() const noexcept {}
-    void Suspend(TaskState* root, std::coroutine_handle<> waiter) noexcept;
+    void Suspend(TaskCursor* root, std::coroutine_handle<> waiter) noexcept;
 };
 
-WaitAwaiter NextFrame();
+inline NextFrameAwaiter NextFrame() noexcept { return {}; }
 WaitAwaiter WaitSeconds(float seconds);
 WaitAwaiter WaitRealtime(float seconds);
 WaitAwaiter WaitUntil(std::function<bool()> condition);

@@ -33,13 +33,30 @@ public:
 
 private:
     friend struct TaskHandle::Awaiter;
+
+    // One started task, in start order. The pass decides from the copy of the wait kept here,
+    // without visiting the task itself, whether a time or frame wait is over; the copy is
+    // refreshed each time the task suspends, and reads None while it runs, after it ended and
+    // once it stopped (the cursor is gone then).
+    struct Entry {
+        std::shared_ptr<TaskState> state;
+        TaskCursor* cursor = nullptr;  // in the task's outermost frame
+        std::uint64_t waitFrame = 0;   // frame in which the wait began
+        double waitUntil = 0;          // for time waits
+        WaitKind wait = WaitKind::None;
+    };
+
     void Resume(TaskState* state);
+    // Records how the task suspended, or finishes it.
+    void AfterResume(TaskState* state, TaskCursor* cursor);
+    void AfterHalt(TaskState* state);
     void Finish(TaskState* state);
-    bool IsReady(const TaskState& state, std::uint64_t frame) const;
     void Compact();
 
-    std::vector<std::shared_ptr<TaskState>> tasks;
+    std::vector<Entry> entries;
     std::uint64_t nextOrder = 1;
+    // Tasks that ended or stopped since the last compaction; none means nothing to drop.
+    std::size_t finishedSinceCompact = 0;
     int passDepth = 0;
 };
 

@@ -8,18 +8,19 @@ namespace velmora {
 
 class Time {
 public:
-    static float DeltaTime();
-    static float UnscaledDeltaTime();
-    static float FixedDeltaTime();
-    static float TimeScale();
+    // The getters are inline: frame tasks and the frame loop read them many times a frame.
+    static float DeltaTime() { return state.inFixedStep ? state.fixedDeltaTime : state.deltaTime; }
+    static float UnscaledDeltaTime() { return state.unscaledDeltaTime; }
+    static float FixedDeltaTime() { return state.fixedDeltaTime; }
+    static float TimeScale() { return state.timeScale; }
     static void SetTimeScale(float scale);
     // Scaled seconds since the engine started.
-    static double TimeSinceStart();
+    static double TimeSinceStart() { return state.time; }
     // Real (unscaled) seconds since the engine started; simulated in headless runs.
-    static double RealtimeSinceStartup();
-    static std::uint64_t FrameCount();
+    static double RealtimeSinceStartup() { return state.realtime; }
+    static std::uint64_t FrameCount() { return state.frameCount; }
     // The frame rate the platform aims for when it is not tied to the display; -1: platform default.
-    static int TargetFrameRate();
+    static int TargetFrameRate() { return state.targetFrameRate; }
     static void SetTargetFrameRate(int framesPerSecond);
 
 private:
@@ -35,7 +36,9 @@ private:
         int targetFrameRate = -1;
         bool inFixedStep = false;
     };
-    static State& Current();
+    static State& Current() { return state; }
+    // Constant-initialised, so it is ready before any other static starts using it.
+    static constinit State state;
 };
 
 }  // namespace velmora
