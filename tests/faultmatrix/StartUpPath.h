@@ -87,18 +87,9 @@ protected:
         ASSERT_NE(EpisodeData::CreateOn(card, signature), nullptr) << signature;
     }
 
-    // Runs frames about a millisecond of real time apart (the transfer runs in real time on a
-    // worker, the frames on the simulated clock) until condition holds, bounded in frames and
-    // in real time.
+    // Every wait of the matrix is bounded at 20,000 frames and 20 s of real time.
     bool RunPaced(const std::function<bool()>& condition, int maxFrames = 20000) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        for (int frame = 0; frame < maxFrames && std::chrono::steady_clock::now() < deadline;
-             ++frame) {
-            if (condition()) return true;
-            runner.RunFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return condition();
+        return EngineTest::RunPaced(condition, maxFrames, std::chrono::seconds(20));
     }
 
     bool FailureShown() const { return screen->failurePanel && screen->failurePanel->activeSelf(); }

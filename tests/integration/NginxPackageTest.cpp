@@ -118,17 +118,9 @@ protected:
         ASSERT_FALSE(servedBytes.empty());
     }
 
-    // Frames are paced with a short real sleep, because the transfer runs in real time on a
-    // worker while the frames run on a simulated clock. Bounded in frames and in wall time.
+    // The transfer runs in real time on a worker while the frames run on a simulated clock.
     bool RunPaced(const std::function<bool()>& condition, int maxFrames = 5000) {
-        const auto until = std::chrono::steady_clock::now() + 30s;
-        for (int frame = 0; frame < maxFrames && std::chrono::steady_clock::now() < until;
-             ++frame) {
-            if (condition()) return true;
-            runner.RunFrame();
-            std::this_thread::sleep_for(1ms);
-        }
-        return condition();
+        return EngineTest::RunPaced(condition, maxFrames, 30s);
     }
 
     Component* Card(const std::string& name = "card") {

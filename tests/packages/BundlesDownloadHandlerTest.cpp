@@ -74,14 +74,6 @@ protected:
     Component* Card(const std::string& name = "card") {
         return GameObject::Create(name)->AddComponent<testing::Host>();
     }
-    bool RunPaced(const std::function<bool()>& condition, int maxFrames = 3000) {
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            if (condition()) return true;
-            runner.RunFrame();
-            std::this_thread::sleep_for(1ms);
-        }
-        return condition();
-    }
     bool Loaded(const std::string& girl = "Mirel") {
         auto found = BundlesDownloadHandler::caches.find(girl);
         return found != BundlesDownloadHandler::caches.end() && found->second;

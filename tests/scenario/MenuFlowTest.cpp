@@ -33,6 +33,7 @@
 #include "platform/services/Preferences.h"
 #include "shell/AutoPlayer.h"
 #include "shell/SceneRegistry.h"
+#include "support/TempFolder.h"
 
 namespace velmora::testing {
 namespace {
@@ -394,25 +395,6 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // A fresh folder under the system's temporary folder, removed with its contents.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "velmora-flow-XXXXXX").string();
-        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& Path() const { return path; }
-
-private:
-    fs::path path;
-};
-
 // With the package services of a player's run installed, the menu's package tasks find the
 // placeholder girls loaded: nothing is fetched or written, the first girl's task ends the
 // start-up, and the flow is the one of a run without services.
@@ -426,8 +408,8 @@ TEST_F(MenuFlowTest, WithPackageServicesNothingIsFetchedAndTheFlowIsTheSame) {
     Preferences::Install(std::make_unique<MemoryPreferenceStore>());
     CachedVideos::Clear();
     BundlesDownloadHandler::Clear();
-    TempFolder data;
-    TempFolder server;  // empty: a fetch would fail and show the failure message
+    testing::TempFolder data{"velmora-flow"};
+    testing::TempFolder server{"velmora-flow"};  // empty: a fetch would fail and show the failure message
     CurlDownloader downloader;
     ZipContentPackageOpener opener;
     BundlesDownloadHandler::Install({&downloader, &opener, data.Path()});
@@ -466,7 +448,7 @@ SavedState ReadSaved() {
 // Two whole flows in one data folder, each with the store opened afresh as a new start would:
 // the second finds what the first saved, in the store and on its screens.
 TEST_F(MenuFlowTest, TwoRunsInOneDataFolderCarryTheSavedStateOver) {
-    TempFolder data;
+    testing::TempFolder data{"velmora-flow"};
     const fs::path file = data.Path() / "preferences.sqlite";
     auto open = [&file] {
         SqlitePreferenceStore::OpenResult opened = SqlitePreferenceStore::Open(file);

@@ -47,31 +47,14 @@
 #include "platform/ui/Text.h"
 #include "shell/AutoPlayer.h"
 #include "shell/MenuScene.h"
+#include "support/TempFolder.h"
+#include "support/MenuStatics.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "velmora-packagesflow-XXXXXX").string();
-        EXPECT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot make a temporary folder";
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& Path() const { return path; }
-
-private:
-    fs::path path;
-};
 
 constexpr const char* girls[] = {"Mirel", "Zanne", "Sorel"};
 
@@ -87,29 +70,12 @@ class PackagesFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousStore = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
-        ResetStatics();
+        testing::ResetMenuStatics();
     }
 
     void TearDown() override {
-        ResetStatics();
+        testing::ResetMenuStatics();
         Preferences::Install(std::move(previousStore));
-    }
-
-    static void ResetStatics() {
-        PackageLoadingScreen::Install({});
-        BundlesDownloadHandler::Clear();
-        CachedVideos::Clear();
-        LocalizationManager::callouts = {};
-        AboutGirlManager::callouts = {};
-        LevelsWindowManager::callouts = {};
-        LevelElement::callouts = {};
-        LevelElement::currLevel.reset();
-        UserGuide::callouts = {};
-        SnapScrolling::callouts = {};
-        UIMenuManager::imgList.clear();
-        UIMenuManager::textList.clear();
-        EpisodeData::selectedData.reset();
-        Time::SetTimeScale(1);
     }
 
     // The store of the data folder, opened afresh as a new launch opens it.
@@ -154,7 +120,7 @@ protected:
     // pause (the packages arrive on a worker), until the menu is revealed and every girl's
     // package has loaded, or the bound runs out. onRevealed runs on the revealed menu.
     StartUp RunStartUp(const std::function<void(HeadlessRunner&)>& onRevealed = {}) {
-        ResetStatics();
+        testing::ResetMenuStatics();
         BundlesDownloadHandler::Install({&downloader, &opener, data.Path()});
         BundlesDownloadHandler::tuning = {2.0f, 1, 0.05f};
         BundlesDownloadHandler::SetContentServer("file://" + served.Path().string());
@@ -194,7 +160,7 @@ protected:
             if (menu != nullptr && menu->coinsCountText)
                 seen.coinsText = menu->coinsCountText->text;
         }
-        ResetStatics();
+        testing::ResetMenuStatics();
         return seen;
     }
 
@@ -202,9 +168,9 @@ protected:
     LogCapture log;
     CurlDownloader downloader;
     ZipContentPackageOpener opener;
-    TempFolder data;
-    TempFolder served;
-    TempFolder clipsFolder;
+    testing::TempFolder data{"velmora-packagesflow"};
+    testing::TempFolder served{"velmora-packagesflow"};
+    testing::TempFolder clipsFolder{"velmora-packagesflow"};
 };
 
 // Taps the settings button and then the language toggle of the revealed menu.

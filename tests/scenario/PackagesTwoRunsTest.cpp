@@ -37,6 +37,7 @@
 #include "shell/SceneRegistry.h"
 #include "tests/packages/TestFolder.h"
 #include "tests/scenario/PackageServer.h"
+#include "support/MenuStatics.h"
 
 namespace velmora {
 namespace {
@@ -91,27 +92,16 @@ protected:
         // The transfers run in real time on a worker, the flow on the simulated clock: a
         // generous first-byte wait keeps a busy machine from starting fallback requests.
         BundlesDownloadHandler::tuning = {30.0f, 3, 0.05f};
-        ResetStatics();
+        testing::ResetMenuStatics();
     }
 
     void TearDown() override {
-        ResetStatics();
+        testing::ResetMenuStatics();
         BundlesDownloadHandler::tuning = previousTuning;
         Preferences::Install(std::move(previousStore));
     }
 
     // What a new launch starts without: the run's packages and clips, the scenes' leftovers.
-    static void ResetStatics() {
-        PackageLoadingScreen::Install({});
-        BundlesDownloadHandler::Clear();
-        CachedVideos::Clear();
-        LevelElement::currLevel.reset();
-        UIMenuManager::imgList.clear();
-        UIMenuManager::textList.clear();
-        EpisodeData::selectedData.reset();
-        Time::SetTimeScale(1);
-    }
-
     // Every girl's package in the served folder, at the episode's download path, with the
     // clips her episode names and their lengths as the scene data gives them; the first girl's
     // also holds the menu's background clips.
@@ -171,7 +161,7 @@ protected:
     // One launch on the data folder: the store opened from its file, the desktop package
     // services on the folder and the server, and the whole flow through the real menu.
     Flow Launch(AutoplayRun run, const std::string& contentServer) {
-        ResetStatics();
+        testing::ResetMenuStatics();
         Preferences::Install(std::make_unique<MemoryPreferenceStore>());
         OpenStore();
         BundlesDownloadHandler::Install({&downloader, &opener, data.Path()});

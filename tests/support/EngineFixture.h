@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -17,6 +20,21 @@ namespace velmora::testing {
 class EngineTest : public ::testing::Test {
 protected:
     void TearDown() override { owned.reset(); }
+
+    // Frames paced with a short real sleep, for work that runs in real time on a worker (a
+    // download, a package opening) while the frames run on the simulated clock. Bounded in
+    // frames and in wall time; says whether the condition came true.
+    bool RunPaced(const std::function<bool()>& condition, int maxFrames = 3000,
+                  std::chrono::seconds wallLimit = std::chrono::seconds(30)) {
+        const auto until = std::chrono::steady_clock::now() + wallLimit;
+        for (int frame = 0; frame < maxFrames && std::chrono::steady_clock::now() < until;
+             ++frame) {
+            if (condition()) return true;
+            runner.RunFrame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return condition();
+    }
 
     std::unique_ptr<Engine> owned = std::make_unique<Engine>();
     Engine& engine = *owned;
