@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Kills headless autoplay games with SIGKILL at seeded random moments and checks the store
 # after every kill (integrity, and every printed win still saved). 200 kills by default;
-# --quick makes it 10. Other options go to the harness (--kills N, --seed N, --verbose).
+# --quick makes it 20. Other options go to the harness (--kills N, --seed N, --verbose).
 #   scripts/crashtest.sh [--build DIR] [--quick] [options]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -125,7 +125,7 @@ def main():
     parser.add_argument("--kills", type=int, default=200)
     parser.add_argument("--seed", type=int, default=20261223)
     parser.add_argument("--work", default="/tmp/velmora-crashtest")
-    parser.add_argument("--quick", action="store_true", help="10 kills instead of 200")
+    parser.add_argument("--quick", action="store_true", help="20 kills instead of 200")
     parser.add_argument("--max-delay", type=float, default=1.2,
                         help="longest time a game runs before it is killed, seconds")
     parser.add_argument("--verbose", action="store_true")
@@ -133,7 +133,7 @@ def main():
                         help="after each kill delete the first level's key, as a lost write "
                              "would; the run must then report lost wins")
     options = parser.parse_args()
-    kills_wanted = 10 if options.quick else options.kills
+    kills_wanted = 20 if options.quick else options.kills
 
     work = Path(options.work)
     data, config = work / "data", work / "config"
