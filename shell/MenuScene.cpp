@@ -1,8 +1,10 @@
 #include "shell/MenuScene.h"
 
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "content/SaveManager.h"
 #include "content/StatisticManager.h"
 #include "content/localization/LocalizationManager.h"
+#include "content/localization/LocalizationTableLoader.h"
 #include "menu/LangToggle.h"
 #include "menu/LevelElement.h"
 #include "menu/MusicToggle.h"
@@ -43,6 +46,7 @@
 #include "shell/MenuAudioManager.h"
 #include "shell/MenuVideoPlayer.h"
 #include "shell/MobileBlurMask.h"
+#include "shell/PlaceholderPictures.h"
 #include "shell/RandomBackground.h"
 #include "shell/SceneBuilding.h"
 #include "shell/SceneDataReader.h"
@@ -568,6 +572,44 @@ GameObject* BuildCard(const MenuSceneData& data, GameObject* list, int index) {
     return card;
 }
 
+// The hue of the accent colour, for the menu's own painted pictures.
+constexpr float accentHue = 195;
+
+// Until drawn pictures exist, an episode's avatar and album photos are painted in the girl's
+// own hue, the photos numbered and each with the figure a little elsewhere; drawn ones win.
+// The avatar's label is the name the card shows in English (the painted letters are Latin
+// only), or the episode's own name when the table has none.
+void DressEpisode(const MenuSceneData& data, EpisodeData& episode, int card,
+                  const LocalizationData* english) {
+    static constexpr float girlHues[] = {335, 165, 35};
+    const float hue = girlHues[static_cast<std::size_t>(card) % std::size(girlHues)];
+    std::string name = episode.girlName;
+    std::string key = name;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    key += "Name";
+    if (const LocalizationField* field = english ? LocalizationData::FindField(key) : nullptr) {
+        if (!(english->*(field->text)).empty()) name = english->*(field->text);
+    }
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+
+    const std::shared_ptr<Sprite> old = episode.avatarSprite;
+    episode.avatarSprite = placeholder_pictures::PortraitUnlessDrawn(
+        old, data.Get("avatar").size, {.hue = hue, .label = name, .figureShift = 0});
+    // The episode has shown its avatar on creation already.
+    if (RectTransform* avatarRect = episode.avatarRect()) {
+        if (Image* avatar = avatarRect->gameObject().GetComponent<Image>()) {
+            if (avatar->sprite == old) avatar->sprite = episode.avatarSprite;
+        }
+    }
+    for (std::size_t i = 0; i < episode.photos.size(); ++i) {
+        const float shift = static_cast<float>(static_cast<int>(i % 3) - 1) * 0.35f;
+        episode.photos[i] = placeholder_pictures::PortraitUnlessDrawn(
+            episode.photos[i], data.Get("photoCard").size,
+            {.hue = hue + static_cast<float>(i % 4) * 6, .label = "PHOTO " + std::to_string(i + 1),
+             .figureShift = shift});
+    }
+}
+
 void BuildSelection(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     GameObject* panel = Ui("CharPanel", b.canvas);
     Stretch(panel);
@@ -580,6 +622,8 @@ void BuildSelection(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     m.chooseGirlTextBackObj = chooseBack->gameObject();
 
     Image* icon = Box("IconMini", panel, data.Get("iconMini"), "icon_mini");
+    icon->sprite = placeholder_pictures::PortraitUnlessDrawn(
+        icon->sprite, data.Get("iconMini").size, {.hue = accentHue, .label = "", .figureShift = 0});
     icon->color = icon->color.WithAlpha(0);
     icon->raycastTarget = false;
     m.iconMini = icon;
@@ -594,11 +638,16 @@ void BuildSelection(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     list->transform().localScale = {0, 0, 1};
     m.girlsList = list;
     static const char* const order[] = {"MirelEp1", "ZanneEp2", "SorelEp3"};
+    const LocalizationResult<LocalizationData> english =
+        LocalizationTableLoader::LoadLanguage(Language::English);
     for (int i = 0; i < 3; ++i) {
         GameObject* card = BuildCard(data, list, i);
         // The card's episode requests its girl's content package on creation.
-        if (EpisodeData::CreateOn(card, order[i]) == nullptr) {
+        EpisodeData* episode = EpisodeData::CreateOn(card, order[i]);
+        if (episode == nullptr) {
             Log::Error("An episode card has no episode");
+        } else {
+            DressEpisode(data, *episode, i, english.Ok() ? &english.Value() : nullptr);
         }
     }
 
@@ -634,7 +683,9 @@ void BuildLevels(const MenuSceneData& data, Built& b, UIMenuManager& m) {
               {data.levelOrigin.x + column * data.levelStep.x,
                data.levelOrigin.y - row * data.levelStep.y},
               look.size);
-        Image* face = Fill(button, look.color, "level_locked");
+        Image* face = Fill(button, look.color);
+        face->sprite = placeholder_pictures::TileUnlessDrawn("level_locked", look.size,
+                                                             placeholder_pictures::TileLook::Locked);
         auto* tap = button->AddComponent<Button>();
         tap->SetTargetGraphic(face);
         ClickSound(tap, false);
@@ -665,9 +716,11 @@ void BuildLevels(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     lockNote->gameObject()->SetActive(false);
     m.lockLevelObj = lockNote->gameObject();
 
-    m.choosenLevelSprite = Picture("level_chosen", look.size);
-    m.unlockLevelSprite = Picture("level_open", look.size);
-    m.lockLevelSprite = Picture("level_locked", look.size);
+    using placeholder_pictures::TileLook;
+    using placeholder_pictures::TileUnlessDrawn;
+    m.choosenLevelSprite = TileUnlessDrawn("level_chosen", look.size, TileLook::Chosen);
+    m.unlockLevelSprite = TileUnlessDrawn("level_open", look.size, TileLook::Open);
+    m.lockLevelSprite = TileUnlessDrawn("level_locked", look.size, TileLook::Locked);
 }
 
 // The album's card template, in the child order the album relies on.
@@ -802,8 +855,12 @@ void BuildProfile(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     shadow->raycastTarget = false;
     m.scrollShadowImage = shadow;
 
+    // The album's combination cards show the tools as the game screen draws them.
     for (int tool = 0; tool < toolPictures; ++tool) {
-        m.itemSprites.push_back(Picture("tool_" + std::to_string(tool), {80, 80}));
+        const std::string name = "tool_" + std::to_string(tool);
+        m.itemSprites.push_back(placeholder_pictures::HasPictureFile(name)
+                                    ? Picture(name, {80, 80})
+                                    : scene_building::WholePicture(scene_building::ToolIcon(tool)));
     }
     info->SetActive(false);
 }
@@ -845,6 +902,9 @@ void BuildGuide(const MenuSceneData& data, Built& b, UIMenuManager& m) {
                      Caption(title->gameObject(), "Text", data.Get("guideTitle")));
         list.emplace_back(title);
         Image* picture = Box("Picture", holder, data.Get("guidePicture"), "guide_" + n);
+        picture->sprite = placeholder_pictures::PortraitUnlessDrawn(
+            picture->sprite, data.Get("guidePicture").size,
+            {.hue = accentHue, .label = "GUIDE " + n, .figureShift = 0});
         // Every page image fades with a label of its own; the picture's stays empty.
         Caption(picture->gameObject(), "Caption", data.Get("guidePicture"));
         list.emplace_back(picture);

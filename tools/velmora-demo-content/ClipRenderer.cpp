@@ -5,7 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -27,6 +29,47 @@ std::string Number(double value) {
 std::string DrawText(const std::string& text, int size, const std::string& y) {
     return std::string("drawtext=fontfile=") + ClipRenderer::fontFile + ":text='" + text +
            "':fontcolor=white:fontsize=" + std::to_string(size) + ":x=(w-tw)/2:y=" + y;
+}
+
+std::string Box(int x, int y, int w, int h, const char* colour, const std::string& thickness) {
+    return "drawbox=x=" + std::to_string(x) + ":y=" + std::to_string(y) + ":w=" +
+           std::to_string(w) + ":h=" + std::to_string(h) + ":color=" + colour +
+           ":t=" + thickness;
+}
+
+// A simple figure through the five zones (soles to neck): a chain of soft squares along the
+// body, thicker at the trunk, a head beyond the neck, and a ring of the accent colour on each
+// zone where the game puts its mark. Every number is computed here from the clip's points.
+std::string Figure(const std::vector<FigurePoint>& zones) {
+    if (zones.size() != 5) return "";
+    struct Pixel {
+        double x, y;
+    };
+    std::vector<Pixel> p;
+    for (const FigurePoint& zone : zones) p.push_back({zone.x * width, zone.y * height});
+    std::string filter;
+    auto square = [&](double x, double y, int side, const char* colour) {
+        filter += Box(static_cast<int>(x) - side / 2, static_cast<int>(y) - side / 2, side, side,
+                      colour, "fill") + ",";
+    };
+    // Legs (soles to thighs), then hips to chest, then the neck.
+    const int thickness[4] = {10, 16, 20, 10};
+    for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+        const double dx = p[i + 1].x - p[i].x, dy = p[i + 1].y - p[i].y;
+        const int steps = std::max(1, static_cast<int>(std::hypot(dx, dy) / 4));
+        for (int k = 0; k <= steps; ++k) {
+            const double t = static_cast<double>(k) / steps;
+            square(p[i].x + dx * t, p[i].y + dy * t, thickness[i], "0xC4BCD4");
+        }
+    }
+    // The head, one neck length on from the underarms.
+    const double hx = p[4].x + (p[4].x - p[3].x) * 0.8, hy = p[4].y + (p[4].y - p[3].y) * 0.8;
+    square(hx, hy, 24, "0xD8D2E4");
+    for (const Pixel& zone : p) {
+        filter += Box(static_cast<int>(zone.x) - 8, static_cast<int>(zone.y) - 8, 16, 16,
+                      "0x1D93BA@0.9", "2") + ",";
+    }
+    return filter;
 }
 
 // Starts ffmpeg with these arguments, its input from /dev/null; -1 when it cannot start.
@@ -62,7 +105,7 @@ std::string ExitText(int status) {
 std::vector<std::string> ClipRenderer::Arguments(const RenderJob& job) {
     const DemoClip& clip = job.clip;
     const std::string seconds = Number(clip.seconds);
-    std::string filter;
+    std::string filter = Figure(clip.zones);
     int line = 0;
     for (const std::string& text : clip.lines) {
         filter += DrawText(LabelText(text), line == 0 ? 22 : 18, std::to_string(30 + 34 * line));

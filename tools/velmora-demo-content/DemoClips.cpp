@@ -1,5 +1,6 @@
 #include "tools/velmora-demo-content/DemoClips.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -90,6 +91,42 @@ std::string LabelText(const std::string& text) {
     return label;
 }
 
+std::vector<FigurePoint> ReadZonePlaces(const std::string& dataRoot, const std::string& signature) {
+    std::ifstream in(dataRoot + "/scenes/game.json", std::ios::binary);
+    if (!in) return {};
+    std::stringstream text;
+    text << in.rdbuf();
+    const nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
+    if (document.is_discarded() || !document.is_object()) return {};
+    double halfHeight = 5.4;
+    const nlohmann::json camera = document.value("camera", nlohmann::json::object());
+    if (camera.is_object() && camera.contains("orthographicSize") &&
+        camera["orthographicSize"].is_number() && camera["orthographicSize"].get<double>() > 0) {
+        halfHeight = camera["orthographicSize"].get<double>();
+    }
+    const double halfWidth = halfHeight * 16.0 / 9.0;
+    const nlohmann::json zones = document.value("zones", nlohmann::json::object());
+    if (!zones.is_object() || !zones.contains("positions") || !zones["positions"].is_object()) {
+        return {};
+    }
+    const nlohmann::json& positions = zones["positions"];
+    const nlohmann::json* list = positions.contains(signature) ? &positions[signature]
+                                 : positions.contains("default") ? &positions["default"]
+                                                                  : nullptr;
+    if (list == nullptr || !list->is_array() || list->size() != 5) return {};
+    std::vector<FigurePoint> places;
+    for (const nlohmann::json& place : *list) {
+        if (!place.is_array() || place.size() != 2 || !place[0].is_number() ||
+            !place[1].is_number()) {
+            return {};
+        }
+        const double x = 0.5 + place[0].get<double>() / (2 * halfWidth);
+        const double y = 0.5 - place[1].get<double>() / (2 * halfHeight);
+        places.push_back({std::clamp(x, 0.0, 1.0), std::clamp(y, 0.0, 1.0)});
+    }
+    return places;
+}
+
 IoResult<DemoPackage> ReadEpisode(const std::string& dataRoot, const std::string& signature) {
     const std::string path = dataRoot + "/episodes/" + signature + ".json";
     std::ifstream in(path, std::ios::binary);
@@ -114,6 +151,7 @@ IoResult<DemoPackage> ReadEpisode(const std::string& dataRoot, const std::string
     }
 
     DemoPackage package{signature, packagePath, {}};
+    const std::vector<FigurePoint> zones = ReadZonePlaces(dataRoot, signature);
     std::set<std::string> named;
     auto add = [&](const std::string& name, std::vector<std::string> lines, double seconds,
                    int hertz, bool loop) -> bool {
@@ -123,7 +161,8 @@ IoResult<DemoPackage> ReadEpisode(const std::string& dataRoot, const std::string
         }
         if (!named.insert(name).second) return true;
         for (std::string& line : lines) line = LabelText(line);
-        package.clips.push_back({name, std::move(lines), seconds, hertz, Colour(girlName, loop)});
+        package.clips.push_back({name, std::move(lines), seconds, hertz, Colour(girlName, loop),
+                                 std::vector<FigurePoint>()});
         return true;
     };
     for (std::size_t i = 0; i < moves.size(); ++i) {
@@ -139,6 +178,8 @@ IoResult<DemoPackage> ReadEpisode(const std::string& dataRoot, const std::string
             return IoResult<DemoPackage>::Failure(path + ": " + error);
         }
     }
+    // The moves and loops show her figure; the menu's clips below do not.
+    for (DemoClip& clip : package.clips) clip.zones = zones;
     if (girlName == "Mirel") {
         for (const std::string& background : MenuBackgroundClipNames()) {
             if (!add(background, {signature, "menu background", background}, backgroundSeconds,

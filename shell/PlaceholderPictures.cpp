@@ -1,0 +1,334 @@
+#include "shell/PlaceholderPictures.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "platform/core/DataPath.h"
+
+namespace velmora::placeholder_pictures {
+
+namespace {
+
+struct Rgb {
+    float r, g, b;
+};
+
+Rgb Mix(Rgb a, Rgb b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
+
+// Hue in degrees, saturation and value 0..1.
+Rgb FromHsv(float hue, float saturation, float value) {
+    hue = std::fmod(std::fmod(hue, 360.0f) + 360.0f, 360.0f) / 60.0f;
+    const float c = value * saturation;
+    const float x = c * (1 - std::fabs(std::fmod(hue, 2.0f) - 1));
+    const float m = value - c;
+    Rgb rgb{0, 0, 0};
+    switch (static_cast<int>(hue)) {
+        case 0: rgb = {c, x, 0}; break;
+        case 1: rgb = {x, c, 0}; break;
+        case 2: rgb = {0, c, x}; break;
+        case 3: rgb = {0, x, c}; break;
+        case 4: rgb = {x, 0, c}; break;
+        default: rgb = {c, 0, x}; break;
+    }
+    return {rgb.r + m, rgb.g + m, rgb.b + m};
+}
+
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+}
+
+float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+
+// An RGBA canvas with rows from the top, painted over with coverage-smoothed shapes.
+class Canvas {
+public:
+    Canvas(int width, int height)
+        : w(width), h(height), rgba(static_cast<std::size_t>(width * height * 4), 0) {}
+
+    int width() const { return w; }
+    int height() const { return h; }
+
+    template <class Colour>
+    void Ground(Colour colourAt) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const Rgb c = colourAt(x + 0.5f, y + 0.5f);
+                std::uint8_t* px = At(x, y);
+                px[0] = ToByte(c.r);
+                px[1] = ToByte(c.g);
+                px[2] = ToByte(c.b);
+                px[3] = 255;
+            }
+        }
+    }
+
+    // distance(x, y): signed distance in pixels from the shape's edge, below 0 inside.
+    template <class Distance>
+    void Paint(Distance distance, Rgb colour, float alpha) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const float cover = std::clamp(0.5f - distance(x + 0.5f, y + 0.5f), 0.f, 1.f);
+                if (cover > 0) Blend(At(x, y), colour, cover * alpha);
+            }
+        }
+    }
+
+    // A block of pixels (the label's letters).
+    void Block(int x0, int y0, int size, Rgb colour, float alpha) {
+        for (int y = std::max(0, y0); y < std::min(h, y0 + size); ++y) {
+            for (int x = std::max(0, x0); x < std::min(w, x0 + size); ++x) {
+                Blend(At(x, y), colour, alpha);
+            }
+        }
+    }
+
+    // Multiplies every pixel's opacity by cover(x, y) (rounded corners).
+    template <class Cover>
+    void Mask(Cover cover) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                std::uint8_t* px = At(x, y);
+                px[3] = ToByte(px[3] / 255.0f * std::clamp(cover(x + 0.5f, y + 0.5f), 0.f, 1.f));
+            }
+        }
+    }
+
+    std::shared_ptr<Texture> Finish(const std::string& name) {
+        auto texture = std::make_shared<Texture>(name, w, h);
+        texture->SetPixels(w, h, std::move(rgba));
+        return texture;
+    }
+
+private:
+    std::uint8_t* At(int x, int y) { return &rgba[static_cast<std::size_t>((y * w + x) * 4)]; }
+
+    static void Blend(std::uint8_t* px, Rgb c, float a) {
+        const float channels[3] = {c.r, c.g, c.b};
+        for (int i = 0; i < 3; ++i) px[i] = ToByte(px[i] / 255.0f * (1 - a) + channels[i] * a);
+        px[3] = ToByte(a + px[3] / 255.0f * (1 - a));
+    }
+
+    int w, h;
+    std::vector<std::uint8_t> rgba;
+};
+
+float Oval(float x, float y, float cx, float cy, float hx, float hy) {
+    return (Length((x - cx) / hx, (y - cy) / hy) - 1) * std::min(hx, hy);
+}
+
+float Capsule(float x, float y, float ax, float ay, float bx, float by, float r) {
+    const float dx = bx - ax, dy = by - ay;
+    const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.f, 1.f);
+    return Length(x - ax - dx * t, y - ay - dy * t) - r;
+}
+
+// Signed distance to a rounded box covering the whole w x h canvas.
+float RoundedFrame(float x, float y, float w, float h, float radius) {
+    const float qx = std::fabs(x - w / 2) - w / 2 + radius;
+    const float qy = std::fabs(y - h / 2) - h / 2 + radius;
+    return Length(std::max(qx, 0.f), std::max(qy, 0.f)) + std::min(std::max(qx, qy), 0.f) - radius;
+}
+
+// Letters of 5 x 7 cells, one row a byte (bit 4 the leftmost cell).
+using Glyph = std::array<std::uint8_t, 7>;
+
+const Glyph* GlyphOf(char c) {
+    static const std::array<Glyph, 26> letters{{
+        {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}, {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E},
+        {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}, {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E},
+        {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}, {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10},
+        {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}, {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11},
+        {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}, {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C},
+        {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}, {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F},
+        {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}, {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11},
+        {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}, {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10},
+        {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}, {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11},
+        {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}, {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04},
+        {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}, {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04},
+        {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}, {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11},
+        {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F},
+    }};
+    static const std::array<Glyph, 10> digits{{
+        {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}, {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
+        {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}, {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},
+        {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}, {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},
+        {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
+        {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
+    }};
+    static const Glyph space{0, 0, 0, 0, 0, 0, 0};
+    static const Glyph hash{0x0A, 0x0A, 0x1F, 0x0A, 0x1F, 0x0A, 0x0A};
+    static const Glyph dash{0, 0, 0, 0x1F, 0, 0, 0};
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (std::isalpha(u) != 0) return &letters[static_cast<std::size_t>(std::toupper(u) - 'A')];
+    if (std::isdigit(u) != 0) return &digits[static_cast<std::size_t>(u - '0')];
+    if (c == ' ') return &space;
+    if (c == '#') return &hash;
+    if (c == '-') return &dash;
+    return nullptr;
+}
+
+// The label centred near the top (the card's about button covers the bottom), in white over a
+// soft shadow, as large as fits.
+void Label(Canvas& canvas, std::string_view text) {
+    std::vector<const Glyph*> glyphs;
+    for (char c : text) {
+        if (const Glyph* g = GlyphOf(c)) glyphs.push_back(g);
+    }
+    if (glyphs.empty()) return;
+    const int cells = static_cast<int>(glyphs.size()) * 6 - 1;
+    const int cell = std::max(1, std::min(static_cast<int>(canvas.height() * 0.075f / 7),
+                                          static_cast<int>(canvas.width() * 0.86f / cells)));
+    const int x0 = (canvas.width() - cells * cell) / 2;
+    const int y0 = static_cast<int>(std::lround(canvas.height() * 0.06f));
+    const int shadow = std::max(1, cell / 2);
+    for (int pass = 0; pass < 2; ++pass) {
+        const int offset = pass == 0 ? shadow : 0;
+        const Rgb colour = pass == 0 ? Rgb{0.03f, 0.04f, 0.08f} : Rgb{1, 1, 1};
+        const float alpha = pass == 0 ? 0.5f : 1.0f;
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            const int gx = x0 + static_cast<int>(i) * 6 * cell;
+            for (int row = 0; row < 7; ++row) {
+                for (int column = 0; column < 5; ++column) {
+                    if (((*glyphs[i])[static_cast<std::size_t>(row)] >> (4 - column) & 1) == 0) continue;
+                    canvas.Block(gx + column * cell + offset, y0 + row * cell + offset, cell, colour,
+                                 alpha);
+                }
+            }
+        }
+    }
+}
+
+std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Made() {
+    static std::map<std::string, std::shared_ptr<Texture>, std::less<>> made;
+    return made;
+}
+
+std::shared_ptr<Texture> PaintPortrait(const std::string& name, int w, int h,
+                                       const PortraitLook& look) {
+    Canvas canvas(w, h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float s = std::min(fw, fh);
+    const float cx = fw * (0.5f + std::clamp(look.figureShift, -0.5f, 0.5f) * 0.5f);
+    const float headY = fh * 0.42f;
+    // A calm vertical gradient in the hue, lighter behind the figure.
+    const Rgb top = FromHsv(look.hue, 0.32f, 0.62f);
+    const Rgb bottom = FromHsv(look.hue + 18, 0.48f, 0.20f);
+    const Rgb glow = FromHsv(look.hue, 0.22f, 0.90f);
+    canvas.Ground([&](float x, float y) {
+        const Rgb base = Mix(top, bottom, y / fh);
+        const float near = std::clamp(1 - Length(x - cx, y - headY) / (0.6f * s), 0.f, 1.f);
+        return Mix(base, glow, near * near * 0.3f);
+    });
+    // The figure: head, neck and shoulders reaching the bottom edge.
+    const Rgb figure = FromHsv(look.hue, 0.16f, 0.94f);
+    const float head = 0.15f * s;
+    const float bodyTop = headY + head + 0.04f * s;
+    // Rounded shoulders over a trunk that runs on below the picture's edge.
+    const float shoulders = 0.3f * s, halfWidth = 0.36f * s;
+    const float chest = bodyTop + shoulders;
+    canvas.Paint(
+        [&](float x, float y) {
+            const float round = Oval(x, y, cx, chest, halfWidth, shoulders);
+            const float trunk = y < chest ? 1e9f : std::fabs(x - cx) - halfWidth;
+            return std::min(round, trunk);
+        },
+        figure, 1.0f);
+    canvas.Paint([&](float x, float y) { return Capsule(x, y, cx, headY, cx, bodyTop + 0.02f * s, 0.06f * s); },
+                 figure, 1.0f);
+    canvas.Paint([&](float x, float y) { return Length(x - cx, y - headY) - head; }, figure, 1.0f);
+    Label(canvas, look.label);
+    return canvas.Finish(name);
+}
+
+std::shared_ptr<Texture> PaintTile(const std::string& name, TileLook look) {
+    constexpr int side = 128;
+    constexpr float radius = 20, rim = 8;
+    Canvas canvas(side, side);
+    const Rgb light{1, 1, 1};
+    const Rgb lightBottom{0xD3 / 255.0f, 0xE4 / 255.0f, 0xEC / 255.0f};
+    const Rgb steel{0x8C / 255.0f, 0x96 / 255.0f, 0xA8 / 255.0f};
+    const Rgb steelBottom{0x63 / 255.0f, 0x6C / 255.0f, 0x7E / 255.0f};
+    const bool locked = look == TileLook::Locked;
+    canvas.Ground([&](float, float y) {
+        return locked ? Mix(steel, steelBottom, y / side) : Mix(light, lightBottom, y / side);
+    });
+    if (look == TileLook::Chosen) {
+        const Rgb accent{0x1D / 255.0f, 0x93 / 255.0f, 0xBA / 255.0f};
+        canvas.Paint([&](float x, float y) { return -RoundedFrame(x, y, side, side, radius) - rim; },
+                     accent, 1);
+    }
+    canvas.Mask([&](float x, float y) { return 0.5f - RoundedFrame(x, y, side, side, radius); });
+    return canvas.Finish(name);
+}
+
+std::shared_ptr<Sprite> Whole(const std::string& name, const std::shared_ptr<Texture>& texture) {
+    return std::make_shared<Sprite>(name, texture,
+                                    Rect{0, 0, static_cast<float>(texture->width()),
+                                         static_cast<float>(texture->height())});
+}
+
+}  // namespace
+
+bool HasPictureFile(std::string_view name) {
+    if (name.empty() || name.find('/') != std::string_view::npos ||
+        name.find('\\') != std::string_view::npos || name.find("..") != std::string_view::npos) {
+        return false;
+    }
+    std::error_code ec;
+    return std::filesystem::is_regular_file(DataPath("pictures/" + std::string(name) + ".png"), ec);
+}
+
+std::shared_ptr<Texture> Portrait(const std::string& name, int width, int height,
+                                  const PortraitLook& look) {
+    width = std::clamp(width, 1, 4096);
+    height = std::clamp(height, 1, 4096);
+    const std::string key = "portrait|" + name + "|" + std::to_string(width) + "x" +
+                            std::to_string(height) + "|" + std::to_string(look.hue) + "|" +
+                            look.label + "|" + std::to_string(look.figureShift);
+    auto& made = Made();
+    auto found = made.find(key);
+    if (found == made.end()) found = made.emplace(key, PaintPortrait(name, width, height, look)).first;
+    return found->second;
+}
+
+std::shared_ptr<Texture> Tile(const std::string& name, TileLook look) {
+    const std::string key = "tile|" + name + "|" + std::to_string(static_cast<int>(look));
+    auto& made = Made();
+    auto found = made.find(key);
+    if (found == made.end()) found = made.emplace(key, PaintTile(name, look)).first;
+    return found->second;
+}
+
+std::shared_ptr<Sprite> PortraitUnlessDrawn(const std::shared_ptr<Sprite>& sprite, Vector2 size,
+                                            const PortraitLook& look) {
+    if (!sprite) return sprite;
+    if (sprite->texture() && !sprite->texture()->pixels().empty()) return sprite;
+    if (HasPictureFile(sprite->name())) return sprite;
+    return PortraitUnlessDrawn(sprite->name(), size, look);
+}
+
+std::shared_ptr<Sprite> PortraitUnlessDrawn(const std::string& name, Vector2 size,
+                                            const PortraitLook& look) {
+    if (HasPictureFile(name)) return std::make_shared<Sprite>(name, size);
+    // Painted at the place's aspect, no larger than maxSide.
+    const float longest = std::max({size.x, size.y, 1.0f});
+    const float scale = std::min(1.0f, static_cast<float>(maxSide) / longest);
+    const int w = std::max(1, static_cast<int>(std::lround(std::max(size.x, 1.0f) * scale)));
+    const int h = std::max(1, static_cast<int>(std::lround(std::max(size.y, 1.0f) * scale)));
+    return Whole(name, Portrait(name, w, h, look));
+}
+
+std::shared_ptr<Sprite> TileUnlessDrawn(const std::string& name, Vector2 size, TileLook look) {
+    if (HasPictureFile(name)) return std::make_shared<Sprite>(name, size);
+    return Whole(name, Tile(name, look));
+}
+
+}  // namespace velmora::placeholder_pictures
