@@ -54,31 +54,13 @@
 #include "shell/MenuScene.h"
 #include "shell/MobileBlurMask.h"
 #include "support/EngineFixture.h"
+#include "tests/menuscene/MenuSceneFixture.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-class Folder {
-public:
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "velmora-menublur-XXXXXX").string();
-        EXPECT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot make a temporary folder";
-        path = pattern;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    const fs::path& Path() const { return path; }
-
-private:
-    fs::path path;
-};
 
 // A PNG read back as RGBA rows from the top.
 struct Picture {
@@ -149,83 +131,20 @@ std::shared_ptr<Texture> Stripes(int w, int h) {
     return texture;
 }
 
-class MenuBlurScreenshotTest : public testing::EngineTest {
+class MenuBlurScreenshotTest : public testing::MenuSceneFixture {
 protected:
     void SetUp() override {
-        saved = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
+        MenuSceneFixture::SetUp();
         previousRenderer = EffectRenderer::Install(std::make_unique<CpuEffectRenderer>());
-        Time::SetTimeScale(1);
-        BundlesDownloadHandler::Clear();
-        CachedVideos::Clear();
-        EpisodeData::selectedData.reset();
-        BundlesDownloadHandler::Install({&downloader, &opener, data.Path()});
-        BundlesDownloadHandler::tuning = {5.0f, 2, 0.05f};
-        engine.RegisterScene(0, [] { ASSERT_TRUE(MenuScene::Build()); });
         engine.RegisterScene(1, [] {});
     }
-
     void TearDown() override {
-        input.reset();
-        testing::EngineTest::TearDown();
-        PackageLoadingScreen::Install({});
-        BundlesDownloadHandler::Clear();
-        CachedVideos::Clear();
-        LocalizationManager::callouts = {};
-        AboutGirlManager::callouts = {};
-        LevelsWindowManager::callouts = {};
-        LevelElement::callouts = {};
-        LevelElement::currLevel.reset();
-        UserGuide::callouts = {};
-        SnapScrolling::callouts = {};
-        UIMenuManager::imgList.clear();
-        UIMenuManager::textList.clear();
-        EpisodeData::selectedData.reset();
+        MenuSceneFixture::TearDown();
         EffectRenderer::Install(std::move(previousRenderer));
-        Preferences::Install(std::move(saved));
     }
 
-    // The content server of the start-up: Mirel's package holds the menu's clips.
-    void ServePackages() {
-        auto clip = [this](const std::string& name) {
-            const fs::path file = clips.Path() / (name + ".mp4");
-            std::ofstream(file, std::ios::binary) << std::string(2048, name.back());
-            return PackageWriterClip{name, file, 300, 30.0, 10.0};
-        };
-        for (const char* girl : {"Mirel", "Zanne", "Sorel"}) {
-            std::vector<PackageWriterClip> list;
-            if (std::string(girl) == "Mirel") {
-                for (const char* name : {"mirel_menu_0", "mirel_menu_1", "mirel_menu_2"}) {
-                    list.push_back(clip(name));
-                }
-            } else {
-                list.push_back(clip(std::string(girl) + "_idle"));
-            }
-            std::string lower(girl);
-            lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
-            fs::create_directories(served.Path() / girl);
-            IoResult<PackageManifest> written =
-                PackageWriter::Write(served.Path() / girl / lower, list);
-            ASSERT_TRUE(written) << written.Error();
-        }
-        BundlesDownloadHandler::SetContentServer("file://" + served.Path().string());
-    }
-
-    // Frames with a short real pause: the packages arrive on a worker in real time.
-    bool RunPaced(const std::function<bool()>& condition, int maxFrames = 3000) {
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            if (condition()) return true;
-            runner.RunFrame();
-            std::this_thread::sleep_for(1ms);
-        }
-        return condition();
-    }
-
-    std::unique_ptr<PreferenceStore> saved;
     std::unique_ptr<EffectRenderer> previousRenderer;
-    CurlDownloader downloader;
-    ZipContentPackageOpener opener;
-    Folder data, served, clips, shots;
-    std::unique_ptr<ScriptedInput> input;
+    testing::TempFolder shots{"velmora-menublur"};
 };
 
 TEST_F(MenuBlurScreenshotTest, TheOpenSelectionBlursTheBackgroundAndKeepsTheCardsSharp) {

@@ -60,37 +60,13 @@
 #include "shell/SceneRegistry.h"
 #include "shell/StartupLoadingScreen.h"
 #include "support/EngineFixture.h"
+#include "tests/menuscene/MenuSceneFixture.h"
 
 namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// A fresh folder under the system's temporary folder, removed with its contents.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "velmora-menuscene-XXXXXX").string();
-        EXPECT_NE(::mkdtemp(pattern.data()), nullptr) << "cannot make a temporary folder";
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const fs::path& Path() const { return path; }
-
-private:
-    fs::path path;
-};
-
-void WriteBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 std::string ShippedMenuData() {
     std::ifstream in(DataPath(MenuSceneData::defaultFile), std::ios::binary);
@@ -106,17 +82,10 @@ struct GameStart {
     int level = -1;
 };
 
-class MenuSceneTest : public testing::EngineTest {
+class MenuSceneTest : public testing::MenuSceneFixture {
 protected:
     void SetUp() override {
-        saved = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
-        Time::SetTimeScale(1);
-        BundlesDownloadHandler::Clear();
-        CachedVideos::Clear();
-        EpisodeData::selectedData.reset();
-        BundlesDownloadHandler::Install({&downloader, &opener, data.Path()});
-        BundlesDownloadHandler::tuning = {5.0f, 2, 0.05f};
-        engine.RegisterScene(MenuSceneIndex, [] { ASSERT_TRUE(MenuScene::Build()); });
+        MenuSceneFixture::SetUp();
         // The game scene of these tests records what the menu carried into it.
         engine.RegisterScene(GameSceneIndex, [this] {
             ++game.builds;
@@ -125,105 +94,17 @@ protected:
         });
     }
 
-    void TearDown() override {
-        input.reset();
-        testing::EngineTest::TearDown();
-        PackageLoadingScreen::Install({});
-        BundlesDownloadHandler::Clear();
-        CachedVideos::Clear();
-        LocalizationManager::callouts = {};
-        AboutGirlManager::callouts = {};
-        LevelsWindowManager::callouts = {};
-        LevelElement::callouts = {};
-        LevelElement::currLevel.reset();
-        UserGuide::callouts = {};
-        SnapScrolling::callouts = {};
-        UIMenuManager::imgList.clear();
-        UIMenuManager::textList.clear();
-        EpisodeData::selectedData.reset();
-        Time::SetTimeScale(1);
-        Preferences::Install(std::move(saved));
-    }
-
-    // A content server folder with each girl's package; Mirel's holds the menu's clips.
-    void ServePackages() {
-        // Clips are bytes with their video facts stated; the simulated player plays by them.
-        auto clip = [this](const std::string& name) {
-            const fs::path file = clips.Path() / (name + ".mp4");
-            WriteBytes(file, std::string(2048, name.back()));
-            return PackageWriterClip{name, file, 300, 30.0, 10.0};
-        };
-        for (const char* girl : {"Mirel", "Zanne", "Sorel"}) {
-            std::vector<PackageWriterClip> list;
-            if (std::string(girl) == "Mirel") {
-                for (const char* name : {"mirel_menu_0", "mirel_menu_1", "mirel_menu_2"}) {
-                    list.push_back(clip(name));
-                }
-            } else {
-                list.push_back(clip(std::string(girl) + "_idle"));
-            }
-            std::string lower(girl);
-            lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
-            fs::create_directories(served.Path() / girl);
-            IoResult<PackageManifest> written =
-                PackageWriter::Write(served.Path() / girl / lower, list);
-            ASSERT_TRUE(written) << written.Error();
-        }
-        BundlesDownloadHandler::SetContentServer("file://" + served.Path().string());
-    }
-
-    // Frames with a short real pause: the packages arrive on a worker in real time.
-    bool RunPaced(const std::function<bool()>& condition, int maxFrames = 3000) {
-        for (int frame = 0; frame < maxFrames; ++frame) {
-            if (condition()) return true;
-            runner.RunFrame();
-            std::this_thread::sleep_for(1ms);
-        }
-        return condition();
-    }
-
-    // Loads the menu and runs the start-up until the main menu is shown and the overlay,
-    // which keeps taps out while the reveal runs, has gone.
-    void StartMenu() {
-        ServePackages();
-        engine.LoadScene(MenuSceneIndex);
-        input = std::make_unique<ScriptedInput>(runner);
-        ASSERT_TRUE(RunPaced([] { return Revealed(); })) << "the menu was never revealed";
-    }
-    static bool Revealed() {
-        UIMenuManager* menu = UIMenuManager::single.get();
-        return menu != nullptr && menu->isStarted &&
-               !menu->blackOverlapImage->gameObject()->activeSelf();
-    }
-
-    static GameObject* Find(const char* path) {
-        GameObject* canvas = GameObject::Find(MenuScene::canvasName);
-        return canvas != nullptr ? canvas->FindChild(path) : nullptr;
-    }
-
-    void Tap(GameObject* object) {
-        ASSERT_NE(object, nullptr);
-        input->Tap(AutoPlayer::ScreenPointOf(*object));
-    }
-
     LocalizationManager* Localization() const { return LocalizationManager::single.get(); }
     std::string LabelText(const char* name) const {
         Text* label = Localization() != nullptr ? Localization()->Label(name) : nullptr;
         return label != nullptr ? label->text : std::string("(unbound)");
     }
 
-    static constexpr int MenuSceneIndex = 0;
+    static constexpr int MenuSceneIndex = menuSceneIndex;
     static constexpr int GameSceneIndex = 1;
 
     LogCapture log;
-    std::unique_ptr<PreferenceStore> saved;
-    CurlDownloader downloader;
-    ZipContentPackageOpener opener;
-    TempFolder data;
-    TempFolder served;
-    TempFolder clips;
     GameStart game;
-    std::unique_ptr<ScriptedInput> input;
 };
 
 TEST_F(MenuSceneTest, BuildsWithoutFaultsAndTheStartUpRevealsTheMenuOverTheBackground) {

@@ -40,6 +40,8 @@
 #include "shell/PlaceholderPictures.h"
 #include "shell/SceneBuilding.h"
 #include "support/EngineFixture.h"
+#include "support/MenuStatics.h"
+#include "support/TempFolder.h"
 
 namespace velmora {
 namespace {
@@ -86,35 +88,21 @@ void ExpectPainted(const std::shared_ptr<Sprite>& sprite, const std::string& nam
     EXPECT_LT(WhiteShare(t), 0.2) << name << " is mostly white";
 }
 
-class Folder {
-public:
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "velmora-pictures-XXXXXX").string();
-        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-        path = pattern;
-    }
-    ~Folder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    fs::path path;
-};
-
 // A copy of the shipped data with drawn pictures of the given names under pictures/.
 class DataWithPictures {
 public:
     explicit DataWithPictures(const std::vector<std::string>& names) {
-        fs::copy(DataRoot(), folder.path / "data", fs::copy_options::recursive);
-        fs::create_directories(folder.path / "data" / "pictures");
+        fs::copy(DataRoot(), folder.Path() / "data", fs::copy_options::recursive);
+        fs::create_directories(folder.Path() / "data" / "pictures");
         for (const std::string& name : names) {
-            std::ofstream(folder.path / "data" / "pictures" / (name + ".png")) << "png";
+            std::ofstream(folder.Path() / "data" / "pictures" / (name + ".png")) << "png";
         }
-        SetDataRoot((folder.path / "data").string());
+        SetDataRoot((folder.Path() / "data").string());
     }
     ~DataWithPictures() { SetDataRoot(""); }
 
 private:
-    Folder folder;
+    testing::TempFolder folder{"velmora-pictures"};
 };
 
 TEST(PlaceholderPictures, PortraitsShowAGradientAFigureAndALabel) {
@@ -195,19 +183,7 @@ protected:
     }
     void TearDown() override {
         testing::EngineTest::TearDown();
-        PackageLoadingScreen::Install({});
-        BundlesDownloadHandler::Clear();
-        CachedVideos::Clear();
-        LocalizationManager::callouts = {};
-        AboutGirlManager::callouts = {};
-        LevelsWindowManager::callouts = {};
-        LevelElement::callouts = {};
-        LevelElement::currLevel.reset();
-        UserGuide::callouts = {};
-        SnapScrolling::callouts = {};
-        UIMenuManager::imgList.clear();
-        UIMenuManager::textList.clear();
-        EpisodeData::selectedData.reset();
+        testing::ResetMenuStatics();
         Preferences::Install(std::move(saved));
     }
 
