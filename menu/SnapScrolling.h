@@ -46,6 +46,11 @@ public:
 
     // The card in focus at the last fixed step; -1 before the first one after SetElements.
     int FocusedIndex() const { return oldIndex; }
+    // Card index's rest place (its anchored position when the cards were handed over).
+    Vector2 RestPlace(std::size_t index) const {
+        return index < coord.size() ? coord[index] : Vector2();
+    }
+    std::size_t CardCount() const { return coord.size(); }
     bool IsSetuped() const { return isSetuped; }
     bool IsScrolling() const { return isScrolling; }
     ScrollRect* ScrollView() const;

@@ -37,6 +37,7 @@
 #include "platform/ui/Material.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
@@ -728,6 +729,9 @@ Prefab PhotoCard(const MenuSceneData& data) {
     const Element look = data.Get("photoCard");
     return Prefab{"Photo", [look](GameObject& root) {
                       root.layer = Layers::UI;
+                      // The album's content is mirrored (see the album below); the card
+                      // mirrors itself back so that its picture and texts read the right way.
+                      root.transform().localScale.x = -1;
                       RectTransform::Of(&root)->SetSizeDelta(look.size);
                       Image* face = Fill(&root, Color::White(), "photo_locked");
                       root.AddComponent<Button>()->SetTargetGraphic(face);
@@ -774,6 +778,13 @@ void BuildProfile(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     GameObject* info = Ui("InfoPanel", b.canvas);
     Stretch(info);
     m.infoPanel = info;
+
+    // The album's dark backing: it fades in as the overlay over the album fades out, so it
+    // lies beneath the album's cards (made before the zones) and the overlay above them.
+    Image* shadow = Box("Shadow", info, data.Get("scrollShadow"));
+    shadow->color = shadow->color.WithAlpha(0);
+    shadow->raycastTarget = false;
+    m.scrollShadowImage = shadow;
 
     GameObject* first = Ui("FirstZone", info);
     Stretch(first, data.firstZoneOffset);
@@ -829,8 +840,12 @@ void BuildProfile(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     m.photosText = photos;
 
     // The album: scroll view -> viewport -> content, which carries the carousel.
+    // The third zone opens by moving its right edge out to the screen's; the album is held at
+    // that edge (its place is relative to it), so it slides in with the zone and comes to rest
+    // under the "Photos" heading.
     GameObject* album = Ui("Album", third);
-    Place(album, data.Get("album"));
+    RectTransform* albumRect = Place(album, data.Get("album"));
+    albumRect->SetAnchors({1, 0.5f}, {1, 0.5f});
     auto* scroll = album->AddComponent<ScrollRect>();
     scroll->horizontal = true;
     scroll->vertical = false;
@@ -839,21 +854,33 @@ void BuildProfile(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     Fill(album, data.Get("album").color);
     GameObject* viewport = Ui("Viewport", album);
     Stretch(viewport);
+    // Only the focused card and its neighbours show, and the window cuts off what slides
+    // beyond its edges.
+    viewport->AddComponent<RectMask2D>();
     GameObject* content = Ui("Content", viewport);
-    Place(content, {0, 0}, data.Get("photoCard").size);
+    RectTransform* contentRect = Place(content, {0, 0}, data.Get("photoCard").size);
     scroll->SetViewport(RectTransform::Of(viewport));
-    scroll->SetContent(RectTransform::Of(content));
+    scroll->SetContent(contentRect);
     m.snapScroll = content->AddComponent<SnapScrolling>();
+    // The carousel's scroll position is the content's anchored x, and it settles that x on the
+    // focused card's own anchored x. For that card to land in the window's middle, the cards
+    // must sit at (content x - card x): the content is mirrored, so a card further along the
+    // row lies further left, and a drag to the right (which raises the content's x) brings
+    // the later cards in, following the finger. The focused card then slides aside to the
+    // right by the carousel's rolling distance; the content's reference point sits that far
+    // left of the window's middle so that the card comes to rest centred.
+    content->transform().localScale.x = -1;
+    const float windowWidth = data.Get("album").size.x;
+    if (windowWidth > 0) {
+        const float anchorX = 0.5f - m.snapScroll->rollingScale / windowWidth;
+        contentRect->SetAnchors({anchorX, 0.5f}, {anchorX, 0.5f});
+    }
     m.photosHolder = content;
     m.photoPref = PhotoCard(data);
 
     Image* overlap = Box("Overlap", info, data.Get("overlap"));
     overlap->raycastTarget = false;
     m.overlapImage = overlap;
-    Image* shadow = Box("Shadow", info, data.Get("scrollShadow"));
-    shadow->color = shadow->color.WithAlpha(0);
-    shadow->raycastTarget = false;
-    m.scrollShadowImage = shadow;
 
     // The album's combination cards show the tools as the game screen draws them.
     for (int tool = 0; tool < toolPictures; ++tool) {
