@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <map>
 #include <mutex>
 #include <string>
@@ -204,40 +206,72 @@ AudioClipRef SdlAudioMixer::Core::Audible(const AudioClipRef& clip) {
 }
 
 IoResult<AudioClipRef> SdlAudioMixer::DecodeWav(std::string name,
-                                                std::span<const std::byte> bytes) {
+                                                std::span<const std::byte> bytes, int sampleRate) {
     using Result = IoResult<AudioClipRef>;
     if (bytes.empty()) return Result::Failure("no WAV bytes");
+    if (sampleRate < 0) return Result::Failure("a sample rate must be positive");
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (in == nullptr)
         return Result::Failure(std::string("WAV bytes cannot be read: ") + SDL_GetError());
-    SDL_AudioSpec wavFormat{};
+    SDL_AudioSpec format{};
     Uint8* raw = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(in, 1, &wavFormat, &raw, &length) == nullptr) {
+    if (SDL_LoadWAV_RW(in, 1, &format, &raw, &length) == nullptr) {
         return Result::Failure(std::string("not a WAV file: ") + SDL_GetError());
     }
-    SDL_AudioStream* stream = SDL_NewAudioStream(wavFormat.format, wavFormat.channels, wavFormat.freq,
-                                                 AUDIO_F32SYS, wavFormat.channels, wavFormat.freq);
-    std::vector<float> samples;
-    bool converted = stream != nullptr &&
-                     SDL_AudioStreamPut(stream, raw, static_cast<int>(length)) == 0 &&
-                     SDL_AudioStreamFlush(stream) == 0;
-    if (converted) {
-        samples.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(float));
-        int got = SDL_AudioStreamGet(stream, samples.data(),
-                                     static_cast<int>(samples.size() * sizeof(float)));
-        converted = got >= 0;
-        if (converted) samples.resize(static_cast<std::size_t>(got) / sizeof(float));
+    // The file's buffer is SDL's; it is freed on every path out.
+    std::unique_ptr<Uint8, decltype(&SDL_FreeWAV)> owned(raw, &SDL_FreeWAV);
+    // Past the rates any recording uses, a header is more likely damaged than exotic.
+    constexpr int highestRate = 768000;
+    if (format.channels < 1 || format.freq < 1 || format.freq > highestRate) {
+        return Result::Failure("the WAV file names no usable channel count or sample rate");
     }
-    std::string reason = converted
-                             ? std::string()
-                             : std::string("WAV samples cannot be converted: ") + SDL_GetError();
-    if (stream != nullptr) SDL_FreeAudioStream(stream);
-    SDL_FreeWAV(raw);
-    if (!converted) return Result::Failure(reason);
+    const int rate = sampleRate > 0 ? sampleRate : format.freq;
+    // SDL's stream counts bytes in an int, so the float samples must fit in one with room.
+    const double sampleBytes = SDL_AUDIO_BITSIZE(format.format) / 8.0;
+    const double convertedBytes = length / sampleBytes * sizeof(float) * rate / format.freq;
+    if (convertedBytes > SDL_MAX_SINT32 / 2.0) {
+        return Result::Failure("the WAV file is too long for a sound clip");
+    }
+    std::unique_ptr<SDL_AudioStream, decltype(&SDL_FreeAudioStream)> stream(
+        SDL_NewAudioStream(format.format, format.channels, format.freq, AUDIO_F32SYS,
+                           format.channels, rate),
+        &SDL_FreeAudioStream);
+    if (!stream) {
+        return Result::Failure(std::string("the WAV format cannot be converted: ") +
+                               SDL_GetError());
+    }
+    // SDL's resampler holds back the last few hundred frames even when flushed, which would
+    // cut the end off every sound converted to another rate. A tenth of a second of silence
+    // after the samples carries them out; the result is cut back to its true length.
+    const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+    const std::vector<Uint8> silence(
+        static_cast<std::size_t>(frameBytes) * static_cast<std::size_t>(format.freq / 10 + 1),
+        format.silence);
+    const auto frames = static_cast<std::int64_t>(length / static_cast<Uint32>(frameBytes));
+    const auto convertedFrames = static_cast<std::size_t>(
+        (frames * static_cast<std::int64_t>(rate) + format.freq / 2) / format.freq);
+    if (SDL_AudioStreamPut(stream.get(), raw, static_cast<int>(length)) != 0 ||
+        SDL_AudioStreamPut(stream.get(), silence.data(), static_cast<int>(silence.size())) != 0 ||
+        SDL_AudioStreamFlush(stream.get()) != 0) {
+        return Result::Failure(std::string("the WAV samples cannot be converted: ") +
+                               SDL_GetError());
+    }
+    std::vector<float> samples(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())) /
+                               sizeof(float));
+    int got = SDL_AudioStreamGet(stream.get(), samples.data(),
+                                 static_cast<int>(samples.size() * sizeof(float)));
+    if (got < 0) {
+        return Result::Failure(std::string("the WAV samples cannot be converted: ") +
+                               SDL_GetError());
+    }
+    samples.resize(std::min(static_cast<std::size_t>(got) / sizeof(float),
+                            convertedFrames * format.channels));
+    samples.resize(samples.size() - samples.size() % format.channels);
+    if (samples.empty()) return Result::Failure("the WAV file holds no whole sample frames");
     AudioClipRef clip =
-        AudioClip::FromSamples(std::move(name), std::move(samples), wavFormat.freq, wavFormat.channels);
-    if (!clip) return Result::Failure("the WAV file holds no whole sample frames");
+        AudioClip::FromSamples(std::move(name), std::move(samples), rate, format.channels);
+    if (!clip) return Result::Failure("the WAV samples make no clip");
     return Result::Success(clip);
 }
 

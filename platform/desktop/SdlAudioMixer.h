@@ -43,9 +43,11 @@ public:
     std::unique_ptr<AudioBackend> MakeVoice();
     AudioSource::BackendFactory Factory();
 
-    // The samples of a WAV file (any format SDL reads), as float at the file's own rate and
-    // channel count; the duration follows from the samples. Fails with SDL's reason.
-    static IoResult<AudioClipRef> DecodeWav(std::string name, std::span<const std::byte> bytes);
+    // The samples of a WAV file (any format SDL reads), as float with the file's channel
+    // count, at sampleRate (0: the file's own rate); the duration follows from the samples.
+    // Fails with the reason (SDL's, or a header naming no usable rate or channel count).
+    static IoResult<AudioClipRef> DecodeWav(std::string name, std::span<const std::byte> bytes,
+                                            int sampleRate = 0);
 
     // Mixes the next out.size() / Channels frames of every voice into out (overwriting it).
     void Mix(std::span<float> out);

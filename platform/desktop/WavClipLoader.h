@@ -1,7 +1,7 @@
 #pragma once
-// Reads sound clips from WAV files, one file per clip: <folder>/<name>.wav. SDL reads the file
-// (any format SDL_LoadWAV knows) and converts it to float samples at the mixer's rate, so the
-// mixer only has to interpolate for pitch. The channel count is kept: mono cues stay mono.
+// Reads sound clips from WAV files, one file per clip: <folder>/<name>.wav. The mixer's WAV
+// decoder (any format SDL_LoadWAV knows) converts it to float samples at the mixer's rate, so
+// the mixer only has to interpolate for pitch. The channel count is kept: mono cues stay mono.
 //
 // A missing or unreadable file is reported in one log line that names it, and the clip is
 // not given (AudioClipLibrary then falls back to the facts-only clip, which plays silent).
