@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -47,6 +49,26 @@ private:
     std::unique_ptr<EffectRenderer> previous;
 };
 
+// The pictures of --screenshots: the screen effects and a software-rendered PNG camera, kept
+// while a run takes pictures into one folder.
+class ScreenshotCamera {
+public:
+    ScreenshotCamera() { CpuScreenEffects::AttachTo(camera); }
+
+    // A picture taker for AutoplayRun::screenshot writing folder/<name>.png.
+    std::function<void(const std::string&)> Into(std::filesystem::path folder) {
+        return [this, folder = std::move(folder)](const std::string& name) {
+            if (!camera.Capture(folder / (name + ".png")).empty()) {
+                Log::Error("A screenshot could not be written");
+            }
+        };
+    }
+
+private:
+    CpuScreenEffects effects;
+    PngScreenshot camera;
+};
+
 }  // namespace
 
 int RunHeadless(const CommandLine& options, std::ostream& out) {
@@ -73,18 +95,10 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
             run.games = std::min(run.games, options.games);
             run.totalGames = options.games;
         }
-        std::unique_ptr<CpuScreenEffects> effects;
-        std::unique_ptr<PngScreenshot> camera;
+        std::unique_ptr<ScreenshotCamera> camera;
         if (options.screenshots) {
-            effects = std::make_unique<CpuScreenEffects>();
-            camera = std::make_unique<PngScreenshot>();
-            CpuScreenEffects::AttachTo(*camera);
-            const std::filesystem::path folder(*options.screenshots);
-            run.screenshot = [&camera, folder](const std::string& name) {
-                if (!camera->Capture(folder / (name + ".png")).empty()) {
-                    Log::Error("A screenshot could not be written");
-                }
-            };
+            camera = std::make_unique<ScreenshotCamera>();
+            run.screenshot = camera->Into(*options.screenshots);
         }
         return RunAutoplay(run, out);
     }
@@ -95,19 +109,12 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
         run.level = options.level;
         run.seed = options.seed + static_cast<std::uint64_t>(game);
         run.json = options.json;
-        std::unique_ptr<CpuScreenEffects> effects;
-        std::unique_ptr<PngScreenshot> camera;
+        std::unique_ptr<ScreenshotCamera> camera;
         if (options.screenshots) {
-            effects = std::make_unique<CpuScreenEffects>();
-            camera = std::make_unique<PngScreenshot>();
-            CpuScreenEffects::AttachTo(*camera);
-            const std::filesystem::path folder =
+            camera = std::make_unique<ScreenshotCamera>();
+            run.screenshot = camera->Into(
                 std::filesystem::path(*options.screenshots) /
-                (options.games > 1 ? "game-" + std::to_string(game + 1) : std::string());
-            run.screenshot = [&camera, folder](const std::string& name) {
-                std::string problem = camera->Capture(folder / (name + ".png"));
-                if (!problem.empty()) Log::Error("A screenshot could not be written");
-            };
+                (options.games > 1 ? "game-" + std::to_string(game + 1) : std::string()));
         }
         int one = RunAutoplay(run, out);
         if (one != 0) status = one;
