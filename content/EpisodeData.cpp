@@ -26,6 +26,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "presentation/GameVideoPlayer.h"
+#include "content/DecimalText.h"
 
 namespace velmora {
 namespace {
@@ -47,20 +48,12 @@ T* ComponentAt(GameObject* card, std::initializer_list<std::size_t> path) {
     return object != nullptr ? object->GetComponent<T>() : nullptr;
 }
 
-std::optional<int> ParseIndex(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-    return value;
-}
-
 // An album entry "<key>/<photo index>". The loader has checked the shipped tables; a table
 // made in code can still be wrong, and that must not open the wrong photo.
 bool SplitAlbumEntry(std::string_view entry, std::string_view& key, int& photoIndex) {
     const std::size_t slash = entry.find('/');
     if (slash == std::string_view::npos) return false;
-    const std::optional<int> index = ParseIndex(entry.substr(slash + 1));
+    const std::optional<int> index = ParseWholeInt(entry.substr(slash + 1));
     if (!index || *index < 0) return false;
     key = entry.substr(0, slash);
     photoIndex = *index;
@@ -194,7 +187,7 @@ void EpisodeData::BuildLookups() {
         std::string_view levelText;
         int photoIndex = 0;
         const std::optional<int> levelNumber =
-            SplitAlbumEntry(entry, levelText, photoIndex) ? ParseIndex(levelText) : std::nullopt;
+            SplitAlbumEntry(entry, levelText, photoIndex) ? ParseWholeInt(levelText) : std::nullopt;
         if (!levelNumber) {
             Log::Error("Level photo entry is damaged, it opens nothing");
             continue;

@@ -9,18 +9,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Text.h"
+#include "content/DecimalText.h"
 
 namespace velmora {
 namespace {
-
-// The whole text must be a decimal integer (an optional "-", then digits) that fits an int.
-std::optional<int> ParseScore(std::string_view text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-    return value;
-}
 
 Text* ChildText(GameObject* object, std::size_t index) {
     if (object == nullptr || index >= object->ChildCount()) return nullptr;
@@ -67,7 +59,7 @@ StatisticManager::Rows StatisticManager::ParseRows(std::string_view rawStatistic
         const std::string_view score = entry.substr(colon + 1);
         // The row is listed before its score is read, as the list fills row by row.
         result.rows.push_back(Row{std::string(entry.substr(0, colon)), std::string(score)});
-        const std::optional<int> points = ParseScore(score.substr(0, score.find('/')));
+        const std::optional<int> points = ParseWholeInt(score.substr(0, score.find('/')));
         if (!points) {
             result.damaged = true;
             return result;

@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "content/DecimalText.h"
 
 namespace velmora {
 
@@ -35,18 +36,6 @@ constexpr float fullViewStep = 0.1f;
 // The zones count as arrived within these distances.
 constexpr float zoneOpened = 0.1f;
 constexpr float zoneClosed = 0.01f;
-
-// A decimal integer with an optional sign, spaces around it allowed.
-std::optional<int> ParseDecimal(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-    return value;
-}
 
 std::vector<std::string> Split(std::string_view text, char separator) {
     std::vector<std::string> pieces;
@@ -393,7 +382,7 @@ void AboutGirlManager::CreatePhotos() {
                                                            std::string(SaveManager::photosSuffix));
     const std::size_t colon = record.find(':');
     const std::string_view countText = std::string_view(record).substr(0, colon);
-    const std::optional<int> count = ParseDecimal(countText);
+    const std::optional<int> count = ParseShownInt(countText);
     if (!count) {
         Log::Error("Parsing photos nums is BAD!");
         return;
@@ -422,7 +411,7 @@ void AboutGirlManager::CreatePhotos() {
         elements.push_back(rect);
         SetText(ComponentAt<Text>(card, {1}), texts[0]);
 
-        std::optional<int> flag = i < flags.size() ? ParseDecimal(flags[i]) : std::nullopt;
+        std::optional<int> flag = i < flags.size() ? ParseShownInt(flags[i]) : std::nullopt;
         if (i < flags.size() && !flag) damaged = true;
         const int type = i < ED->photosCardType.size() ? ED->photosCardType[i] : 0;
         if (flag == 1) {
@@ -508,7 +497,7 @@ void AboutGirlManager::SetupLockedCard(GameObject* card, int photoIndex, int typ
 void AboutGirlManager::BuyPhoto(int photoIndex, int cost, const Ref<GameObject>& card) {
     if (!ED || !card) return;
     const std::optional<int> balance =
-        ParseDecimal(objects.coinsCountText ? std::string_view(objects.coinsCountText->text) : "");
+        ParseShownInt(objects.coinsCountText ? std::string_view(objects.coinsCountText->text) : "");
     if (!balance) {
         Log::Error("Error with parse coins");
         return;

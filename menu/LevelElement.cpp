@@ -11,22 +11,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "content/DecimalText.h"
 
 namespace velmora {
 
 namespace {
-
-// A decimal integer with an optional sign, spaces around it allowed.
-std::optional<int> ParseDecimal(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-    return value;
-}
 
 void Call(const std::function<void(bool)>& callout, bool state) {
     if (callout) callout(state);
@@ -66,7 +55,7 @@ void LevelElement::OnFirstFrame() {
     if (gameObject()->ChildCount() > 0) {
         if (Text* label = gameObject()->GetChild(0)->GetComponent<Text>()) label->text = piece;
     }
-    const std::optional<int> number = ParseDecimal(piece);
+    const std::optional<int> number = ParseShownInt(piece);
     if (!number) Log::Error("Level text is INCORRECT!");
     levelNumber = number.value_or(0) - 1;
 }
