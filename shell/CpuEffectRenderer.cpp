@@ -4,9 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <thread>
+#include <memory>
 #include <utility>
 
+#include "platform/core/ParallelPieces.h"
 #include "platform/ui/Material.h"
 #include "platform/ui/PixelBlur.h"
 #include "platform/ui/Texture.h"
@@ -18,62 +19,10 @@ namespace {
 // run of changing sizes (a resized window) cannot pile them up.
 constexpr std::size_t PoolLimit = 8;
 
-// The blur is three box passes each way, which comes close to a Gaussian; the same count as
-// the desktop renderer's window blur, so both blurs look alike.
-constexpr int BoxPasses = 3;
-// Keeps the division below exact (see Divider).
-constexpr int MaxRadius = 2047;
-
 bool HasPixels(const Texture& t) {
     return t.width() > 0 && t.height() > 0 &&
            t.pixels().size() ==
                static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()) * 4;
-}
-
-// ---- Splitting work over the processor's cores --------------------------------------------
-
-int MaxPieces() {
-    static const int pieces =
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
-    return pieces;
-}
-
-// How many pieces [0, count) is cut into when each must hold at least minPiece items: small
-// pictures stay on the calling thread, where starting threads would cost more than they save.
-int PiecesFor(int count, int minPiece) {
-    return std::clamp(count / std::max(minPiece, 1), 1, MaxPieces());
-}
-
-// Runs work(begin, end) for each of pieces slices of [0, count): the first on the calling
-// thread, the others on threads of their own, and returns once all are done. A thread that
-// cannot be started leaves its slice to the calling thread. The slices never overlap, and
-// each output byte is computed the same way whatever the split, so results do not depend on
-// the number of cores.
-template <class Work>
-void RunPieces(int count, int pieces, const Work& work) {
-    auto begin = [&](int piece) {
-        return static_cast<int>(static_cast<long long>(count) * piece / pieces);
-    };
-    // Joined on every way out, a throwing slice on this thread included.
-    struct Threads {
-        std::vector<std::thread> list;
-        ~Threads() {
-            for (std::thread& t : list) t.join();
-        }
-    } threads;
-    threads.list.reserve(static_cast<std::size_t>(pieces > 1 ? pieces - 1 : 0));
-    int inlineFrom = pieces;
-    for (int piece = 1; piece < pieces; ++piece) {
-        try {
-            threads.list.emplace_back(
-                [&work, b = begin(piece), e = begin(piece + 1)] { work(b, e); });
-        } catch (...) {
-            inlineFrom = piece;
-            break;
-        }
-    }
-    work(0, begin(1));
-    for (int piece = inlineFrom; piece < pieces; ++piece) work(begin(piece), begin(piece + 1));
 }
 
 // ---- Bilinear resampling, one output row at a time -----------------------------------------
@@ -204,17 +153,12 @@ private:
     std::vector<Tap> columns, rows;
 };
 
-// Rows per piece of work: enough pixels that a thread is worth starting.
-int MinRows(int width) {
-    return std::max(1, (1 << 16) / std::max(width, 1));
-}
-
 // The picture at width x height.
 std::vector<std::uint8_t> Scaled(const Texture& source, int width, int height) {
     const Resampled picture(source, width, height);
     if (picture.SameSize()) return source.pixels();
     std::vector<std::uint8_t> out(picture.RowBytes() * static_cast<std::size_t>(height));
-    RunPieces(height, PiecesFor(height, MinRows(width)), [&](int begin, int end) {
+    RunPieces(height, PiecesFor(height, MinRowsPerPiece(width)), [&](int begin, int end) {
         Resampled::Reader reader(picture);
         for (int y = begin; y < end; ++y) {
             reader.Fill(y, out.data() + picture.RowBytes() * static_cast<std::size_t>(y));
@@ -223,114 +167,13 @@ std::vector<std::uint8_t> Scaled(const Texture& source, int width, int height) {
     return out;
 }
 
-// ---- The box blur ---------------------------------------------------------------------------
-
-// Rounded division of a window's sum by its size d, (sum + d / 2) / d, as one float
-// multiply-add: far cheaper than a division per byte, and it vectorises with the plain SSE2
-// every x86-64 has (a 32-bit integer multiply does not). It stays exact: sums are below 2^20,
-// so the product is off by at most 3e-5 of a level, while the bias of half a step (0.5 / d)
-// lifts whole quotients clear of that error and keeps every other one below the next whole
-// number (they sit at least 1 / d below it, d at most 4095).
-struct Divider {
-    explicit Divider(int d)
-        : factor(1.0f / static_cast<float>(d)),
-          offset((static_cast<float>(d / 2) + 0.5f) / static_cast<float>(d)) {}
-    std::uint8_t operator()(std::uint32_t sum) const {
-        return static_cast<std::uint8_t>(
-            static_cast<int>(static_cast<float>(static_cast<int>(sum)) * factor + offset));
-    }
-    float factor;
-    float offset;
-};
-
-// One box pass along an RGBA row with a running sum, so the cost does not depend on the
-// radius; the row's ends repeat their last pixel. line is scratch of the row's size.
-void BlurRow(std::uint8_t* row, int width, int radius, const Divider& divide, std::uint8_t* line) {
-    std::memcpy(line, row, static_cast<std::size_t>(width) * 4);
-    std::uint32_t sum[4];
-    for (int c = 0; c < 4; ++c) sum[c] = static_cast<std::uint32_t>(radius + 1) * line[c];
-    for (int i = 1; i <= radius; ++i) {
-        const std::uint8_t* p = line + std::min(i, width - 1) * 4;
-        for (int c = 0; c < 4; ++c) sum[c] += p[c];
-    }
-    const int last = width - 1;
-    for (int x = 0; x < width; ++x) {
-        const std::uint8_t* enter = line + std::min(x + radius + 1, last) * 4;
-        const std::uint8_t* leave = line + std::max(x - radius, 0) * 4;
-        for (int c = 0; c < 4; ++c) {
-            row[x * 4 + c] = divide(sum[c]);
-            sum[c] = sum[c] + enter[c] - leave[c];
-        }
-    }
-}
-
-// One box pass down the columns of bytes [first, last) of every row, from one picture into
-// another of the same size; whole runs of bytes at a time, so memory is read in order and the
-// loop vectorises. sums is scratch of last - first entries.
-void BlurColumns(const std::uint8_t* from, std::uint8_t* to, std::size_t rowBytes, int height,
-                 std::size_t first, std::size_t last, int radius, const Divider& divide,
-                 std::uint32_t* sums) {
-    const std::size_t n = last - first;
-    auto rowOf = [&](int y) { return from + static_cast<std::size_t>(y) * rowBytes + first; };
-    const std::uint8_t* top = rowOf(0);
-    for (std::size_t k = 0; k < n; ++k) sums[k] = static_cast<std::uint32_t>(radius + 1) * top[k];
-    for (int i = 1; i <= radius; ++i) {
-        const std::uint8_t* p = rowOf(std::min(i, height - 1));
-        for (std::size_t k = 0; k < n; ++k) sums[k] += p[k];
-    }
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* out = to + static_cast<std::size_t>(y) * rowBytes + first;
-        const std::uint8_t* enter = rowOf(std::min(y + radius + 1, height - 1));
-        const std::uint8_t* leave = rowOf(std::max(y - radius, 0));
-        for (std::size_t k = 0; k < n; ++k) {
-            out[k] = divide(sums[k]);
-            sums[k] = sums[k] + enter[k] - leave[k];
-        }
-    }
-}
-
-// The source at width x height, blurred with a box of 2 * radius + 1 pixels, BoxPasses times
-// each way. Rows are resampled and blurred across in slices of rows, then columns are blurred
-// down in slices of columns: two rounds of threads whatever the number of passes, which
-// matters on a busy machine, where each round waits for its slowest thread.
+// The source at width x height, blurred; each worker resamples the rows it blurs.
 std::vector<std::uint8_t> Blurred(const Texture& source, int width, int height, int radius) {
-    static_assert(BoxPasses % 2 == 1, "the result is taken from the second picture");
-    radius = std::min(radius, MaxRadius);
-    const Divider divide(2 * radius + 1);
     const Resampled picture(source, width, height);
-    const std::size_t rowBytes = picture.RowBytes();
-    std::vector<std::uint8_t> across(rowBytes * static_cast<std::size_t>(height));
-    RunPieces(height, PiecesFor(height, MinRows(width)), [&](int begin, int end) {
-        Resampled::Reader reader(picture);
-        std::vector<std::uint8_t> line(rowBytes);
-        for (int y = begin; y < end; ++y) {
-            std::uint8_t* row = across.data() + rowBytes * static_cast<std::size_t>(y);
-            reader.Fill(y, row);
-            for (int pass = 0; pass < BoxPasses; ++pass) {
-                BlurRow(row, width, radius, divide, line.data());
-            }
-        }
+    return BoxBlurred(width, height, radius, [&picture] {
+        auto reader = std::make_shared<Resampled::Reader>(picture);
+        return BlurRowSource([reader](int y, std::uint8_t* row) { reader->Fill(y, row); });
     });
-    // Down the columns the passes go back and forth between two pictures, ending in down;
-    // slices are 64 bytes (a cache line) or a multiple wide, so neighbouring threads share at
-    // most one line a row.
-    std::vector<std::uint8_t> down(across.size());
-    constexpr int line = 64;
-    const int lines = static_cast<int>((rowBytes + line - 1) / line);
-    const int minLines = std::max(1, (1 << 16) / (std::max(height, 1) * line));
-    RunPieces(lines, PiecesFor(lines, minLines), [&](int begin, int end) {
-        const std::size_t first = static_cast<std::size_t>(begin) * line;
-        const std::size_t last = std::min(rowBytes, static_cast<std::size_t>(end) * line);
-        if (first >= last) return;
-        std::vector<std::uint32_t> sums(last - first);
-        std::uint8_t* from = across.data();
-        std::uint8_t* to = down.data();
-        for (int pass = 0; pass < BoxPasses; ++pass) {
-            BlurColumns(from, to, rowBytes, height, first, last, radius, divide, sums.data());
-            std::swap(from, to);
-        }
-    });
-    return down;
 }
 
 // ---- The masked blur's combining pass -------------------------------------------------------
@@ -367,7 +210,7 @@ void Combine(const Texture& source, const Texture& blurred, const Texture* mask,
     const Resampled masks(uniform ? none : *mask, uniform ? 1 : w, uniform ? 1 : h);
     const std::size_t rowBytes = sharp.RowBytes();
     std::vector<std::uint8_t> out(rowBytes * static_cast<std::size_t>(h));
-    RunPieces(h, PiecesFor(h, MinRows(w)), [&](int begin, int end) {
+    RunPieces(h, PiecesFor(h, MinRowsPerPiece(w)), [&](int begin, int end) {
         Resampled::Reader sharpRows(sharp), blurRows(blur), maskRows(masks);
         for (int y = begin; y < end; ++y) {
             std::uint8_t* to = out.data() + rowBytes * static_cast<std::size_t>(y);
