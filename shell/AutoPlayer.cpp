@@ -42,6 +42,8 @@
 #include "shell/MenuScene.h"
 #include "shell/SceneRegistry.h"
 #include "shell/StartupLoadingScreen.h"
+#include "shell/players/GameView.h"
+#include "shell/players/RandomPlayer.h"
 
 namespace velmora {
 namespace {
@@ -161,7 +163,9 @@ AutoPlayer::AutoPlayer(HeadlessRunner& runner, Options options)
     : runner(runner),
       options(options),
       input(std::make_unique<ScriptedInput>(runner)),
-      random(options.seed) {}
+      random(options.seed) {
+    if (!this->options.player) this->options.player = std::make_shared<RandomPlayer>();
+}
 
 AutoPlayer::~AutoPlayer() = default;
 
@@ -274,7 +278,14 @@ bool AutoPlayer::MakeMove(std::string& problem) {
         problem = "no tool can be tapped";
         return false;
     }
-    const GameObject* tool = tools[Pick(tools.size())];
+    // The player model chooses each step among what the screen offers (its index is kept in
+    // range, so a faulty model cannot make the bot tap outside the offer).
+    PlayerModel& player = *options.player;
+    const GameView view = ReadGameView().value_or(GameView{});
+    std::vector<int> toolIds;
+    for (const GameObject* offer : tools) toolIds.push_back(offer->GetComponent<ItemHandler>()->ID);
+    const GameObject* tool =
+        tools[std::min(player.ChooseTool(view, toolIds, random), tools.size() - 1)];
     const ItemHandler* item = tool->GetComponent<ItemHandler>();
     const int toolId = item->ID;
     if (!TapUntil(*tool, [item] { return ItemHandler::currItem.get() == item; })) {
@@ -299,7 +310,10 @@ bool AutoPlayer::MakeMove(std::string& problem) {
         return false;
     }
     const std::vector<BodyPart*> zones = markedZones();
-    BodyPart* zone = zones[Pick(zones.size())];
+    std::vector<int> zoneIds;
+    for (const BodyPart* offer : zones) zoneIds.push_back(offer->ID);
+    BodyPart* zone =
+        zones[std::min(player.ChooseZone(view, toolId, zoneIds, random), zones.size() - 1)];
     const int zoneId = zone->ID;
     if (!TapUntil(*zone->gameObject(), [zone] { return BodyPart::currBodyPart.get() == zone; })) {
         problem = "zone " + std::to_string(zoneId) + " did not take the tap";
@@ -327,7 +341,13 @@ bool AutoPlayer::MakeMove(std::string& problem) {
         return false;
     }
     const std::vector<const GameObject*> buttons = offered();
-    const GameObject* button = buttons[Pick(buttons.size())];
+    std::vector<Power> powers;
+    for (const GameObject* offer : buttons) {
+        const auto& all = PowerBar::single->Buttons;
+        powers.push_back(static_cast<Power>(std::find(all.begin(), all.end(), offer) - all.begin()));
+    }
+    const GameObject* button = buttons[std::min(
+        player.ChoosePower(view, toolId, zoneId, powers, random), buttons.size() - 1)];
     AutoplayMove move;
     move.move = static_cast<int>(moves.size()) + 1;
     move.tool = toolId;
@@ -364,6 +384,7 @@ void AutoPlayer::FinishMove(const std::function<void(const AutoplayMove&)>& onMo
     move.anger = GameManager::GetAnger();
     if (const GameManager* rules = GameManager::single.get()) move.lives = rules->lives;
     moves.push_back(move);
+    if (const auto after = ReadGameView()) options.player->MoveFinished(*after, move.roulette);
     if (onMove) onMove(move);
 }
 
@@ -997,6 +1018,7 @@ int RunMenuFlow(const AutoplayRun& run, std::ostream& out) {
     options.skipOpening = run.skipOpening;
     options.skipMoveVideos = run.skipMoveVideos;
     options.maxFrames = run.maxFrames;
+    options.player = run.player;
     AutoPlayer bot(runner, options);
     MenuFlowOptions flow;
     flow.episode = run.episode;
@@ -1061,6 +1083,7 @@ int RunAutoplay(const AutoplayRun& run, std::ostream& out) {
     options.skipOpening = run.skipOpening;
     options.skipMoveVideos = run.skipMoveVideos;
     options.maxFrames = run.maxFrames;
+    options.player = run.player;
     AutoPlayer bot(runner, options);
     const AutoplayResult result = bot.Play([&](const AutoplayMove& move) {
         out << (run.json ? AutoPlayer::MoveJson(move) : AutoPlayer::MoveLine(move)) << "\n";

@@ -35,6 +35,7 @@ namespace velmora {
 
 class GameObject;
 class HeadlessRunner;
+class PlayerModel;
 class ScriptedInput;
 
 // One move as the game played it.
@@ -122,6 +123,8 @@ public:
         int windowsBeforeMove = 0;
         // Give up after this many frames (at 60 frames a second, about 28 hours of game).
         std::int64_t maxFrames = 6'000'000;
+        // Who chooses each move's tool, zone and intensity; none: uniformly at random.
+        std::shared_ptr<PlayerModel> player;
     };
 
     AutoPlayer(HeadlessRunner& runner, Options options);
@@ -228,6 +231,8 @@ struct AutoplayRun {
     double framesPerSecond = 60;
     // Frames after which a game that has not ended counts as stuck.
     std::int64_t maxFrames = AutoPlayer::Options{}.maxFrames;
+    // Who chooses the moves (shell/players); none: uniformly at random.
+    std::shared_ptr<PlayerModel> player;
     // Called after each move ("move-01", ...) and once the final window has grown in ("final"),
     // with the engine between frames, so a backend can take a picture of the screen.
     std::function<void(const std::string& name)> screenshot;

@@ -1,0 +1,21 @@
+#include "shell/players/PlayerModels.h"
+
+#include "shell/players/GreedyPlayer.h"
+#include "shell/players/PlannerPlayer.h"
+#include "shell/players/RandomPlayer.h"
+
+namespace velmora {
+
+const std::vector<std::string>& PlayerModelNames() {
+    static const std::vector<std::string> names = {"random", "greedy", "planner"};
+    return names;
+}
+
+std::shared_ptr<PlayerModel> MakePlayerModel(std::string_view name, std::uint64_t seed) {
+    if (name == "random") return std::make_shared<RandomPlayer>();
+    if (name == "greedy") return std::make_shared<GreedyPlayer>();
+    if (name == "planner") return std::make_shared<PlannerPlayer>(seed);
+    return nullptr;
+}
+
+}  // namespace velmora
