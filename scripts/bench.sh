@@ -66,6 +66,12 @@ def row_of(program, run):
     if name.startswith("BM_AutoplayWholeGame"):
         return [(name, number(c.get("sim_x_realtime"), "x sim"), "1x (real time)",
                  c.get("sim_x_realtime"), (">=", 1000))]
+    if name.startswith("BM_BalanceGame"):
+        # Each model's share of the balance run: 3,300 games in 3,000 core-seconds.
+        rate = c.get("games_per_second_per_core")
+        needed = 3300 / 3000
+        return [(name, number(rate, " games/s per core"), number(needed, " games/s needed"),
+                 rate / needed if rate is not None else None, (">=", 1))]
     if name.startswith("BM_DecodeAgainstFfmpegCli"):
         return [(name + " vs ffmpeg CLI", number(c.get("ours_fps"), " fps"),
                  number(c.get("ffmpeg_cli_fps"), " fps"), c.get("ratio"), None),
