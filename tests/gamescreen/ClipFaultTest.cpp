@@ -20,11 +20,12 @@ struct FaultCase {
     ClipFaultPlan plan;
 };
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Frames of the simulated 60 fps clock that cover the preparation bound and the fades.
-constexpr int boundFrames =
-    static_cast<int>(GameVideoPlayer::prepareTimeoutSeconds * 60) + 600;
+constexpr int boundFrames = static_cast<int>(GameVideoPlayer::prepareTimeoutSeconds * 60) + 600;
 
 class ClipFaultTest : public GameScreenTest, public ::testing::WithParamInterface<FaultCase> {
 protected:
@@ -78,10 +79,10 @@ TEST_P(ClipFaultTest, BadMoveClipStillEndsTheMoveAndReturnsToALoop) {
     ASSERT_GE(FramesUntil([&] { return black->gameObject()->activeSelf(); }, boundFrames), 0);
     // Whatever it showed during the move, the picture is never the broken clip's.
     EXPECT_NE(video->renderPicture, gamePlayer->targetTexture());
-    EXPECT_GE(FramesUntil([&] { return loopPlayer->clip() == loopClips[2] &&
-                                       loopPlayer->isPlaying(); },
-                          400),
-              0);
+    EXPECT_GE(
+        FramesUntil([&] { return loopPlayer->clip() == loopClips[2] && loopPlayer->isPlaying(); },
+                    400),
+        0);
     EXPECT_EQ(GivenUpReports("move"), 1u);
 }
 
@@ -112,9 +113,9 @@ TEST_P(ClipFaultTest, BadFinalVideoStillOpensTheFinalWindow) {
     StartIdle();
     screen->finalWindowTr->gameObject().SetActive(false);
     UIGameManager::GameResult(GameResultType::DefeatLives);
-    ASSERT_GE(FramesUntil([&] { return screen->finalWindowTr->gameObject().activeSelf(); },
-                          boundFrames),
-              0);
+    ASSERT_GE(
+        FramesUntil([&] { return screen->finalWindowTr->gameObject().activeSelf(); }, boundFrames),
+        0);
     EXPECT_GE(FramesUntil([&] { return BlackOverlayGone(); }, 100), 0);
     EXPECT_EQ(GivenUpReports("loop5"), 1u);
 }

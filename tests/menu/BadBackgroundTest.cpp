@@ -23,7 +23,9 @@ struct BackgroundCase {
     std::optional<ClipFaultPlan> plan;  // none: the clip is missing from the package
 };
 
-void PrintTo(const BackgroundCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BackgroundCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadBackgroundTest : public MenuTest, public ::testing::WithParamInterface<BackgroundCase> {
 protected:
@@ -48,9 +50,8 @@ TEST_P(BadBackgroundTest, MenuIsRevealedWithoutItsBackground) {
     runner.RunFrames(120);  // a fault while playing comes by now
     EXPECT_TRUE(MenuVideoPlayer::HasGivenUp());
     const auto reports = std::count_if(log.Lines().begin(), log.Lines().end(), [](const auto& l) {
-        return l.level == LogLevel::Error &&
-               (l.text.starts_with("Video clip Back1:") ||
-                l.text == "The menu's background clip is missing");
+        return l.level == LogLevel::Error && (l.text.starts_with("Video clip Back1:") ||
+                                              l.text == "The menu's background clip is missing");
     });
     EXPECT_EQ(reports, 1);
 }
@@ -61,7 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BackgroundCase{"BrokenOffMidway", ClipFaultPlan{ClipFault::WhilePlaying, 30}},
                       BackgroundCase{"NeverReady", ClipFaultPlan{ClipFault::NeverReady, 0}},
                       BackgroundCase{"Missing", std::nullopt}),
-    [](const ::testing::TestParamInfo<BackgroundCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BackgroundCase>& info) {
+        return std::string(info.param.name);
+    });
 
 TEST_F(MenuTest, PlayingBackgroundIsNeverGivenUp) {
     MenuScene s = BuildMenuScene();

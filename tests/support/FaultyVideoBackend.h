@@ -18,9 +18,9 @@
 namespace velmora::testing {
 
 enum class ClipFault {
-    AtOpen,      // the first Advance after Prepare reports the error
+    AtOpen,        // the first Advance after Prepare reports the error
     WhilePlaying,  // the error comes once playback reaches the given frame
-    NeverReady,  // preparing never ends and nothing is reported
+    NeverReady,    // preparing never ends and nothing is reported
 };
 
 struct ClipFaultPlan {
@@ -84,7 +84,8 @@ public:
     void SetPlaybackSpeed(float speed) override { inner.SetPlaybackSpeed(speed); }
 
     VideoBackendEvents Advance(double seconds, VideoOutput& output) override {
-        if (plan == nullptr || failed) return failed ? VideoBackendEvents{} : inner.Advance(seconds, output);
+        if (plan == nullptr || failed)
+            return failed ? VideoBackendEvents{} : inner.Advance(seconds, output);
         if (plan->fault == ClipFault::NeverReady) return {};
         if (plan->fault == ClipFault::AtOpen && armed) return Fail(output);
         VideoBackendEvents events = inner.Advance(seconds, output);
