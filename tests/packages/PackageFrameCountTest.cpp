@@ -17,7 +17,8 @@ namespace {
 
 struct CountCase {
     const char* name;
-    bool realClip;  // a 90-frame MP4, or bytes that are no MP4 at all
+    bool realClip;       // a 90-frame MP4, or bytes that are no MP4 at all
+    const char* muxing;  // extra options of the MP4 muxer
     std::int64_t manifestFrames;
     bool opens;
 };
@@ -38,8 +39,8 @@ TEST_P(PackageFrameCountTest, ManifestCountMustMatchTheClipsIndex) {
         }
         const std::string command =
             "ffmpeg -v error -y -f lavfi -i testsrc=size=64x48:rate=30:duration=3 -c:v libx264 "
-            "-pix_fmt yuv420p '" +
-            clip.string() + "'";
+            "-pix_fmt yuv420p " +
+            std::string(c.muxing) + " '" + clip.string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     } else {
         WriteFile(clip, std::string(64, 'v'));
@@ -63,10 +64,15 @@ TEST_P(PackageFrameCountTest, ManifestCountMustMatchTheClipsIndex) {
 
 INSTANTIATE_TEST_SUITE_P(
     Counts, PackageFrameCountTest,
-    ::testing::Values(CountCase{"Matching", true, 90, true},
-                      CountCase{"ABillion", true, 1'000'000'000, false},
-                      CountCase{"OneShort", true, 89, false}, CountCase{"OneOver", true, 91, false},
-                      CountCase{"NotAnMp4LeftToTheDecoder", false, 1'000'000'000, true}),
+    ::testing::Values(CountCase{"Matching", true, "", 90, true},
+                      CountCase{"ABillion", true, "", 1'000'000'000, false},
+                      CountCase{"OneShort", true, "", 89, false},
+                      CountCase{"OneOver", true, "", 91, false},
+                      CountCase{"FragmentedMatching", true, "-movflags frag_keyframe+empty_moov",
+                                90, true},
+                      CountCase{"FragmentedABillion", true, "-movflags frag_keyframe+empty_moov",
+                                1'000'000'000, false},
+                      CountCase{"NotAnMp4LeftToTheDecoder", false, "", 1'000'000'000, true}),
     [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
