@@ -12,6 +12,10 @@ void MenuVideoPlayer::OnCreate() {
     vSource = gameObject()->GetComponent<VideoPlayer>();
 }
 
+void MenuVideoPlayer::OnFrame() {
+    CheckGivenUp();
+}
+
 VideoPlayer* MenuVideoPlayer::Player() {
     return single ? single->vSource.get() : nullptr;
 }

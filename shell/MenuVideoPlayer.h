@@ -41,6 +41,8 @@ public:
 
 protected:
     void OnCreate() override;
+    // A fault is reported in the frame it comes, whether or not anyone waits on the player.
+    void OnFrame() override;
 
 private:
     static VideoPlayer* Player();

@@ -48,12 +48,12 @@ TEST_P(BadBackgroundTest, MenuIsRevealedWithoutItsBackground) {
     ASSERT_TRUE(runner.RunUntil([&] { return !s.overlay->gameObject()->activeSelf(); }, bound));
     EXPECT_EQ(s.overlay->color.a, 0.0f);
     runner.RunFrames(120);  // a fault while playing comes by now
-    EXPECT_TRUE(MenuVideoPlayer::HasGivenUp());
     const auto reports = std::count_if(log.Lines().begin(), log.Lines().end(), [](const auto& l) {
         return l.level == LogLevel::Error && (l.text.starts_with("Video clip Back1:") ||
                                               l.text == "The menu's background clip is missing");
     });
     EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(MenuVideoPlayer::HasGivenUp());
 }
 
 INSTANTIATE_TEST_SUITE_P(
