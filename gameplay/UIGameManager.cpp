@@ -210,7 +210,7 @@ Task UIGameManager::SkipVideo() {
         player->PlayLoopVideo(GameVideoPlayer::firstLoopVideo, true);
     }
     Show(skipButton, false);
-    co_await WaitUntil([this] { return videoPlayer && videoPlayer->isPreparedVLoopSource(); });
+    co_await WaitUntil([this] { return !videoPlayer || videoPlayer->isSettledVLoopSource(); });
     StartCoroutine(BlackScreen::ActionBlackScreen(false));
     ActiveUIElements(true);
     if (GameVideoPlayer* player = videoPlayer.get()) player->SkipFirstVideo();
@@ -240,10 +240,11 @@ Task UIGameManager::TransitionToGameVideo(std::string combination, int newAnger,
     }
     // The previous move's preparation has to be gone before the new one counts.
     co_await WaitUntil([this] { return !videoPlayer || !videoPlayer->isPreparedVSource(); });
-    co_await WaitUntil([this] { return videoPlayer && videoPlayer->isPreparedVSource(); });
+    // A move clip that cannot be played is given up: the move goes on over the held loop.
+    co_await WaitUntil([this] { return !videoPlayer || videoPlayer->isSettledVSource(); });
     StartCoroutine(BlackScreen::ActionBlackScreen(false));
     ShowChangeScore(GameManager::GetLivesCoef(), newAnger);
-    videoPlayer->PlayGameVideo();
+    if (GameVideoPlayer* player = videoPlayer.get()) player->PlayGameVideo();
     Timer::StopTimer();
     Show(currWaveSpeed, false);
 }
@@ -261,7 +262,7 @@ Task UIGameManager::TransitionToLoopVideo(int loopNumber) {
         player->ClearGameVideo();
     }
     if (GameRoulette* strip = roulette.get()) strip->RemoveElements();
-    co_await WaitUntil([this] { return videoPlayer && videoPlayer->isPreparedVLoopSource(); });
+    co_await WaitUntil([this] { return !videoPlayer || videoPlayer->isSettledVLoopSource(); });
     co_await BlackScreen::ActionBlackScreen(false);
     ActiveButtons(true);
     ShowItems(true);
@@ -395,7 +396,7 @@ Task UIGameManager::FinalVideo(GameResultType type) {
         player->PlayFinalVideo(IsWin(type) ? GameVideoPlayer::winVideo
                                            : GameVideoPlayer::defeatVideo);
     }
-    co_await WaitUntil([this] { return videoPlayer && videoPlayer->isPreparedVLoopSource(); });
+    co_await WaitUntil([this] { return !videoPlayer || videoPlayer->isSettledVLoopSource(); });
     co_await BlackScreen::ActionBlackScreen(false);
 }
 

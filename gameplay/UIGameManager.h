@@ -7,7 +7,9 @@
 // The rules decide nothing here: the rule keeper calls in to start each passage and to end the
 // game, and waits on the frame tasks the Invoke operations return. Static operations act on the
 // registered instance. References are scene data and may be left unset: an unset reference is
-// skipped, so a partly built screen still runs its sequences.
+// skipped, so a partly built screen still runs its sequences. A passage that waits for a clip
+// goes on once the clip is ready or the sequencer has given it up (GameVideoPlayer), so a clip
+// that cannot be played never leaves the screen behind the black overlay.
 
 #include <array>
 #include <memory>

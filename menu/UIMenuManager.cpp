@@ -223,8 +223,11 @@ void UIMenuManager::DiscoverMenuPanel() {
 }
 
 Task UIMenuManager::DiscoverMenuPanelAnim() {
-    co_await WaitUntil(
-        [] { return MenuVideoPlayer::IsPlayerPlaying() && MenuVideoPlayer::IsPlayerPrepared(); });
+    // A background that cannot be played is given up rather than keeping the menu hidden.
+    co_await WaitUntil([] {
+        return (MenuVideoPlayer::IsPlayerPlaying() && MenuVideoPlayer::IsPlayerPrepared()) ||
+               MenuVideoPlayer::HasGivenUp();
+    });
     co_await WaitRealtime(0.5f);
     featherAnimState = PlayFeather("Fly");
     // Without the animation (its error is logged by the runtime) the overlay clears at once

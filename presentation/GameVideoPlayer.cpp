@@ -4,6 +4,7 @@
 #include "gameplay/UIGameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/ui/RawImage.h"
@@ -14,6 +15,17 @@ namespace velmora {
 
 void GameVideoPlayer::OnCreate() {
     RegisterSingle(single, this);
+}
+
+void GameVideoPlayer::OnFrame() {
+    // A fault is reported in the frame it comes, whether or not a sequence waits on the player.
+    ReportFault(vSource.get());
+    ReportFault(vLoopSource.get());
+}
+
+void GameVideoPlayer::ReportFault(const VideoPlayer* player) {
+    if (player == nullptr || !player->clip() || player->lastError().empty()) return;
+    if (!badClips.contains(player->clip().get())) GiveUp(*player->clip(), player->lastError());
 }
 
 bool GameVideoPlayer::NearEnd(std::int64_t frame, std::int64_t frameCount) {
@@ -42,7 +54,7 @@ void GameVideoPlayer::SetupVideos(const std::vector<std::string>& names,
 }
 
 Task GameVideoPlayer::FirstVideoEnd() {
-    co_await WaitUntil([this] { return isPreparedVLoopSource(); });
+    co_await WaitUntil([this] { return isSettledVLoopSource(); });
     co_await WaitWhile([this] { return vLoopSource && vLoopSource->isPlaying() && !isSkipFirst; });
     // The opening ended by itself: leave it as a skip would. A skip changes the clip, which
     // stops the opening before isSkipFirst is set, so the skip sequence may run twice.
@@ -82,22 +94,25 @@ void GameVideoPlayer::PlayLoopVideo(const VideoClipRef& vClip, bool isLoop) {
     // stays hidden behind the fade if the clip runs out during it.
     vLoopSource->SetLooping(false);
     vLoopSource->SetTargetAudioSource(aLoopSource.get());
-    vLoopSource->Prepare();
+    if (!IsBad(vClip)) vLoopSource->Prepare();
     StartCoroutine(WaitForVLoopSourcePrepare());
     if (isLoop) StartCoroutine(BlackTransition());
 }
 
 Task GameVideoPlayer::WaitForVLoopSourcePrepare() {
-    co_await WaitUntil([this] { return isPreparedVLoopSource(); });
+    co_await WaitUntil([this] { return isSettledVLoopSource(); });
     if (!vLoopSource) co_return;
+    // A clip given up shows the player's empty picture, not the last clip's.
     ShowPicture(*vLoopSource);
+    if (!isPreparedVLoopSource()) co_return;
     loopHeld = false;
     vLoopSource->Play();
 }
 
 Task GameVideoPlayer::WaitForVSourcePrepare() {
-    co_await WaitUntil([this] { return isPreparedVSource(); });
-    if (!vSource) co_return;
+    co_await WaitUntil([this] { return isSettledVSource(); });
+    // A move without its clip plays over the loop's held picture.
+    if (!isPreparedVSource()) co_return;
     ShowPicture(*vSource);
     vSource->Play();
 }
@@ -139,28 +154,49 @@ void GameVideoPlayer::PrepareGameVideo(const std::string& combination) {
     }
     auto found = videoClips.find(combination);
     if (found == videoClips.end()) {
+        // The player is left without a clip, so the move goes on without a picture rather
+        // than waiting on the last move's clip.
         Log::Error("No video for this combination");
+        vSource->SetClip(nullptr);
         return;
     }
     vSource->SetClip(found->second);
     vSource->SetTargetAudioSource(aSource.get());
-    vSource->Prepare();
+    if (!IsBad(found->second)) vSource->Prepare();
 }
 
 void GameVideoPlayer::PlayGameVideo() {
-    if (vLoopSource) vLoopSource->Prepare();
+    if (vLoopSource && !IsBad(vLoopSource->clip())) vLoopSource->Prepare();
     StartCoroutine(WaitForPlaying());
 }
 
 Task GameVideoPlayer::WaitForPlaying() {
     co_await WaitForVSourcePrepare();
     const std::int64_t endFrame = vSource ? vSource->frameCount() : 0;
+    const VideoClipRef moveClip = vSource ? vSource->clip() : nullptr;
+    StartCoroutine(HoldLoopPictureOnFault(moveClip));
     co_await WaitSeconds(minimumMoveSeconds);
-    while (vSource && !NearEnd(vSource->frame(), endFrame)) co_await NextFrame();
+    while (vSource && vSource->clip() == moveClip && !NearEnd(vSource->frame(), endFrame) &&
+           !isFailedVSource()) {
+        co_await NextFrame();
+    }
+    // The game took the player for something else (the final video): this move is over.
+    if (vSource && vSource->clip() != moveClip) co_return;
     // A clip shorter than the indicators' animation would otherwise start the result check on
     // the score from before the move, while the indicators may still hide their panel.
     co_await WaitWhile([] { return ScoreTransferRunning(); });
     GameManager::CombinationResult();
+}
+
+Task GameVideoPlayer::HoldLoopPictureOnFault(VideoClipRef moveClip) {
+    co_await WaitUntil([this, &moveClip] {
+        return !vSource || vSource->clip() != moveClip || isFailedVSource();
+    });
+    // A clip that broke off midway leaves the loop's held picture on screen, not an empty one.
+    if (vSource && vSource->clip() == moveClip && vLoopSource &&
+        renderPicture == vSource->targetTexture()) {
+        ShowPicture(*vLoopSource);
+    }
 }
 
 bool GameVideoPlayer::ScoreTransferRunning() {
@@ -175,6 +211,44 @@ bool GameVideoPlayer::isPreparedVSource() const {
 
 bool GameVideoPlayer::isPreparedVLoopSource() const {
     return vLoopSource && vLoopSource->isPrepared();
+}
+
+bool GameVideoPlayer::isFailedVSource() {
+    return GivenUp(vSource.get(), gameWatch);
+}
+
+bool GameVideoPlayer::isFailedVLoopSource() {
+    return GivenUp(vLoopSource.get(), loopWatch);
+}
+
+bool GameVideoPlayer::IsBad(const VideoClipRef& clip) const {
+    return clip && badClips.contains(clip.get());
+}
+
+bool GameVideoPlayer::GivenUp(VideoPlayer* player, PrepareWatch& watch) {
+    if (player == nullptr || !player->clip()) return true;
+    const VideoClip& clip = *player->clip();
+    if (badClips.contains(&clip)) return true;
+    if (!player->lastError().empty()) {
+        GiveUp(clip, player->lastError());
+        return true;
+    }
+    if (player->isPrepared()) {
+        watch.clip = nullptr;
+        return false;
+    }
+    // The bound runs from the first time anyone waits on this clip being ready.
+    const double now = Time::RealtimeSinceStartup();
+    if (watch.clip != &clip) watch = {&clip, now};
+    if (now - watch.since < prepareTimeoutSeconds) return false;
+    GiveUp(clip, "Video clip " + clip.name() + ": no picture after " +
+                     std::to_string(static_cast<int>(prepareTimeoutSeconds)) + " s");
+    return true;
+}
+
+void GameVideoPlayer::GiveUp(const VideoClip& clip, const std::string& reason) {
+    badClips.insert(&clip);
+    Log::Error(reason + "; the game goes on without it");
 }
 
 bool GameVideoPlayer::isPlaying() {
@@ -198,17 +272,20 @@ void GameVideoPlayer::PlayFinalVideo(int index) {
     if (vSource) vSource->SetClip(nullptr);
     // The last idle loop's watcher would otherwise restart the final video near its end.
     ++loopIndex;
-    vLoopSource->SetClip(loopVideoClips[static_cast<std::size_t>(index)]);
+    const VideoClipRef& finalClip = loopVideoClips[static_cast<std::size_t>(index)];
+    vLoopSource->SetClip(finalClip);
     vLoopSource->SetLooping(false);
     vLoopSource->SetTargetAudioSource(aLoopSource.get());
-    vLoopSource->Prepare();
+    if (!IsBad(finalClip)) vLoopSource->Prepare();
     StartCoroutine(WaitForVLoopSourcePrepare());
     StartCoroutine(WaitForEnd());
 }
 
 Task GameVideoPlayer::WaitForEnd() {
-    co_await WaitUntil([this] { return !vLoopSource || vLoopSource->isPlaying(); });
-    co_await WaitWhile([this] { return vLoopSource && vLoopSource->isPlaying(); });
+    co_await WaitUntil(
+        [this] { return !vLoopSource || vLoopSource->isPlaying() || isFailedVLoopSource(); });
+    co_await WaitWhile(
+        [this] { return vLoopSource && vLoopSource->isPlaying() && !isFailedVLoopSource(); });
     UIGameManager::ShowFinalWindow();
 }
 

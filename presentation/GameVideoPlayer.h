@@ -8,11 +8,16 @@
 // The game screen decides when to switch (behind the black overlay); the rules decide which
 // loop follows a move and which final video ends the game.
 //
+// A clip that cannot be played (the decoder reports a fault, or it is not ready within
+// prepareTimeoutSeconds of real time) is reported once and given up for the rest of the game:
+// the waits of the sequence go on without it, so the game stays playable without its picture.
+//
 // Loop-player clips by index: 0 opening, 1 first idle loop, 2..4 idle loops by the laughter
 // total's share of the goal, 5 final video of a defeat, 6 final video of a win.
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +48,8 @@ public:
     static constexpr int firstLoopVideo = 1;
     static constexpr int defeatVideo = 5;
     static constexpr int winVideo = 6;
+    // Real seconds a clip may take to become ready before it is given up.
+    static constexpr double prepareTimeoutSeconds = 10.0;
 
     // names: the combination keys; videos: the move clips in the same order (a missing clip
     // takes no name: the i-th present clip goes with the i-th key); loopVideo: the loop-player
@@ -62,6 +69,13 @@ public:
     void ResumeLoopVideo();
     bool isPreparedVSource() const;
     bool isPreparedVLoopSource() const;
+    // Whether the player's clip has been given up (none set, a fault, no picture in time);
+    // reports a newly given-up clip once.
+    bool isFailedVSource();
+    bool isFailedVLoopSource();
+    // Prepared or given up: a sequence waiting on the player goes on.
+    bool isSettledVSource() { return isPreparedVSource() || isFailedVSource(); }
+    bool isSettledVLoopSource() { return isPreparedVLoopSource() || isFailedVLoopSource(); }
     // Whether the game player is playing.
     static bool isPlaying();
     // The game player's clip becomes none.
@@ -95,11 +109,24 @@ public:
     // The loop player has been paused on purpose (a move, a window); the watcher then restarts
     // it without playing it.
     bool loopHeld = false;
+    // The clips given up in this game, never handed to a player again.
+    std::set<const VideoClip*> badClips;
 
 protected:
     void OnCreate() override;
+    void OnFrame() override;
 
 private:
+    void ReportFault(const VideoPlayer* player);
+    // When a player's current clip was first waited for, for the bound on its preparation.
+    struct PrepareWatch {
+        const VideoClip* clip = nullptr;
+        double since = 0;
+    };
+
+    bool GivenUp(VideoPlayer* player, PrepareWatch& watch);
+    void GiveUp(const VideoClip& clip, const std::string& reason);
+    bool IsBad(const VideoClipRef& clip) const;
     // Whether `frame` has reached endFraction of `frameCount`.
     static bool NearEnd(std::int64_t frame, std::int64_t frameCount);
     void ShowPicture(VideoPlayer& player);
@@ -109,8 +136,13 @@ private:
     Task WaitForVSourcePrepare();
     Task WaitForVLoopSourcePrepare();
     Task WaitForPlaying();
+    // Parameter by value: a frame task outlives its caller's arguments.
+    Task HoldLoopPictureOnFault(VideoClipRef moveClip);
     Task BlackTransition();
     Task WaitForEnd();
+
+    PrepareWatch gameWatch;
+    PrepareWatch loopWatch;
 };
 
 }  // namespace velmora

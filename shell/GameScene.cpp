@@ -399,6 +399,9 @@ void BuildTools(GameObject* canvas, const GameSceneData& data, Built& b) {
         button->SetActive(false);
         b.toolButtons.push_back(tap);
     }
+    // The tools show once the opening has been left (the screen controller shows the panel):
+    // a tool tapped during the opening would mark zones that are not there yet.
+    holder->SetActive(false);
     b.inventory = panel->AddComponent<Inventory>();
     b.inventory->selectedSprite = selectedLook;
     b.inventory->normalSprite = normalLook;

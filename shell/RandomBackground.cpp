@@ -35,13 +35,15 @@ Task RandomBackground::ChooseAndPlay() {
         scale.x = -scale.x;
     }
     if (!clips[chosenIndex]) {
-        // Preparing nothing would never end; the log names what to look for.
-        Log::Error("Background clip not found in the content package");
+        // Preparing nothing would never end; the log names what to look for, and the menu is
+        // revealed without its background.
+        MenuVideoPlayer::GiveUp("Background clip not found in the content package");
         co_return;
     }
     MenuVideoPlayer::PrepareVideo(clips[chosenIndex]);
-    co_await WaitUntil([] { return MenuVideoPlayer::IsPlayerPrepared(); });
-    MenuVideoPlayer::PlayVideo();
+    co_await WaitUntil(
+        [] { return MenuVideoPlayer::IsPlayerPrepared() || MenuVideoPlayer::HasGivenUp(); });
+    if (MenuVideoPlayer::IsPlayerPrepared()) MenuVideoPlayer::PlayVideo();
 }
 
 }  // namespace velmora

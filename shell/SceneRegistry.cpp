@@ -1,12 +1,16 @@
 #include "shell/SceneRegistry.h"
 
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "content/EpisodeData.h"
 #include "content/SaveManager.h"
 #include "content/episodes/EpisodeLoader.h"
 #include "content/packages/BundlesDownloadHandler.h"
 #include "content/packages/CachedVideos.h"
+#include "content/packages/PackageLoadingScreen.h"
 #include "gameplay/BodyPart.h"
 #include "gameplay/GameManager.h"
 #include "platform/core/Engine.h"
@@ -26,7 +30,41 @@ class MenuStandIn : public Component {
 protected:
     void OnFirstFrame() override {
         SaveManager::CreateDefaultDatas();
-        if (SceneRegistry::pending) SceneRegistry::LaunchPending();
+        if (!SceneRegistry::pending) return;
+        if (SceneRegistry::pending->waitForPackage) {
+            StartCoroutine(LaunchWhenLoaded());
+        } else {
+            SceneRegistry::LaunchPending();
+        }
+    }
+
+private:
+    Task LaunchWhenLoaded() {
+        const SceneRegistry::GameRequest request = *SceneRegistry::pending;
+        SceneRegistry::pending.reset();
+        Ref<EpisodeData> episode(SceneRegistry::CreateEpisode(request.signature));
+        if (!episode) co_return;
+        // No start-up screen stands here to offer another try: a package that cannot be had
+        // is reported and the game goes on with what it has.
+        // The failure outlives this object should the scene go first.
+        auto failure = std::make_shared<std::string>();
+        PackageLoadingScreen screen;
+        screen.ShowFailure = [failure](const std::string&, const std::string& message,
+                                       std::function<void()>) {
+            *failure = message.empty() ? "unknown failure" : message;
+        };
+        PackageLoadingScreen::Install(std::move(screen));
+        const std::string* failed = failure.get();
+        co_await WaitUntil([failed, &episode] {
+            return !episode || CachedVideos::GirlHasVideos(episode->girlName) || !failed->empty();
+        });
+        PackageLoadingScreen::Install({});
+        if (!episode) co_return;
+        if (!failure->empty()) {
+            Log::Error("The episode's content package could not be had (" + *failure +
+                       "); the game goes on without its clips");
+        }
+        SceneRegistry::Launch(*episode, request);
     }
 };
 
@@ -148,13 +186,20 @@ void SceneRegistry::ClearSceneStatics() {
 bool SceneRegistry::LaunchPending() {
     const GameRequest request = *pending;
     pending.reset();
+    EpisodeData* episode = CreateEpisode(request.signature);
+    return episode != nullptr && Launch(*episode, request);
+}
+
+EpisodeData* SceneRegistry::CreateEpisode(const std::string& signature) {
     // The chosen episode is a root object so that it can be kept across the load.
-    GameObject* card = GameObject::Create("Episode " + request.signature);
-    EpisodeData* episode = EpisodeData::CreateOn(card, request.signature);
-    if (episode == nullptr) {
-        GameObject::Destroy(card);
-        return false;
-    }
+    GameObject* card = GameObject::Create("Episode " + signature);
+    EpisodeData* episode = EpisodeData::CreateOn(card, signature);
+    if (episode == nullptr) GameObject::Destroy(card);
+    return episode;
+}
+
+bool SceneRegistry::Launch(EpisodeData& chosen, const GameRequest& request) {
+    EpisodeData* episode = &chosen;
     if (request.placeholderClips && !CachedVideos::GirlHasVideos(episode->girlName)) {
         GameSceneData::Result data = GameSceneData::Load();
         if (!data.Ok()) {

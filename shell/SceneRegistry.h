@@ -19,6 +19,7 @@
 namespace velmora {
 
 class Engine;
+class EpisodeData;
 struct GameSceneData;
 
 class SceneRegistry {
@@ -42,6 +43,10 @@ public:
         // Give the girl placeholder clips when her content package is not loaded (headless
         // runs without packages).
         bool placeholderClips = true;
+        // Wait for the girl's content package (the package task her episode starts) and play
+        // its clips; placeholders (when asked for) stand in only once it cannot be had. For a
+        // window, whose decoder needs the clips' bytes.
+        bool waitForPackage = false;
     };
     // Asks the menu scene to start this game at its first frame (kept until then).
     static void StartGame(GameRequest request);
@@ -72,6 +77,12 @@ private:
     friend class MenuStandIn;
     // Carries out the pending request; false (logged) when the episode does not load.
     static bool LaunchPending();
+    // The chosen episode on a kept root object (which starts its package task), or null
+    // (logged) when it does not load.
+    static EpisodeData* CreateEpisode(const std::string& signature);
+    // Gives the episode its clips (placeholders when asked for and none are loaded), chooses
+    // the level and loads the game scene.
+    static bool Launch(EpisodeData& episode, const GameRequest& request);
     static inline std::optional<GameRequest> pending;
 };
 

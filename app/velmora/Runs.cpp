@@ -158,10 +158,12 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
             Time::SetTargetFrameRate(settings.targetFrameRate);
             SceneRegistry::RegisterScenes(engine);
             if (options.gameChosen) {
-                // Started past the menu, no package has been loaded: placeholder pictures
-                // stand in for the clips (the menu's start-up loads the real ones).
+                // Started past the menu: the game waits for the episode's package, which the
+                // menu's start-up would have loaded; placeholders stand in only when it cannot
+                // be had.
                 SceneRegistry::StartGame({SceneRegistry::SignatureOf(options.episode),
-                                          options.level - 1, true});
+                                          options.level - 1, true,
+                                          SceneRegistry::PackageTasksRun()});
             }
             engine.LoadScene(SceneRegistry::menuScene);
             window.Run({}, options.frames.value_or(0));

@@ -82,7 +82,7 @@ IoResult<ClipFacts> ClipProbe::Probe(const std::filesystem::path& file) {
 }
 
 void ClipProbe::QuietLibraryLog() {
-    av_log_set_level(AV_LOG_ERROR);
+    av_log_set_level(AV_LOG_FATAL);
 }
 
 }  // namespace velmora

@@ -22,7 +22,7 @@ class ClipProbe {
 public:
     static IoResult<ClipFacts> Probe(const std::filesystem::path& file);
 
-    // Keeps libav's own warnings about odd files off stderr (errors still show); for tools,
+    // Keeps libav's own lines about odd or damaged files off stderr; for tools,
     // whose output is the probe's result. Process-wide; call before probing.
     static void QuietLibraryLog();
 };
