@@ -160,7 +160,14 @@ void SdlTextPainter::Paint(const DrawCommand& command, int screenHeight) {
     // scaled down to nothing on the way in, say), not its words at full size.
     if (label.horizontalOverflow == HorizontalWrapMode::Wrap && width <= 0) return;
     if (label.verticalOverflow == VerticalWrapMode::Truncate && height <= 0) return;
-    std::vector<Line> lines = Layout(label, command.pixelsPerUnit, width);
+    // The words are laid out on the reference canvas, in the label's own units and sizes, and
+    // only then scaled to the screen: where lines break and which lines fit is the same in a
+    // window of any size. Laid out at the screen's rounded sizes, a line that just fits at one
+    // size (font sizes and line heights round differently at each scale) is dropped at another.
+    const float scale = command.pixelsPerUnit > 0 ? command.pixelsPerUnit : 1.0f;
+    const float boxWidth = (maxX - minX) / scale;
+    const float boxHeight = (maxY - minY) / scale;
+    std::vector<Line> lines = Layout(label, 1.0f, static_cast<int>(std::floor(boxWidth + 0.5f)));
 
     std::vector<int> advances;
     int total = 0;
@@ -172,7 +179,8 @@ void SdlTextPainter::Paint(const DrawCommand& command, int screenHeight) {
     if (label.verticalOverflow == VerticalWrapMode::Truncate) {
         // Lines that would stick out below are not drawn, as a truncating label shows.
         int kept = 0, used = 0;
-        while (kept < static_cast<int>(lines.size()) && used + advances[kept] <= height) {
+        while (kept < static_cast<int>(lines.size()) &&
+               static_cast<float>(used + advances[kept]) <= boxHeight + 0.5f) {
             used += advances[kept++];
         }
         if (kept == 0 && !lines.empty()) kept = 1;  // one line always shows
@@ -181,20 +189,24 @@ void SdlTextPainter::Paint(const DrawCommand& command, int screenHeight) {
         total = 0;
         for (int a : advances) total += a;
     }
-    int y = top + static_cast<int>(std::lround((height - total) * TextAnchorFromTop(label.alignment)));
+    const auto toScreen = [scale](float units) { return static_cast<int>(std::lround(units * scale)); };
+    float y = (boxHeight - static_cast<float>(total)) * TextAnchorFromTop(label.alignment);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
-        int x = left + static_cast<int>(
-                           std::lround((width - line.width) * TextAnchorHorizontal(label.alignment)));
+        float x = (boxWidth - static_cast<float>(line.width)) * TextAnchorHorizontal(label.alignment);
         for (const Piece& piece : line.pieces) {
-            if (Rendered* r = Render(piece)) {
+            Piece shown = piece;
+            shown.size = std::max(1, toScreen(static_cast<float>(piece.size)));
+            if (Rendered* r = Render(shown)) {
                 // Runs of a smaller size sit on the line's bottom, near the shared baseline.
-                SDL_Rect to{x, y + (line.height - piece.height), r->width, r->height};
+                SDL_Rect to{left + toScreen(x),
+                            top + toScreen(y + static_cast<float>(line.height - piece.height)),
+                            r->width, r->height};
                 SDL_RenderCopy(renderer, r->texture, nullptr, &to);
             }
-            x += piece.width;
+            x += static_cast<float>(piece.width);
         }
-        y += advances[i];
+        y += static_cast<float>(advances[i]);
     }
 }
 
