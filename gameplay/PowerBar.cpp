@@ -26,6 +26,23 @@ GameObject* Panel() {
     return bar != nullptr && bar->rect != nullptr ? &bar->rect->gameObject() : nullptr;
 }
 
+// The least move along one axis that brings [low, high] within [areaLow, areaHigh]; a span
+// longer than the area keeps to its low end.
+float ShiftInto(float low, float high, float areaLow, float areaHigh) {
+    if (low < areaLow || high - low > areaHigh - areaLow) return areaLow - low;
+    if (high > areaHigh) return areaHigh - high;
+    return 0;
+}
+
+// The world move that brings the panel inside the area, from where it stands.
+Vector3 InsideShift(const RectTransform& panel, const RectTransform* area) {
+    if (area == nullptr) return {};
+    const auto p = panel.GetWorldCorners();
+    const auto a = area->GetWorldCorners();
+    return {ShiftInto(p[0].x, p[2].x, a[0].x, a[2].x), ShiftInto(p[0].y, p[2].y, a[0].y, a[2].y),
+            0};
+}
+
 }  // namespace
 
 void PowerBar::OnCreate() {
@@ -102,6 +119,7 @@ void PowerBar::ShowPanel() {
     if (RectTransformUtility::ScreenPointToWorldPointInRectangle(*parent, screen.XY(), cam,
                                                                  world)) {
         single->rect->SetPosition(world);
+        single->rect->SetPosition(world + InsideShift(*single->rect, single->area));
     }
 }
 

@@ -564,7 +564,11 @@ void BuildPowerPanel(GameObject* canvas, const GameSceneData& data, Built& b) {
     b.pointInfo->horizontalOverflow = HorizontalWrapMode::Overflow;
     // The controller sits at the root, right after the canvas; the panel is complete by the
     // time it is created, which is when it checks the panel's four children.
-    GameObject::Create("PowerBar")->AddComponent<PowerBar>()->rect = b.powerPanel;
+    GameObject* area = Ui("IntensityArea", canvas);
+    Place(area, data.powerAreaPosition, data.powerAreaSize);
+    auto* bar = GameObject::Create("PowerBar")->AddComponent<PowerBar>();
+    bar->rect = b.powerPanel;
+    bar->area = RectTransform::Of(area);
     auto* captions = GameObject::Create("IntensityCaptions")->AddComponent<IntensityCaptions>();
     for (std::size_t i = 0; i < made.size(); ++i) captions->captions[i] = RefOf(made[i]);
 }

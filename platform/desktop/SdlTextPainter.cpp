@@ -12,10 +12,13 @@
 #include "platform/ui/Text.h"
 
 namespace velmora {
+
 namespace {
 
 constexpr const char* FontFolder = "/usr/share/fonts/truetype/dejavu/";
 constexpr std::uint64_t KeepFrames = 120;
+// The share of a label's width kept free when its words are broken into lines.
+constexpr float widthReserve = 0.03f;
 
 std::uint32_t Pack(Color c) {
     auto byte = [](float v) {
@@ -167,7 +170,11 @@ void SdlTextPainter::Paint(const DrawCommand& command, int screenHeight) {
     const float scale = command.pixelsPerUnit > 0 ? command.pixelsPerUnit : 1.0f;
     const float boxWidth = (maxX - minX) / scale;
     const float boxHeight = (maxY - minY) / scale;
-    std::vector<Line> lines = Layout(label, 1.0f, static_cast<int>(std::floor(boxWidth + 0.5f)));
+    // A line drawn at a smaller size comes out a little wider than its reference width scaled
+    // (the glyphs are hinted to whole pixels); lines are broken a little short of the box so
+    // that they still fit it once drawn.
+    const int wrapWidth = static_cast<int>(std::floor(boxWidth * (1 - widthReserve) + 0.5f));
+    std::vector<Line> lines = Layout(label, 1.0f, wrapWidth);
 
     std::vector<int> advances;
     int total = 0;
@@ -193,18 +200,31 @@ void SdlTextPainter::Paint(const DrawCommand& command, int screenHeight) {
     float y = (boxHeight - static_cast<float>(total)) * TextAnchorFromTop(label.alignment);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
-        float x = (boxWidth - static_cast<float>(line.width)) * TextAnchorHorizontal(label.alignment);
+        // The line's runs at the screen's size; it is aligned by the width they come out at.
+        struct Drawn {
+            const Piece* piece;
+            Rendered* rendered;
+            int width;
+        };
+        std::vector<Drawn> drawn;
+        int lineWidth = 0;
         for (const Piece& piece : line.pieces) {
             Piece shown = piece;
             shown.size = std::max(1, toScreen(static_cast<float>(piece.size)));
-            if (Rendered* r = Render(shown)) {
+            shown.width = Measure(shown.text, shown.size, shown.bold);
+            drawn.push_back({&piece, Render(shown), shown.width});
+            lineWidth += shown.width;
+        }
+        int x = left + static_cast<int>(std::lround(static_cast<float>(width - lineWidth) *
+                                                    TextAnchorHorizontal(label.alignment)));
+        for (const Drawn& d : drawn) {
+            if (Rendered* r = d.rendered) {
                 // Runs of a smaller size sit on the line's bottom, near the shared baseline.
-                SDL_Rect to{left + toScreen(x),
-                            top + toScreen(y + static_cast<float>(line.height - piece.height)),
+                SDL_Rect to{x, top + toScreen(y + static_cast<float>(line.height - d.piece->height)),
                             r->width, r->height};
                 SDL_RenderCopy(renderer, r->texture, nullptr, &to);
             }
-            x += static_cast<float>(piece.width);
+            x += d.width;
         }
         y += static_cast<float>(advances[i]);
     }
