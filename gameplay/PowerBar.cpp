@@ -34,13 +34,35 @@ float ShiftInto(float low, float high, float areaLow, float areaHigh) {
     return 0;
 }
 
-// The world move that brings the panel inside the area, from where it stands.
+struct Bounds {
+    Vector2 low{1e30f, 1e30f};
+    Vector2 high{-1e30f, -1e30f};
+};
+
+// The world rectangle the object and its shown children cover: the panel's buttons and its
+// points card reach beyond the panel's own card.
+void Cover(const GameObject& object, Bounds& bounds) {
+    if (const RectTransform* rect = object.GetTransform<RectTransform>()) {
+        for (const Vector3& corner : rect->GetWorldCorners()) {
+            bounds.low = {std::min(bounds.low.x, corner.x), std::min(bounds.low.y, corner.y)};
+            bounds.high = {std::max(bounds.high.x, corner.x), std::max(bounds.high.y, corner.y)};
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        const GameObject* child = object.GetChild(i);
+        if (child != nullptr && child->activeSelf()) Cover(*child, bounds);
+    }
+}
+
+// The world move that brings the panel and what it shows inside the area, from where it
+// stands.
 Vector3 InsideShift(const RectTransform& panel, const RectTransform* area) {
     if (area == nullptr) return {};
-    const auto p = panel.GetWorldCorners();
+    Bounds p;
+    Cover(panel.gameObject(), p);
     const auto a = area->GetWorldCorners();
-    return {ShiftInto(p[0].x, p[2].x, a[0].x, a[2].x), ShiftInto(p[0].y, p[2].y, a[0].y, a[2].y),
-            0};
+    return {ShiftInto(p.low.x, p.high.x, a[0].x, a[2].x),
+            ShiftInto(p.low.y, p.high.y, a[0].y, a[2].y), 0};
 }
 
 }  // namespace

@@ -93,17 +93,28 @@ float Segment(float x, float y, Vector2 a, Vector2 b, float r) {
     const float t = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / (dx * dx + dy * dy), 0.f, 1.f);
     return Length(x - a.x - dx * t, y - a.y - dy * t) - r;
 }
-// A regular star of `points` points about c, outer radius r, inner radius r * inner.
+// A regular star of `points` points about c, outer radius r, inner radius r * inner, one
+// point straight up: the signed distance to its outline, a polygon of straight edges.
 float Star(float x, float y, Vector2 c, float r, int points, float inner) {
     const float pi = std::numbers::pi_v<float>;
-    const float sector = 2 * pi / static_cast<float>(points);
-    float angle = std::atan2(x - c.x, c.y - y);  // 0 straight up
-    angle = std::fmod(angle + 2 * pi + sector / 2, sector) - sector / 2;
-    const float distance = Length(x - c.x, y - c.y);
-    // The star's edge at this angle, between the point (angle 0) and the notch (half sector).
-    const float t = std::fabs(angle) / (sector / 2);
-    const float edge = r * (1 - t) + r * inner * t;
-    return distance - edge;
+    const int corners = points * 2;
+    float nearest = 1e30f;
+    bool inside = false;
+    auto corner = [&](int i) {
+        const float angle = pi * static_cast<float>(i) / static_cast<float>(points);
+        const float radius = i % 2 == 0 ? r : r * inner;
+        return Vector2{c.x + radius * std::sin(angle), c.y - radius * std::cos(angle)};
+    };
+    for (int i = 0; i < corners; ++i) {
+        const Vector2 a = corner(i);
+        const Vector2 b = corner((i + 1) % corners);
+        nearest = std::min(nearest, Segment(x, y, a, b, 0));
+        // Even-odd crossing of a ray to the right.
+        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y)) {
+            inside = !inside;
+        }
+    }
+    return inside ? -nearest : nearest;
 }
 
 Color Shade(Color c, float by) { return Color(c.r * by, c.g * by, c.b * by, c.a); }

@@ -78,6 +78,10 @@ struct ScreenCase {
     int height;
 };
 
+inline void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.languageName << " " << c.width << "x" << c.height;
+}
+
 inline std::string ScreenCaseName(const ::testing::TestParamInfo<ScreenCase>& info) {
     return std::string(info.param.languageName) + "_" + std::to_string(info.param.width) + "x" +
            std::to_string(info.param.height);
@@ -192,6 +196,24 @@ protected:
                 h - static_cast<int>(std::ceil(std::max(low.y, high.y))),
                 static_cast<int>(std::ceil(std::max(low.x, high.x))),
                 h - static_cast<int>(std::floor(std::min(low.y, high.y)))};
+    }
+
+    // Where an object and its shown children lie on the screen, together.
+    static PixelBox CoverOf(const GameObject& object) {
+        PixelBox cover = BoxOf(object);
+        for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+            const GameObject* child = object.GetChild(i);
+            if (child == nullptr || !child->activeSelf()) continue;
+            const PixelBox inner = CoverOf(*child);
+            if (inner.Empty()) continue;
+            if (cover.Empty()) {
+                cover = inner;
+                continue;
+            }
+            cover = {std::min(cover.left, inner.left), std::min(cover.top, inner.top),
+                     std::max(cover.right, inner.right), std::max(cover.bottom, inner.bottom)};
+        }
+        return cover;
     }
 
     // The pixels where two pictures differ by more than tolerance in a channel, as their

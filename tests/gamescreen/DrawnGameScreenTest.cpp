@@ -246,7 +246,7 @@ TEST_P(DrawnGameScreenTest, TheIntensityPanelOfEveryZoneKeepsClearAndHoldsItsTex
             Tap(*zone->gameObject());
             ASSERT_TRUE(StepUntil([&] { return PanelOpenAt(open.get()); }, tapFrames))
                 << "zone " << id << " opened no panel";
-            const PixelBox panel = BoxOf(PowerBar::single->rect->gameObject());
+            const PixelBox panel = CoverOf(PowerBar::single->rect->gameObject());
             for (const auto& [what, object] : keepClear) {
                 ASSERT_NE(object, nullptr) << what;
                 EXPECT_FALSE(panel.Overlaps(BoxOf(*object)))
