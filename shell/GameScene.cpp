@@ -569,6 +569,7 @@ void BuildPowerPanel(GameObject* canvas, const GameSceneData& data, Built& b) {
     auto* bar = GameObject::Create("PowerBar")->AddComponent<PowerBar>();
     bar->rect = b.powerPanel;
     bar->area = RectTransform::Of(area);
+    bar->zoneClearance = data.powerZoneClearance;
     auto* captions = GameObject::Create("IntensityCaptions")->AddComponent<IntensityCaptions>();
     for (std::size_t i = 0; i < made.size(); ++i) captions->captions[i] = RefOf(made[i]);
 }

@@ -108,9 +108,10 @@ bool ReadTools(const Node& root, GameSceneData& out) {
 
 bool ReadPowerArea(const Node& panel, GameSceneData& out) {
     Node area(panel);
-    return panel.Child("area", area) && area.Only({"position", "size"}) &&
+    return panel.Child("area", area) && area.Only({"position", "size", "zoneClearance"}) &&
            area.Pair("position", out.powerAreaPosition, false) &&
-           area.Pair("size", out.powerAreaSize, true);
+           area.Pair("size", out.powerAreaSize, true) &&
+           area.Float("zoneClearance", out.powerZoneClearance, 0, 1000);
 }
 
 bool ReadPowers(const Node& root, GameSceneData& out) {

@@ -83,6 +83,7 @@ struct GameSceneData {
     // panel placed at a zone near the edge of it is moved just inside.
     Vector2 powerAreaPosition{0, 0};
     Vector2 powerAreaSize{1920, 1080};
+    float powerZoneClearance = 0;
 
     // The five bands of the sensitivity wave, slowest first, at one place.
     Box wave;

@@ -253,6 +253,17 @@ TEST_P(DrawnGameScreenTest, TheIntensityPanelOfEveryZoneKeepsClearAndHoldsItsTex
                     << "zone " << id << ": the panel " << panel << " covers " << what << " "
                     << BoxOf(*object);
             }
+            // A second tap on the zone closes it: no intensity button lies over the zone.
+            const Vector2 point = AutoPlayer::ScreenPointOf(*zone->gameObject());
+            const PixelBox tapped{static_cast<int>(point.x), Screen::height() - static_cast<int>(point.y),
+                                  static_cast<int>(point.x) + 1,
+                                  Screen::height() - static_cast<int>(point.y) + 1};
+            for (GameObject* button : PowerBar::single->Buttons) {
+                if (Shown(button)) {
+                    EXPECT_FALSE(BoxOf(*button).Overlaps(tapped))
+                        << "zone " << id << ": " << button->name() << " lies over the zone";
+                }
+            }
             const PixelBox screenBox{0, 0, Screen::width(), Screen::height()};
             EXPECT_TRUE(screenBox.Contains(panel, 0)) << "zone " << id << ": " << panel;
             const std::vector<Text*> labels =
