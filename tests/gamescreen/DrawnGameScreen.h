@@ -239,18 +239,25 @@ protected:
         return found.Empty() ? PixelBox{} : found;
     }
 
-    // Where a label's words are drawn: the pixels that change when its text is cleared, with
-    // the label set to draw every line (so that a line its box drops shows where it would lie).
-    PixelBox InkOf(Text& label) {
+    // How a label is drawn: where its words lie (the pixels that change when its text is
+    // cleared, with the label set to draw every line, so that a line its box drops shows where
+    // it would lie), and whether its box drops a line (it draws differently set to draw every
+    // line).
+    struct LabelDrawing {
+        PixelBox ink;
+        PixelBox dropped;
+    };
+    LabelDrawing DrawingOf(Text& label) {
         const VerticalWrapMode mode = label.verticalOverflow;
         const std::string words = label.text;
+        const Shot asSet = Take();
         label.verticalOverflow = VerticalWrapMode::Overflow;
-        const Shot with = Take();
+        const Shot everyLine = Take();
         label.text.clear();
         const Shot without = Take();
         label.text = words;
         label.verticalOverflow = mode;
-        return Differing(with, without, 40);
+        return {Differing(everyLine, without, 40), Differing(asSet, everyLine, 40)};
     }
 
     std::unique_ptr<PreferenceStore> previousStore;

@@ -86,16 +86,19 @@ protected:
         window->transform().localScale = Vector3(1, 1, 1);
     }
 
-    // Every line of the label lies inside its box (a pixel of slack for smoothing).
+    // Every line of the label shows, inside its box (a pixel of slack for smoothing).
     void ExpectInside(Text* label, const std::string& what) {
         ASSERT_NE(label, nullptr) << what;
         ASSERT_TRUE(Shown(label->gameObject())) << what;
         if (label->text.empty()) return;
         const PixelBox box = BoxOf(*label->gameObject());
-        const PixelBox ink = InkOf(*label);
-        EXPECT_FALSE(ink.Empty()) << what << ": \"" << label->text << "\" draws nothing";
-        EXPECT_TRUE(box.Contains(ink, 1)) << what << ": \"" << label->text << "\" is drawn at "
-                                          << ink << ", its box is " << box;
+        const LabelDrawing drawing = DrawingOf(*label);
+        EXPECT_FALSE(drawing.ink.Empty()) << what << ": \"" << label->text << "\" draws nothing";
+        EXPECT_TRUE(box.Contains(drawing.ink, 1))
+            << what << ": \"" << label->text << "\" is drawn at " << drawing.ink
+            << ", its box is " << box;
+        EXPECT_TRUE(drawing.dropped.Empty())
+            << what << ": \"" << label->text << "\" drops the line at " << drawing.dropped;
     }
 
     void ExpectWindowTextsInside(GameObject* root, const std::string& window) {
