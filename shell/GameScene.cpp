@@ -562,10 +562,10 @@ void BuildPowerPanel(GameObject* canvas, const GameSceneData& data, Built& b) {
                            {valuesWidth, line * 2}, card.textColor, card.fontSize,
                            TextAnchor::MiddleLeft);
     b.pointInfo->horizontalOverflow = HorizontalWrapMode::Overflow;
-    // The controller sits at the root, right after the canvas; the panel is complete by the
-    // time it is created, which is when it checks the panel's four children.
     GameObject* area = Ui("IntensityArea", canvas);
     Place(area, data.powerAreaPosition, data.powerAreaSize);
+    // The controller sits at the root, right after the canvas; the panel is complete by the
+    // time it is created, which is when it checks the panel's four children.
     auto* bar = GameObject::Create("PowerBar")->AddComponent<PowerBar>();
     bar->rect = b.powerPanel;
     bar->area = RectTransform::Of(area);
