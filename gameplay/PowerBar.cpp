@@ -11,6 +11,7 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
+#include "presentation/PanelPlacement.h"
 
 namespace velmora {
 
@@ -24,6 +25,39 @@ constexpr Vector2 offScreen{-2000, -2000};
 GameObject* Panel() {
     PowerBar* bar = PowerBar::single.get();
     return bar != nullptr && bar->rect != nullptr ? &bar->rect->gameObject() : nullptr;
+}
+
+// The world rectangle the object and its shown children cover: the panel's buttons and its
+// points card reach beyond the panel's own card.
+void Cover(const GameObject& object, panel_placement::Box& box) {
+    if (const RectTransform* rect = object.GetTransform<RectTransform>()) {
+        for (const Vector3& corner : rect->GetWorldCorners()) {
+            box.low = {std::min(box.low.x, corner.x), std::min(box.low.y, corner.y)};
+            box.high = {std::max(box.high.x, corner.x), std::max(box.high.y, corner.y)};
+        }
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        const GameObject* child = object.GetChild(i);
+        if (child != nullptr && child->activeSelf()) Cover(*child, box);
+    }
+}
+
+// The world move that brings the panel, placed at the zone, inside its area and off the zone's
+// mark.
+Vector3 PlacementShift(const PowerBar& bar, Vector3 zone) {
+    if (bar.area == nullptr) return {};
+    panel_placement::Box panel{{1e30f, 1e30f}, {-1e30f, -1e30f}};
+    Cover(bar.rect->gameObject(), panel);
+    const auto corners = bar.area->GetWorldCorners();
+    const panel_placement::Box area{corners[0].XY(), corners[2].XY()};
+    // The area's world size over its own size: world units per unit of the panel's layout.
+    const float unit = bar.area->size().x > 0 ? (corners[2].x - corners[0].x) / bar.area->size().x
+                                              : 0;
+    const float clear = bar.zoneClearance * unit;
+    const panel_placement::Box mark{{zone.x - clear, zone.y - clear},
+                                    {zone.x + clear, zone.y + clear}};
+    const Vector2 shift = panel_placement::Shift(panel, area, mark);
+    return {shift.x, shift.y, 0};
 }
 
 }  // namespace
@@ -102,6 +136,7 @@ void PowerBar::ShowPanel() {
     if (RectTransformUtility::ScreenPointToWorldPointInRectangle(*parent, screen.XY(), cam,
                                                                  world)) {
         single->rect->SetPosition(world);
+        single->rect->SetPosition(world + PlacementShift(*single, world));
     }
 }
 

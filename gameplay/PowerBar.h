@@ -34,6 +34,12 @@ public:
 
     // The panel (scene data).
     RectTransform* rect = nullptr;
+    // Where the open panel may lie (scene data, optional): a panel that would stick out of it
+    // at its zone is moved by the least that brings it inside, so that it never covers what
+    // lies around that area; moved up or down, it keeps clear of the square of half side
+    // zoneClearance (in the area's units) about the zone, where the player's mark is.
+    RectTransform* area = nullptr;
+    float zoneClearance = 0;
     // Children 0 to 2 of the panel, taken on creation.
     std::vector<GameObject*> Buttons;
     // Tool-zone key -> the intensities the episode offers for it.

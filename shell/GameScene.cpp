@@ -50,6 +50,7 @@
 #include "presentation/ProgressBar.h"
 #include "gameplay/Timer.h"
 #include "shell/AdManager.h"
+#include "shell/GamePlaceholderPictures.h"
 #include "shell/SceneBuilding.h"
 #include "shell/SceneManager.h"
 
@@ -260,14 +261,18 @@ void BuildRoulette(GameObject* canvas, const GameSceneData& data, Built& b) {
 void BuildTimer(GameObject* canvas, const GameSceneData& data) {
     GameObject* holder = Ui("Timer", canvas);
     Place(holder, data.timerRing.position, data.timerRing.size);
+    // Frame and ring carry their looks in their pictures, painted whole, so that the timer's
+    // colour (clear while it is hidden, white while it counts, fading while it blinks) shows
+    // or hides all of it, rim included.
     GameObject* frameObject = Ui("Frame", holder);
     Stretch(frameObject);
-    Image* frame =
-        Shaped(Fill(frameObject, data.timerFrameColor, "timer_frame"), data.timerRing.style);
+    Image* frame = Fill(frameObject, Color::White().WithAlpha(0));
+    frame->sprite = WholePicture(
+        game_pictures::TimerFrame(data.timerFrameColor, data.timerRing.style.rimColor));
     GameObject* ringObject = Ui("Ring", holder);
     Stretch(ringObject);
-    Image* ring = Fill(ringObject, data.timerRing.color, "timer_ring");
-    ring->cornerRadius = data.timerRing.style.cornerRadius;  // the frame alone carries the rim
+    Image* ring = Fill(ringObject, Color::White().WithAlpha(0));
+    ring->sprite = WholePicture(game_pictures::TimerRing(data.timerRing.color));
     ring->type = ImageType::Filled;
     ring->fillMethod = FillMethod::Radial360;
     frame->raycastTarget = false;
@@ -350,6 +355,9 @@ void BuildTools(GameObject* canvas, const GameSceneData& data, Built& b) {
     Place(panel, data.toolPanelPosition, {data.toolButtonSize.x, data.toolButtonSize.y});
     GameObject* holder = Ui("Holder", panel);
     Stretch(holder);
+    // Hidden through the opening video, like the zones; the screen shows it when the game
+    // starts.
+    holder->SetActive(false);
     // The button's face carries its look in its picture (the panels' colour, or the accent
     // once selected), so the face itself is untinted.
     auto normalLook = WholePicture(Flat("tool_normal", data.toolColor));
@@ -446,8 +454,9 @@ private:
 constexpr int captionRowLines = 2;
 // The caption column's width, in button widths.
 constexpr float captionColumnWidth = 2.2f;
-// A line of the text face is this many times its size tall.
-constexpr float lineHeight = 1.164f;
+// A line of the text face is some 1.16 times its size tall, a little more once its ascent and
+// descent are rounded up to whole pixels; boxes of this many sizes a line hold every line.
+constexpr float lineHeight = 1.25f;
 // The gap between a caption and its value, and the card's margin around the rows.
 constexpr float tableGap = 10;
 
@@ -556,9 +565,14 @@ void BuildPowerPanel(GameObject* canvas, const GameSceneData& data, Built& b) {
                            {valuesWidth, line * 2}, card.textColor, card.fontSize,
                            TextAnchor::MiddleLeft);
     b.pointInfo->horizontalOverflow = HorizontalWrapMode::Overflow;
+    GameObject* area = Ui("IntensityArea", canvas);
+    Place(area, data.powerAreaPosition, data.powerAreaSize);
     // The controller sits at the root, right after the canvas; the panel is complete by the
     // time it is created, which is when it checks the panel's four children.
-    GameObject::Create("PowerBar")->AddComponent<PowerBar>()->rect = b.powerPanel;
+    auto* bar = GameObject::Create("PowerBar")->AddComponent<PowerBar>();
+    bar->rect = b.powerPanel;
+    bar->area = RectTransform::Of(area);
+    bar->zoneClearance = data.powerZoneClearance;
     auto* captions = GameObject::Create("IntensityCaptions")->AddComponent<IntensityCaptions>();
     for (std::size_t i = 0; i < made.size(); ++i) captions->captions[i] = RefOf(made[i]);
 }
@@ -602,6 +616,11 @@ void BuildCanvasTop(GameObject* canvas, const GameSceneData& data, Built& b) {
 
     // Over the final window: after a win its replay button offers the advertisement.
     b.adsWindow = MakeWindow("AdsWindow", canvas, data.adsWindow);
+    // It opens over the running game and over the final window: a backing of the dimming's
+    // colour keeps what lies under it from showing through its card, and takes the taps
+    // beside the card.
+    Fill(b.adsWindow.root, data.dimmingColor);
+    BlockZones(b.adsWindow.root);
     {
         Box picture = data.adsWindow.card;
         picture.position = {0, data.adsWindow.card.size.y * 0.25f};
@@ -737,11 +756,34 @@ GameVideoPlayer* BuildVideo(const GameSceneData& data, Built& b) {
     return video;
 }
 
+// The hatched areas show hatching: each area's picture is stripes over the whole strip, which
+// its fill crops to the area's length, so the stripes keep their spacing on every area. The
+// area's colour (the layout's, or the highlight once used) tints them.
+Prefab Hatched(Prefab area, const std::string& name, Vector2 stripSize) {
+    const auto texture = game_pictures::Hatching(
+        name, std::max(1, static_cast<int>(std::lround(stripSize.x))),
+        std::max(1, static_cast<int>(std::lround(stripSize.y))), Color::White());
+    auto build = area.build;
+    area.build = [build, texture](GameObject& root) {
+        if (build) build(root);
+        if (Image* image = root.GetComponent<Image>()) image->sprite = WholePicture(texture);
+    };
+    return area;
+}
+
+void HatchAreas(HatchedAreas& areas, const IndicatorLayout& indicators) {
+    areas.scoreAreaPref =
+        Hatched(areas.scoreAreaPref, "hatching_score", indicators.scoreBar.StripSize());
+    areas.angerAreaPref =
+        Hatched(areas.angerAreaPref, "hatching_anger", indicators.angerBar.StripSize());
+}
+
 void BuildScreen(GameVideoPlayer* video, const IndicatorLayout& indicators, Built& b) {
     GameObject* object = GameObject::Create("GameScreen");
     auto* ui = object->AddComponent<UIGameManager>();
     auto* areas = object->AddComponent<HatchedAreas>();
     IndicatorPanel::WireAreas(*areas, *b.indicators, indicators);
+    HatchAreas(*areas, indicators);
     b.indicators->roulette = ProgressBar::RouletteLink::To(b.roulette);
 
     ui->exitQuestionLabel = RefOf(b.exitQuestion.root);
@@ -777,13 +819,14 @@ void BuildScreen(GameVideoPlayer* video, const IndicatorLayout& indicators, Buil
     ui->angerHardText = RefOf(b.powerInfos[2]);
     ui->pointCharactersText = RefOf(b.pointInfo);
     ui->skipAdButton = RefOf(b.adsWindow.decline.button);
-    static const char* const results[5] = {"result_defeat_lives", "result_defeat_timer",
-                                           "result_defeat_sens", "result_win", "result_win_hard"};
+    const Vector2 resultSize = RectTransform::Of(b.finalPicture->gameObject())->size();
     for (std::size_t i = 0; i < ui->finalResultSprts.size(); ++i) {
-        ui->finalResultSprts[i] = std::make_shared<Sprite>(results[i], Vector2(420, 300));
+        ui->finalResultSprts[i] =
+            game_pictures::ResultPicture(static_cast<GameResultType>(i), resultSize);
     }
-    ui->firstAdsSprite = std::make_shared<Sprite>("ads_first", Vector2(450, 220));
-    ui->adsSprite = std::make_shared<Sprite>("ads", Vector2(450, 220));
+    const Vector2 adsSize = RectTransform::Of(b.adsPicture->gameObject())->size();
+    ui->firstAdsSprite = game_pictures::AdsPicture(true, adsSize);
+    ui->adsSprite = game_pictures::AdsPicture(false, adsSize);
     ui->roulette = RefOf(b.roulette);
     ui->videoPlayer = RefOf(video);
     ui->progressBar = RefOf(b.indicators);

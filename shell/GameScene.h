@@ -21,10 +21,11 @@
 //                                    and the fourth child: the info texts' captions and the
 //                                    zone's points card; the panel's own picture is the card
 //                                    behind the info rows
+//     IntensityArea                  where the open intensity panel may lie (no picture)
 //     SkipButton, SkipVideoButton
 //     LockOverlap                    blocks taps while the bars are checked
 //     Dimming                        behind the exit question
-//     ExitQuestion, Blur, FinalWindow, AdsWindow
+//     ExitQuestion, Blur, FinalWindow, AdsWindow (its own backing dims what lies under it)
 //     BlackOverlay, TransitionOverlay
 //   PowerBar                         the intensity panel's controller
 //   IntensityCaptions                the captions' words from the localized text tables

@@ -106,10 +106,18 @@ bool ReadTools(const Node& root, GameSceneData& out) {
            ReadLabel(root, "menuButton", out.menuButton);
 }
 
+bool ReadPowerArea(const Node& panel, GameSceneData& out) {
+    Node area(panel);
+    return panel.Child("area", area) && area.Only({"position", "size", "zoneClearance"}) &&
+           area.Pair("position", out.powerAreaPosition, false) &&
+           area.Pair("size", out.powerAreaSize, true) &&
+           area.Float("zoneClearance", out.powerZoneClearance, 0, 1000);
+}
+
 bool ReadPowers(const Node& root, GameSceneData& out) {
     Node panel(root);
     if (!root.Child("intensityPanel", panel) ||
-        !panel.Only({"offsets", "button", "infoSize", "infoOffset", "pointInfo"})) {
+        !panel.Only({"offsets", "button", "infoSize", "infoOffset", "pointInfo", "area"})) {
         return false;
     }
     if (!panel.Raw().contains("offsets")) return panel.Fail("offsets", "is missing");
@@ -126,7 +134,7 @@ bool ReadPowers(const Node& root, GameSceneData& out) {
     return ReadLabel(panel, "button", out.powerButton, false) &&
            panel.Pair("infoSize", out.powerInfoSize, true) &&
            panel.Float("infoOffset", out.powerInfoOffset, -2000, 2000) &&
-           ReadLabel(panel, "pointInfo", out.powerPointInfo);
+           ReadLabel(panel, "pointInfo", out.powerPointInfo) && ReadPowerArea(panel, out);
 }
 
 bool ReadWave(const Node& root, GameSceneData& out) {

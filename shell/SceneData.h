@@ -79,6 +79,11 @@ struct GameSceneData {
     Vector2 powerInfoSize{240, 90};
     float powerInfoOffset = -90;
     Label powerPointInfo;
+    // Where the open panel may lie (clear of the roulette, the tools and the indicators): a
+    // panel placed at a zone near the edge of it is moved just inside.
+    Vector2 powerAreaPosition{0, 0};
+    Vector2 powerAreaSize{1920, 1080};
+    float powerZoneClearance = 0;
 
     // The five bands of the sensitivity wave, slowest first, at one place.
     Box wave;

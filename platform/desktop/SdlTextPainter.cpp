@@ -12,10 +12,13 @@
 #include "platform/ui/Text.h"
 
 namespace velmora {
+
 namespace {
 
 constexpr const char* FontFolder = "/usr/share/fonts/truetype/dejavu/";
 constexpr std::uint64_t KeepFrames = 120;
+// The share of a label's width kept free when its words are broken into lines.
+constexpr float widthReserve = 0.03f;
 
 std::uint32_t Pack(Color c) {
     auto byte = [](float v) {
@@ -160,7 +163,18 @@ void SdlTextPainter::Paint(const DrawCommand& command, int screenHeight) {
     // scaled down to nothing on the way in, say), not its words at full size.
     if (label.horizontalOverflow == HorizontalWrapMode::Wrap && width <= 0) return;
     if (label.verticalOverflow == VerticalWrapMode::Truncate && height <= 0) return;
-    std::vector<Line> lines = Layout(label, command.pixelsPerUnit, width);
+    // The words are laid out on the reference canvas, in the label's own units and sizes, and
+    // only then scaled to the screen: where lines break and which lines fit is the same in a
+    // window of any size. Laid out at the screen's rounded sizes, a line that just fits at one
+    // size (font sizes and line heights round differently at each scale) is dropped at another.
+    const float scale = command.pixelsPerUnit > 0 ? command.pixelsPerUnit : 1.0f;
+    const float boxWidth = (maxX - minX) / scale;
+    const float boxHeight = (maxY - minY) / scale;
+    // A line drawn at a smaller size comes out a little wider than its reference width scaled
+    // (the glyphs are hinted to whole pixels); lines are broken a little short of the box so
+    // that they still fit it once drawn.
+    const int wrapWidth = static_cast<int>(std::floor(boxWidth * (1 - widthReserve) + 0.5f));
+    std::vector<Line> lines = Layout(label, 1.0f, wrapWidth);
 
     std::vector<int> advances;
     int total = 0;
@@ -172,7 +186,8 @@ void SdlTextPainter::Paint(const DrawCommand& command, int screenHeight) {
     if (label.verticalOverflow == VerticalWrapMode::Truncate) {
         // Lines that would stick out below are not drawn, as a truncating label shows.
         int kept = 0, used = 0;
-        while (kept < static_cast<int>(lines.size()) && used + advances[kept] <= height) {
+        while (kept < static_cast<int>(lines.size()) &&
+               static_cast<float>(used + advances[kept]) <= boxHeight + 0.5f) {
             used += advances[kept++];
         }
         if (kept == 0 && !lines.empty()) kept = 1;  // one line always shows
@@ -181,20 +196,37 @@ void SdlTextPainter::Paint(const DrawCommand& command, int screenHeight) {
         total = 0;
         for (int a : advances) total += a;
     }
-    int y = top + static_cast<int>(std::lround((height - total) * TextAnchorFromTop(label.alignment)));
+    const auto toScreen = [scale](float units) { return static_cast<int>(std::lround(units * scale)); };
+    float y = (boxHeight - static_cast<float>(total)) * TextAnchorFromTop(label.alignment);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& line = lines[i];
-        int x = left + static_cast<int>(
-                           std::lround((width - line.width) * TextAnchorHorizontal(label.alignment)));
+        // The line's runs at the screen's size; it is aligned by the width they come out at.
+        struct Drawn {
+            const Piece* piece;
+            Rendered* rendered;
+            int width;
+        };
+        std::vector<Drawn> drawn;
+        int lineWidth = 0;
         for (const Piece& piece : line.pieces) {
-            if (Rendered* r = Render(piece)) {
+            Piece shown = piece;
+            shown.size = std::max(1, toScreen(static_cast<float>(piece.size)));
+            shown.width = Measure(shown.text, shown.size, shown.bold);
+            drawn.push_back({&piece, Render(shown), shown.width});
+            lineWidth += shown.width;
+        }
+        int x = left + static_cast<int>(std::lround(static_cast<float>(width - lineWidth) *
+                                                    TextAnchorHorizontal(label.alignment)));
+        for (const Drawn& d : drawn) {
+            if (Rendered* r = d.rendered) {
                 // Runs of a smaller size sit on the line's bottom, near the shared baseline.
-                SDL_Rect to{x, y + (line.height - piece.height), r->width, r->height};
+                SDL_Rect to{x, top + toScreen(y + static_cast<float>(line.height - d.piece->height)),
+                            r->width, r->height};
                 SDL_RenderCopy(renderer, r->texture, nullptr, &to);
             }
-            x += piece.width;
+            x += d.width;
         }
-        y += advances[i];
+        y += static_cast<float>(advances[i]);
     }
 }
 

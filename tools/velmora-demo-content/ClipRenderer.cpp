@@ -62,9 +62,18 @@ std::string Figure(const std::vector<FigurePoint>& zones) {
             square(p[i].x + dx * t, p[i].y + dy * t, thickness[i], "0xC4BCD4");
         }
     }
-    // The head, one neck length on from the underarms.
+    // The head, one neck length on from the underarms: round, in rows of two pixels, and of
+    // the body's colour, so that it reads as the figure's head and not as a box of its own.
     const double hx = p[4].x + (p[4].x - p[3].x) * 0.8, hy = p[4].y + (p[4].y - p[3].y) * 0.8;
-    square(hx, hy, 24, "0xD8D2E4");
+    constexpr int headRadius = 11;
+    for (int dy = -headRadius; dy < headRadius; dy += 2) {
+        const double middle = dy + 1.0;
+        const int half = static_cast<int>(
+            std::lround(std::sqrt(std::max(0.0, headRadius * headRadius - middle * middle))));
+        if (half <= 0) continue;
+        filter += Box(static_cast<int>(hx) - half, static_cast<int>(hy) + dy, half * 2, 2,
+                      "0xC4BCD4", "fill") + ",";
+    }
     for (const Pixel& zone : p) {
         filter += Box(static_cast<int>(zone.x) - 8, static_cast<int>(zone.y) - 8, 16, 16,
                       "0x1D93BA@0.9", "2") + ",";
