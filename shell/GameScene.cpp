@@ -356,7 +356,7 @@ void BuildTools(GameObject* canvas, const GameSceneData& data, Built& b) {
     GameObject* holder = Ui("Holder", panel);
     Stretch(holder);
     // Hidden through the opening video, like the zones; the screen shows it when the game
-    // starts.
+    // starts (a tool tapped during the opening would mark zones that are not there yet).
     holder->SetActive(false);
     // The button's face carries its look in its picture (the panels' colour, or the accent
     // once selected), so the face itself is untinted.
@@ -407,9 +407,6 @@ void BuildTools(GameObject* canvas, const GameSceneData& data, Built& b) {
         button->SetActive(false);
         b.toolButtons.push_back(tap);
     }
-    // The tools show once the opening has been left (the screen controller shows the panel):
-    // a tool tapped during the opening would mark zones that are not there yet.
-    holder->SetActive(false);
     b.inventory = panel->AddComponent<Inventory>();
     b.inventory->selectedSprite = selectedLook;
     b.inventory->normalSprite = normalLook;
