@@ -1,5 +1,6 @@
 #include "shell/MenuScene.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "content/StatisticManager.h"
 #include "content/localization/LocalizationManager.h"
 #include "content/localization/LocalizationTableLoader.h"
+#include "gameplay/LevelReward.h"
 #include "menu/LangToggle.h"
 #include "menu/LevelElement.h"
 #include "menu/MusicToggle.h"
@@ -208,13 +210,13 @@ const std::vector<std::string_view>& MenuSceneData::ElementNames() {
         "iconMini", "charTitle", "chooseBack", "backButton", "card", "cardTitle", "cardEpisode",
         "avatar", "aboutButton", "table", "whiteZone", "chooseButton", "chosenMark", "lock",
         // Level window (buttons relative to the zone's upper-left corner).
-        "levelsPanel", "levelButton", "levelTitle", "levelDiscription", "levelStart",
-        "levelNotReached", "levelLock",
+        "levelsPanel", "levelButton", "levelTitle", "levelStart", "levelNotReached",
+        "levelReward", "levelLock",
         // Profile and album.
         "sheet", "sheetLine", "personality", "photosHeading", "album", "photoCard", "coins",
         "overlap", "scrollShadow", "fullViewBack", "fullView",
         // User guide.
-        "guidePanel", "guideTitle", "guidePicture", "guideText1", "guideText2", "guideText3",
+        "guideBackdrop", "guidePanel", "guideTitle", "guidePicture", "guideText1", "guideText2", "guideText3",
         "guideHighlight", "guideDot", "guideNext",
         // Windows (lines relative to the window's centre).
         "settingsWindow", "statisticWindow", "infoWindow", "windowTitle", "windowLine",
@@ -559,8 +561,18 @@ GameObject* BuildCard(const MenuSceneData& data, GameObject* list, int index) {
     chooseLabel->fontSize = chooseLook.fontSize;
     chooseLabel->alignment = TextAnchor::MiddleCenter;
     chooseLabel->raycastTarget = false;
-    Image* mark = Box("ChosenMark", choose, data.Get("chosenMark"), "chosen_mark");
+    // The chosen mark takes the label's place while the card's level window is open: the
+    // button's face in the mark's colour with a tick on it.
+    const Element& markLook = data.Get("chosenMark");
+    Image* mark = Box("ChosenMark", choose, markLook);
     mark->raycastTarget = false;
+    GameObject* tick = Ui("Tick", mark->gameObject());
+    const float tickSide = std::min(markLook.size.x, markLook.size.y) - 16;
+    Place(tick, {0, 0}, {tickSide, tickSide});
+    Image* tickImage = Fill(tick, Color::White());
+    tickImage->sprite =
+        placeholder_pictures::TickUnlessDrawn("chosen_tick", {tickSide, tickSide}, markLook.textColor);
+    tickImage->raycastTarget = false;
     mark->gameObject()->transform().localScale = {0, 1, 1};
     ClickSound(chooseButton, false);
 
@@ -660,15 +672,64 @@ void BuildSelection(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     m.backButton = back.button;
 }
 
+// A child of the level zone held at the zone's moving upper-right corner, at the place the
+// data gives it on the whole window: it slides out with the zone and is cut off by the zone's
+// edge while the zone is not fully open.
+RectTransform* AtZoneCorner(GameObject* object, const Element& look, Vector2 panelSize) {
+    RectTransform* rect = RectTransform::Of(object);
+    rect->SetAnchors({1, 1}, {1, 1});
+    rect->SetSizeDelta(look.size);
+    rect->SetAnchoredPosition(
+        {look.position.x - panelSize.x * 0.5f, look.position.y - panelSize.y * 0.5f});
+    return rect;
+}
+
+// What a tap on an open level earns: the coins of its first win, a coin and their number.
+void BuildLevelReward(const MenuSceneData& data, GameObject* note) {
+    const Element& look = data.Get("levelReward");
+    Image* reward = Box("Reward", note, look);
+    reward->raycastTarget = false;
+    // The badge sits under the note's caption, the note's place being the caption's.
+    const Element& noteLook = data.Get("levelNotReached");
+    RectTransform::Of(reward->gameObject())
+        ->SetAnchoredPosition(
+            {look.position.x - noteLook.position.x, look.position.y - noteLook.position.y});
+    const float side = look.size.y - 12;
+    GameObject* coin = Ui("Coin", reward->gameObject());
+    Place(coin, {-look.size.x * 0.5f + 6 + side * 0.5f, 0}, {side, side});
+    Image* coinImage = Fill(coin, Color::White());
+    coinImage->sprite = placeholder_pictures::CoinUnlessDrawn("coin", {side, side});
+    coinImage->raycastTarget = false;
+    GameObject* amount = Ui("Amount", reward->gameObject());
+    RectTransform* amountRect = RectTransform::Of(amount);
+    amountRect->SetAnchors({0, 0}, {1, 1});
+    amountRect->SetOffsetMin({side + 12, 0});
+    amountRect->SetOffsetMax({-6, 0});
+    Text* count = amount->AddComponent<Text>();
+    count->text = std::to_string(levelWinCoins);
+    count->color = look.textColor;
+    count->fontSize = look.fontSize;
+    count->fontStyle = FontStyle::Bold;
+    count->alignment = TextAnchor::MiddleCenter;
+    count->raycastTarget = false;
+}
+
 void BuildLevels(const MenuSceneData& data, Built& b, UIMenuManager& m) {
-    Image* panelFace = Box("LevelsPanel", b.canvas, data.Get("levelsPanel"), "panel");
-    GameObject* panel = panelFace->gameObject();
+    // The window itself draws nothing: its face is the zone's, so that a closed window (the
+    // zone at its hidden offset, no width) shows nothing at all.
+    const Element& panelLook = data.Get("levelsPanel");
+    GameObject* panel = Ui("LevelsPanel", b.canvas);
+    Place(panel, panelLook);
     m.levelsPanel = panel;
 
     // The zone slides open from its closed offset; the buttons lie in its first child, held
-    // at the zone's moving upper-right corner so that they slide out with it.
+    // at the zone's moving upper-right corner so that they slide out with it. The zone cuts
+    // off what lies beyond its edge: while closed, nothing of the window is drawn over the
+    // card beside it or over the main menu.
     GameObject* zone = Ui("LevelZone", panel);
     Stretch(zone, data.levelHideOffset);
+    Shaped(Fill(zone, panelLook.color, "panel"), panelLook)->raycastTarget = false;
+    zone->AddComponent<RectMask2D>();
     m.levelZoneRect = zone;
     GameObject* holder = Ui("Levels", zone);
     RectTransform* holderRect = RectTransform::Of(holder);
@@ -694,9 +755,14 @@ void BuildLevels(const MenuSceneData& data, Built& b, UIMenuManager& m) {
         auto* element = button->AddComponent<LevelElement>();
         element->pickColor = data.levelPickColor;
     }
-    b.labels.Add("levelTitleText", Label("Title", panel, data.Get("levelTitle")));
-    b.labels.Add("levelDiscriptionText",
-                 Label("Discription", panel, data.Get("levelDiscription"), TextAnchor::UpperLeft));
+    GameObject* title = Ui("Title", zone);
+    AtZoneCorner(title, data.Get("levelTitle"), panelLook.size);
+    Text* titleText = title->AddComponent<Text>();
+    titleText->color = data.Get("levelTitle").textColor;
+    titleText->fontSize = data.Get("levelTitle").fontSize;
+    titleText->alignment = TextAnchor::MiddleCenter;
+    titleText->raycastTarget = false;
+    b.labels.Add("levelTitleText", titleText);
 
     LabelledButton start = MakeButton(MenuScene::levelStartName, panel, data.Get("levelStart"));
     b.labels.Add("levelPlay", start.caption);
@@ -705,17 +771,21 @@ void BuildLevels(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     start.object()->SetActive(false);
     m.startButton = start.object();
 
+    // The reward note shows after a tap on an open level not yet won, with what its first
+    // win pays.
     GameObject* notReached = Ui("NotReached", panel);
     Place(notReached, data.Get("levelNotReached"));
     b.labels.Add("levelNotReached", Caption(notReached, "Text", data.Get("levelNotReached")));
+    BuildLevelReward(data, notReached);
     notReached->SetActive(false);
     m.notReachLevelObj = notReached;
 
-    Image* lockNote = Box("LockNote", panel, data.Get("levelLock"), "lock");
-    lockNote->raycastTarget = false;
-    Caption(lockNote->gameObject(), "Text", data.Get("levelLock"))->text = "?";
-    lockNote->gameObject()->SetActive(false);
-    m.lockLevelObj = lockNote->gameObject();
+    // The lock note shows only after a tap on a locked level.
+    GameObject* lockNote = Ui("LockNote", panel);
+    Place(lockNote, data.Get("levelLock"));
+    b.labels.Add("levelDiscriptionText", Caption(lockNote, "Text", data.Get("levelLock")));
+    lockNote->SetActive(false);
+    m.lockLevelObj = lockNote;
 
     using placeholder_pictures::TileLook;
     using placeholder_pictures::TileUnlessDrawn;
@@ -912,19 +982,37 @@ void BuildCoinsAndFullView(const MenuSceneData& data, Built& b, UIMenuManager& m
     m.fullViewImage = full;
 }
 
+// A guide page's text holder: the fades tint every page image white, so a holder shows the
+// backing painted into its picture, never a plain white box.
+Image* GuideTextHolder(const std::string& name, GameObject* page, const Element& look,
+                       Color backing) {
+    GameObject* object = Ui(name, page);
+    Place(object, look);
+    Image* image = Fill(object, look.color);
+    image->sprite = placeholder_pictures::CardUnlessDrawn("guide_" + name + "_back", look.size,
+                                                          backing, 16);
+    return image;
+}
+
 void BuildGuide(const MenuSceneData& data, Built& b, UIMenuManager& m) {
-    Image* panelFace = Box("UserGuidePanel", b.canvas, data.Get("guidePanel"), "panel");
-    GameObject* panel = panelFace->gameObject();
+    // The guide covers the whole screen: the level window and the card behind it are dimmed
+    // away, and only the guide's own panel reads.
+    Image* backdrop = Box("UserGuidePanel", b.canvas, data.Get("guideBackdrop"));
+    Stretch(backdrop->gameObject());
+    GameObject* panel = backdrop->gameObject();
+    Box("Card", panel, data.Get("guidePanel"), "panel")->raycastTarget = false;
     m.userGuidePanel = panel;
     std::vector<Ref<Image>>* parts[guidePages] = {&m.firstGuidePart, &m.secondGuidePart,
                                                   &m.thirdGuidePart, &m.fourGuidePart};
+    const Color titleBacking = Color::Clear();
+    const Color textBacking = data.Get("guideText1").color;
     for (int page = 1; page <= guidePages; ++page) {
         const std::string n = std::to_string(page);
         GameObject* holder = Ui("Page" + n, panel);
         Stretch(holder);
         std::vector<Ref<Image>>& list = *parts[page - 1];
         // Each faded image carries its text; the picture fades with the title.
-        Image* title = Box("Title", holder, data.Get("guideTitle"));
+        Image* title = GuideTextHolder("Title", holder, data.Get("guideTitle"), titleBacking);
         b.labels.Add("instructionTitle" + n + "Text",
                      Caption(title->gameObject(), "Text", data.Get("guideTitle")));
         list.emplace_back(title);
@@ -937,15 +1025,20 @@ void BuildGuide(const MenuSceneData& data, Built& b, UIMenuManager& m) {
         list.emplace_back(picture);
         for (int k = 1; k <= 3; ++k) {
             const std::string look = "guideText" + std::to_string(k);
-            Image* text = Box("Text" + std::to_string(k), holder, data.Get(look));
-            b.labels.Add(
-                "instruction" + n + "Text" + std::to_string(k) + "Text",
-                Caption(text->gameObject(), "Text", data.Get(look), TextAnchor::MiddleLeft));
+            Image* text =
+                GuideTextHolder("Text" + std::to_string(k), holder, data.Get(look), textBacking);
+            Element inset = data.Get(look);
+            Text* label = Caption(text->gameObject(), "Text", inset, TextAnchor::MiddleLeft);
+            // The words keep clear of the backing's rounded edge.
+            RectTransform* labelRect = RectTransform::Of(label->gameObject());
+            labelRect->SetOffsetMin({16, 8});
+            labelRect->SetOffsetMax({-16, -8});
+            b.labels.Add("instruction" + n + "Text" + std::to_string(k) + "Text", label);
             list.emplace_back(text);
         }
         for (const Ref<Image>& image : list) {
             image->raycastTarget = false;
-            image->color = image->color.WithAlpha(0);
+            image->color = Color::White().WithAlpha(0);
             if (Text* label = image->gameObject()->GetComponentInChildren<Text>(true)) {
                 label->color = label->color.WithAlpha(0);
             }
@@ -961,32 +1054,26 @@ void BuildGuide(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     const float firstDot = -data.dotSpacing * (guidePages - 1) * 0.5f;
     for (int page = 0; page < guidePages; ++page) {
         const float offset = firstDot + data.dotSpacing * static_cast<float>(page);
+        Element highlightPlace = highlightLook;
+        highlightPlace.position.x += offset;
         Image* highlight =
-            Box("Highlight" + std::to_string(page + 1), highlights,
-                Element{{highlightLook.position.x + offset, highlightLook.position.y},
-                        highlightLook.size,
-                        highlightLook.color,
-                        highlightLook.textColor,
-                        highlightLook.fontSize});
+            Box("Highlight" + std::to_string(page + 1), highlights, highlightPlace);
         highlight->raycastTarget = false;
         highlight->gameObject()->transform().localScale = {0, 1, 1};
         m.highlights.emplace_back(highlight->gameObject());
-        Image* dot = Box("Dot" + std::to_string(page + 1), dots,
-                         Element{{dotLook.position.x + offset, dotLook.position.y},
-                                 dotLook.size,
-                                 dotLook.color,
-                                 dotLook.textColor,
-                                 dotLook.fontSize},
-                         "dot");
+        // The dot is a ring that stays; its filled centre is what grows for the current page
+        // and shrinks away as the page turns.
+        Element dotPlace = dotLook;
+        dotPlace.position.x += offset;
+        Image* dot = Box("Dot" + std::to_string(page + 1), dots, dotPlace);
         auto* tap = dot->gameObject()->AddComponent<Button>();
         tap->SetTargetGraphic(dot);
         BindMenu(tap, [page](UIMenuManager& menu) { menu.ChangeGuideWindow(page); });
-        // The dot's filled centre is what grows for the current page.
         GameObject* fill = Ui("Fill", dot->gameObject());
-        Stretch(fill);
-        Fill(fill, dotLook.textColor)->raycastTarget = false;
+        Place(fill, {0, 0}, {dotLook.size.x * 0.6f, dotLook.size.y * 0.6f});
+        Shaped(Fill(fill, dotLook.textColor), dotLook)->raycastTarget = false;
         fill->transform().localScale = {0, 1, 1};
-        m.radioCircles.emplace_back(dot->gameObject());
+        m.radioCircles.emplace_back(fill);
     }
 
     const Element& nextLook = data.Get("guideNext");

@@ -269,6 +269,66 @@ std::shared_ptr<Texture> PaintTile(const std::string& name, TileLook look) {
     return canvas.Finish(name);
 }
 
+// A two-position switch as wide as its place: a dim pill track and, over the active half, a
+// light pill that the active caption (in the accent colour) sits on.
+std::shared_ptr<Texture> PaintSwitch(const std::string& name, int w, int h, bool on) {
+    Canvas canvas(w, h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float radius = fh / 2;
+    const Rgb track{0x0B / 255.0f, 0x10 / 255.0f, 0x1C / 255.0f};
+    const Rgb accent{0x1D / 255.0f, 0x93 / 255.0f, 0xBA / 255.0f};
+    canvas.Paint([&](float x, float y) { return RoundedFrame(x, y, fw, fh, radius); }, track, 0.85f);
+    canvas.Paint([&](float x, float y) { return std::fabs(RoundedFrame(x, y, fw, fh, radius)) - 1.5f; },
+                 accent, 1);
+    const float inset = std::max(3.0f, fh * 0.1f);
+    const float half = fw / 2;
+    const float left = on ? inset : half;
+    const float right = on ? half : fw - inset;
+    canvas.Paint(
+        [&](float x, float y) {
+            return RoundedFrame(x - left, y - inset, right - left, fh - 2 * inset, radius - inset);
+        },
+        Rgb{1, 1, 1}, 1);
+    return canvas.Finish(name);
+}
+
+// A rounded card of one colour and opacity, for a backing that a white tint leaves as it is.
+std::shared_ptr<Texture> PaintCard(const std::string& name, int w, int h, Color fill, float radius) {
+    Canvas canvas(w, h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    canvas.Paint([&](float x, float y) { return RoundedFrame(x, y, fw, fh, radius); },
+                 Rgb{fill.r, fill.g, fill.b}, fill.a);
+    return canvas.Finish(name);
+}
+
+// A tick in the given colour on a transparent ground.
+std::shared_ptr<Texture> PaintTick(const std::string& name, int side, Rgb colour) {
+    Canvas canvas(side, side);
+    const float s = static_cast<float>(side);
+    const float stroke = s * 0.09f;
+    canvas.Paint(
+        [&](float x, float y) {
+            return std::min(Capsule(x, y, s * 0.22f, s * 0.52f, s * 0.42f, s * 0.72f, stroke),
+                            Capsule(x, y, s * 0.42f, s * 0.72f, s * 0.80f, s * 0.30f, stroke));
+        },
+        colour, 1);
+    return canvas.Finish(name);
+}
+
+// A gold coin with a darker rim and a raised centre.
+std::shared_ptr<Texture> PaintCoin(const std::string& name, int side) {
+    Canvas canvas(side, side);
+    const float s = static_cast<float>(side), c = s / 2;
+    const Rgb rim{0xC9 / 255.0f, 0x8F / 255.0f, 0x0A / 255.0f};
+    const Rgb face{0xFF / 255.0f, 0xD2 / 255.0f, 0x3A / 255.0f};
+    const Rgb centre{0xFF / 255.0f, 0xEB / 255.0f, 0x04 / 255.0f};
+    canvas.Paint([&](float x, float y) { return Length(x - c, y - c) - s * 0.48f; }, rim, 1);
+    canvas.Paint([&](float x, float y) { return Length(x - c, y - c) - s * 0.40f; }, face, 1);
+    canvas.Paint([&](float x, float y) { return std::fabs(Length(x - c, y - c) - s * 0.26f) - s * 0.03f; },
+                 centre, 1);
+    return canvas.Finish(name);
+}
+
 std::shared_ptr<Sprite> Whole(const std::string& name, const std::shared_ptr<Texture>& texture) {
     return std::make_shared<Sprite>(name, texture,
                                     Rect{0, 0, static_cast<float>(texture->width()),
@@ -329,6 +389,53 @@ std::shared_ptr<Sprite> PortraitUnlessDrawn(const std::string& name, Vector2 siz
 std::shared_ptr<Sprite> TileUnlessDrawn(const std::string& name, Vector2 size, TileLook look) {
     if (HasPictureFile(name)) return std::make_shared<Sprite>(name, size);
     return Whole(name, Tile(name, look));
+}
+
+std::shared_ptr<Sprite> SwitchUnlessDrawn(const std::string& name, Vector2 size, bool on) {
+    if (HasPictureFile(name)) return std::make_shared<Sprite>(name, size);
+    const int w = std::clamp(static_cast<int>(std::lround(size.x)), 8, 1024);
+    const int h = std::clamp(static_cast<int>(std::lround(size.y)), 8, 1024);
+    const std::string key = "switch|" + name + "|" + std::to_string(w) + "x" + std::to_string(h) +
+                            (on ? "|on" : "|off");
+    auto& made = Made();
+    auto found = made.find(key);
+    if (found == made.end()) found = made.emplace(key, PaintSwitch(name, w, h, on)).first;
+    return Whole(name, found->second);
+}
+
+std::shared_ptr<Sprite> TickUnlessDrawn(const std::string& name, Vector2 size, Color colour) {
+    if (HasPictureFile(name)) return std::make_shared<Sprite>(name, size);
+    const int side = std::clamp(static_cast<int>(std::lround(std::min(size.x, size.y))), 8, 512);
+    const std::string key = "tick|" + name + "|" + std::to_string(side);
+    auto& made = Made();
+    auto found = made.find(key);
+    if (found == made.end()) {
+        found = made.emplace(key, PaintTick(name, side, Rgb{colour.r, colour.g, colour.b})).first;
+    }
+    return Whole(name, found->second);
+}
+
+std::shared_ptr<Sprite> CoinUnlessDrawn(const std::string& name, Vector2 size) {
+    if (HasPictureFile(name)) return std::make_shared<Sprite>(name, size);
+    const int side = std::clamp(static_cast<int>(std::lround(std::min(size.x, size.y))), 8, 512);
+    const std::string key = "coin|" + name + "|" + std::to_string(side);
+    auto& made = Made();
+    auto found = made.find(key);
+    if (found == made.end()) found = made.emplace(key, PaintCoin(name, side)).first;
+    return Whole(name, found->second);
+}
+
+std::shared_ptr<Sprite> CardUnlessDrawn(const std::string& name, Vector2 size, Color fill,
+                                        float cornerRadius) {
+    if (HasPictureFile(name)) return std::make_shared<Sprite>(name, size);
+    const int w = std::clamp(static_cast<int>(std::lround(size.x)), 1, 2048);
+    const int h = std::clamp(static_cast<int>(std::lround(size.y)), 1, 2048);
+    const float radius = std::clamp(cornerRadius, 0.0f, static_cast<float>(std::min(w, h)) / 2);
+    const std::string key = "card|" + name + "|" + std::to_string(w) + "x" + std::to_string(h);
+    auto& made = Made();
+    auto found = made.find(key);
+    if (found == made.end()) found = made.emplace(key, PaintCard(name, w, h, fill, radius)).first;
+    return Whole(name, found->second);
 }
 
 }  // namespace velmora::placeholder_pictures
