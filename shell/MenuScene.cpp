@@ -21,6 +21,7 @@
 #include "menu/LangToggle.h"
 #include "menu/LevelElement.h"
 #include "menu/MusicToggle.h"
+#include "menu/PhotoCardFocus.h"
 #include "menu/SnapScrolling.h"
 #include "menu/UIMenuManager.h"
 #include "platform/core/Component.h"
@@ -119,6 +120,34 @@ bool ReadWindowPlaces(const Node& parent, const char* name, MenuSceneData::Windo
            node.Float("firstScale", out.firstScale, 0.01, 1);
 }
 
+// A short text of the scene (a credit line, a reward): a string of at most 200 bytes.
+bool TextAt(const Node& node, const Json& value, const std::string& field, std::string& out) {
+    if (!value.is_string()) return node.Fail(field, "must be a text");
+    out = value.get<std::string>();
+    if (out.size() > 200) return node.Fail(field, "must be at most 200 bytes long");
+    return true;
+}
+
+// The texts the windows show beside the localized ones: the rewards of the six ranks, the
+// developers' contact and the music's credit.
+bool ReadWindowTexts(const Node& windows, MenuSceneData& out) {
+    const Json& raw = windows.Raw();
+    const Json& rewards = raw.contains("rankRewards") ? raw["rankRewards"] : Json();
+    if (!rewards.is_array() || rewards.size() != out.rankRewards.size()) {
+        return windows.Fail("rankRewards", "must be an array of six texts");
+    }
+    for (std::size_t i = 0; i < out.rankRewards.size(); ++i) {
+        if (!TextAt(windows, rewards[i], "rankRewards[" + std::to_string(i) + "]",
+                    out.rankRewards[i])) {
+            return false;
+        }
+    }
+    return TextAt(windows, raw.contains("contacts") ? raw["contacts"] : Json(), "contacts",
+                  out.contacts) &&
+           TextAt(windows, raw.contains("musicCredit") ? raw["musicCredit"] : Json(),
+                  "musicCredit", out.musicCredit);
+}
+
 bool ReadScene(const Node& root, MenuSceneData& out) {
     if (!root.Only({"camera", "blur", "canvas", "elements", "cards", "levels", "profile", "guide",
                     "windows", "feather", "audio", "styles"})) {
@@ -168,8 +197,7 @@ bool ReadScene(const Node& root, MenuSceneData& out) {
     }
     if (!root.Child("profile", profile) ||
         !profile.Only(
-            {"firstZoneOffset", "secondZoneOffset", "thirdZoneOffset", "sheetLineSpacing"}) ||
-        !profile.Pair("firstZoneOffset", out.firstZoneOffset, false) ||
+            {"secondZoneOffset", "thirdZoneOffset", "sheetLineSpacing"}) ||
         !profile.Pair("secondZoneOffset", out.secondZoneOffset, false) ||
         !profile.Pair("thirdZoneOffset", out.thirdZoneOffset, false) ||
         !profile.Float("sheetLineSpacing", out.sheetLineSpacing, 1, 500)) {
@@ -180,11 +208,13 @@ bool ReadScene(const Node& root, MenuSceneData& out) {
         return false;
     }
     if (!root.Child("windows", windows) ||
-        !windows.Only({"settings", "statistic", "info", "lineSpacing"}) ||
+        !windows.Only({"settings", "statistic", "info", "lineSpacing", "rankRewards",
+                       "contacts", "musicCredit"}) ||
         !ReadWindowPlaces(windows, "settings", out.settingsWindow) ||
         !ReadWindowPlaces(windows, "statistic", out.statisticWindow) ||
         !ReadWindowPlaces(windows, "info", out.infoWindow) ||
-        !windows.Float("lineSpacing", out.windowLineSpacing, 1, 500)) {
+        !windows.Float("lineSpacing", out.windowLineSpacing, 1, 500) ||
+        !ReadWindowTexts(windows, out)) {
         return false;
     }
     if (!root.Child("feather", feather) || !feather.Only({"position", "scale"}) ||
@@ -213,15 +243,16 @@ const std::vector<std::string_view>& MenuSceneData::ElementNames() {
         "levelsPanel", "levelButton", "levelTitle", "levelStart", "levelNotReached",
         "levelReward", "levelLock",
         // Profile and album.
-        "sheet", "sheetLine", "personality", "photosHeading", "album", "photoCard", "coins",
+        "tableZone", "sheet", "sheetLine", "personality", "photosHeading", "album", "photoCard", "coins",
         "overlap", "scrollShadow", "fullViewBack", "fullView",
         // User guide.
         "guideBackdrop", "guidePanel", "guideTitle", "guidePicture", "guideText1", "guideText2", "guideText3",
         "guideHighlight", "guideDot", "guideNext",
         // Windows (lines relative to the window's centre).
         "settingsWindow", "statisticWindow", "infoWindow", "windowTitle", "windowLine",
-        "windowClose", "musicToggle", "langToggle", "statisticList", "statisticRow",
-        "statisticAverage",
+        "windowClose", "musicToggle", "langToggle", "rankName", "rankReward", "rankNote",
+        "statisticList", "statisticRow", "statisticAverage", "infoTitle", "infoAbout",
+        "infoLine", "infoFeaturesTitle", "infoFeature",
         // Start-up and overlay.
         "loadingInfo", "blackOverlap"};
     return names;
@@ -542,11 +573,27 @@ GameObject* BuildCard(const MenuSceneData& data, GameObject* list, int index) {
     ClickSound(aboutButton, false);
     BindMenu(aboutButton, [index](UIMenuManager& menu) { menu.OpenAboutMe(index); });
 
+    // The table fills its holder: the profile moves it into its own zone with no offsets from
+    // that zone's edges, and back into the holder the same way.
     GameObject* tableHolder = Ui("TableHolder", body);
-    Stretch(tableHolder);
-    Label("Table", tableHolder, data.Get("table"), TextAnchor::UpperLeft)->lineSpacing = 1.1f;
+    Place(tableHolder, data.Get("table"));
+    GameObject* table = Ui("Table", tableHolder);
+    Stretch(table);
+    Text* tableText = table->AddComponent<Text>();
+    tableText->color = data.Get("table").textColor;
+    tableText->fontSize = data.Get("table").fontSize;
+    tableText->alignment = TextAnchor::UpperLeft;
+    tableText->raycastTarget = false;
+    tableText->lineSpacing = 1.1f;
 
-    Image* white = Box("WhiteZone", card, data.Get("whiteZone"));
+    // The profile fades the strip and gives it back its full opacity: its translucency is in
+    // its picture, so that it comes back as it was rather than solid white.
+    const Element& whiteLook = data.Get("whiteZone");
+    GameObject* whiteObject = Ui("WhiteZone", card);
+    Place(whiteObject, whiteLook);
+    Image* white = Fill(whiteObject, Color::White());
+    white->sprite = placeholder_pictures::CardUnlessDrawn("card_strip", whiteLook.size,
+                                                          whiteLook.color, 0);
     white->raycastTarget = false;
     const Element& chooseLook = data.Get("chooseButton");
     GameObject* choose = Ui("Choose", white->gameObject());
@@ -803,16 +850,21 @@ Prefab PhotoCard(const MenuSceneData& data) {
                       // mirrors itself back so that its picture and texts read the right way.
                       root.transform().localScale.x = -1;
                       RectTransform::Of(&root)->SetSizeDelta(look.size);
-                      Image* face = Fill(&root, Color::White(), "photo_locked");
+                      // A locked card shows a plain card until its photo is unlocked.
+                      Image* face = Fill(&root, Color::White());
+                      face->sprite = placeholder_pictures::CardUnlessDrawn(
+                          "photo_locked", look.size, Color(0.15f, 0.19f, 0.29f, 1), 0);
                       root.AddComponent<Button>()->SetTargetGraphic(face);
                       GameObject* frame = Ui("Frame", &root);
                       Stretch(frame);
                       Fill(frame, look.color)->raycastTarget = false;
+                      // The status line, then a heading of up to two lines.
                       Element line = look;
-                      line.size = {look.size.x - 20, 40};
-                      line.position = {0, look.size.y * 0.5f - 30};
+                      line.size = {look.size.x - 40, 40};
+                      line.position = {0, look.size.y * 0.5f - 40};
                       Label("Status", &root, line);
-                      line.position.y -= 44;
+                      line.size.y = 76;
+                      line.position.y -= 64;
                       Label("Heading", &root, line);
                       GameObject* combination = Ui("Combination", &root);
                       Place(combination, {0, 0}, {look.size.x, 90});
@@ -838,9 +890,13 @@ Prefab PhotoCard(const MenuSceneData& data) {
                       Place(level, {0, -20}, {look.size.x, 80});
                       Caption(level, "LevelText", look);
                       level->SetActive(false);
+                      // The mark of a photo that opens full size once it is unlocked.
                       GameObject* corner = Ui("Corner", &root);
-                      Place(corner, {look.size.x * 0.5f - 24, -look.size.y * 0.5f + 24}, {32, 32});
-                      Fill(corner, look.textColor, "photo_corner")->raycastTarget = false;
+                      Place(corner, {look.size.x * 0.5f - 32, -look.size.y * 0.5f + 32}, {40, 40});
+                      Image* mark = Fill(corner, Color::White());
+                      mark->sprite = placeholder_pictures::ExpandUnlessDrawn("photo_corner", {40, 40});
+                      mark->raycastTarget = false;
+                      root.AddComponent<PhotoCardFocus>();
                   }};
 }
 
@@ -856,16 +912,34 @@ void BuildProfile(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     shadow->raycastTarget = false;
     m.scrollShadowImage = shadow;
 
-    GameObject* first = Ui("FirstZone", info);
-    Stretch(first, data.firstZoneOffset);
-    m.firstZoneRect = first;
+    // The sheet's zone dims the middle of the screen behind the sheet; the left column, where
+    // the folded card and its table stay readable, is left out.
     GameObject* second = Ui("SecondZone", info);
     Stretch(second, data.secondZoneOffset);
-    Fill(second, data.Get("sheet").color, "panel")->raycastTarget = false;
     m.secondZoneRect = second;
+    GameObject* dim = Ui("Dim", second);
+    Stretch(dim);
+    RectTransform::Of(dim)->SetOffsetMin({data.Get("tableZone").position.x +
+                                              data.referenceResolution.x * 0.5f +
+                                              data.Get("card").size.x * 0.5f,
+                                          0});
+    Fill(dim, data.Get("sheet").color)->raycastTarget = false;
     GameObject* third = Ui("ThirdZone", info);
     Stretch(third, data.thirdZoneOffset);
     m.thirdZoneRect = third;
+    // The album's column dims what lies behind the right of the profile (the level window of
+    // the chosen card) as the sheet's zone does on the left; it rides the zone's right edge.
+    GameObject* column = Ui("AlbumColumn", third);
+    RectTransform* columnRect = RectTransform::Of(column);
+    columnRect->SetAnchors({1, 0}, {1, 1});
+    columnRect->SetSizeDelta({-data.thirdZoneOffset.x, 0});
+    columnRect->SetAnchoredPosition({data.thirdZoneOffset.x * 0.5f, 0});
+    Fill(column, data.Get("sheet").color)->raycastTarget = false;
+    // The sensitivity table's place in the profile, under the folded card's avatar: the table
+    // fills it, drawn over the zones.
+    GameObject* first = Ui("FirstZone", info);
+    Place(first, data.Get("tableZone"));
+    m.firstZoneRect = first;
 
     // The girl's sheet: the localization writes these captions (the first girl's values are
     // part of her captions).
@@ -1102,8 +1176,10 @@ GameObject* BuildWindow(const MenuSceneData& data, Built& b, const char* name, c
     close.caption->text = "X";
     ClickSound(close.button, false);
     BindMenu(close.button, [number](UIMenuManager& menu) { menu.ActionWithWindow(number); });
-    b.labels.Add(titleLabel, Label("Title", window, data.Get("windowTitle")))->fontStyle =
-        FontStyle::Bold;
+    if (*titleLabel != '\0') {
+        b.labels.Add(titleLabel, Label("Title", window, data.Get("windowTitle")))->fontStyle =
+            FontStyle::Bold;
+    }
     Element line = data.Get("windowLine");
     for (const char* label : lineLabels) {
         b.labels.Add(label, Label(label, window, line, TextAnchor::MiddleLeft));
@@ -1121,7 +1197,13 @@ T* BuildToggle(const MenuSceneData& data, Built& b, GameObject* window, const ch
     Place(object, toggleLook);
     GameObject* picture = Ui("Picture", object);
     Stretch(picture);
-    Image* image = Fill(picture, toggleLook.color, "toggle_on");
+    // One switch: a tap anywhere on it flips it, and its picture shows the lit side.
+    std::shared_ptr<Sprite> onPicture =
+        placeholder_pictures::SwitchUnlessDrawn("toggle_on", toggleLook.size, true);
+    std::shared_ptr<Sprite> offPicture =
+        placeholder_pictures::SwitchUnlessDrawn("toggle_off", toggleLook.size, false);
+    Image* image = Fill(picture, Color::White());
+    image->sprite = onPicture;
     object->AddComponent<Button>()->SetTargetGraphic(image);
     GameObject* on = Ui("On", picture);
     RectTransform* onRect = RectTransform::Of(on);
@@ -1141,30 +1223,56 @@ T* BuildToggle(const MenuSceneData& data, Built& b, GameObject* window, const ch
         b.labels.Add(side == on ? onLabel : offLabel, text);
     }
     T* toggle = object->AddComponent<T>();
-    toggle->onSprite = Picture("toggle_on", toggleLook.size);
-    toggle->offSprite = Picture("toggle_off", toggleLook.size);
+    toggle->onSprite = onPicture;
+    toggle->offSprite = offPicture;
     toggle->OnTxtColor = toggleLook.textColor;
+    // Both toggles start on: from the first frame the captions show it, as a flip would.
+    toggle->OnTxt()->color = toggle->isOn ? toggle->OnTxtColor : toggle->OffTxtColor;
+    toggle->OffTxt()->color = toggle->isOn ? toggle->OffTxtColor : toggle->OnTxtColor;
     return toggle;
 }
 
-void BuildWindows(const MenuSceneData& data, Built& b, UIMenuManager& m) {
-    GameObject* settings =
-        BuildWindow(data, b, "SettingsWindow", "settingsWindow", 0, data.settingsWindow,
-                    "settingsText", {"musicText", "languageText"});
-    BuildToggle<MusicToggle>(data, b, settings, "MusicToggle", "musicToggle", "musicOnText",
-                             "musicOffText");
-    BuildToggle<LangToggle>(data, b, settings, "LangToggle", "langToggle", "languageEngText",
-                            "languageRusText");
+// A text of its own placed by look, shifted by offset.
+Text* LabelAt(const std::string& name, GameObject* parent, Element look, Vector2 offset,
+              TextAnchor alignment) {
+    look.position = {look.position.x + offset.x, look.position.y + offset.y};
+    return Label(name, parent, look, alignment);
+}
 
-    GameObject* statistic = BuildWindow(
-        data, b, "StatisticWindow", "statisticWindow", 1, data.statisticWindow, "rankedText",
-        {"ranksText", "rankLegendText", "rankMasterText", "rankProText", "rankAmateurText",
-         "rankStudentText", "rankUnderdogText", "rankComingSoon", "rewardsText"});
-    GameObject* list = Ui("List", statistic);
+// The statistic window: the rank table on the left (the localized rank names and, beside
+// them, the rewards of the scene data, under their two headings), the note that ranks come
+// with the full version under it, and the list of finished games with their average on the
+// right.
+GameObject* BuildStatisticWindow(const MenuSceneData& data, Built& b) {
+    GameObject* window = BuildWindow(data, b, "StatisticWindow", "statisticWindow", 1,
+                                     data.statisticWindow, "rankedText", {});
+    static const char* const rankLabels[] = {"rankLegendText", "rankMasterText", "rankProText",
+                                             "rankAmateurText", "rankStudentText",
+                                             "rankUnderdogText"};
+    const Element& nameLook = data.Get("rankName");
+    const Element& rewardLook = data.Get("rankReward");
+    Text* rankHeading = LabelAt("Ranks", window, nameLook, {}, TextAnchor::MiddleLeft);
+    rankHeading->fontStyle = FontStyle::Bold;
+    b.labels.Add("ranksText", rankHeading);
+    Text* rewardHeading = LabelAt("Rewards", window, rewardLook, {}, TextAnchor::MiddleRight);
+    rewardHeading->fontStyle = FontStyle::Bold;
+    b.labels.Add("rewardsText", rewardHeading);
+    for (std::size_t i = 0; i < std::size(rankLabels); ++i) {
+        const Vector2 down{0, -data.windowLineSpacing * static_cast<float>(i + 1)};
+        b.labels.Add(rankLabels[i],
+                     LabelAt(rankLabels[i], window, nameLook, down, TextAnchor::MiddleLeft));
+        Text* reward = LabelAt("Reward" + std::to_string(i + 1), window, rewardLook, down,
+                               TextAnchor::MiddleRight);
+        reward->text = data.rankRewards[i];
+    }
+    b.labels.Add("rankComingSoon",
+                 Label("RankNote", window, data.Get("rankNote"), TextAnchor::UpperLeft));
+
+    GameObject* list = Ui("List", window);
     Place(list, data.Get("statisticList"));
     auto* layout = list->AddComponent<VerticalLayoutGroup>();
     layout->spacing = 4;
-    auto* stats = statistic->AddComponent<StatisticManager>();
+    auto* stats = window->AddComponent<StatisticManager>();
     stats->holder = list;
     const Element row = data.Get("statisticRow");
     stats->statElementPrefab = Prefab{"Row", [row](GameObject& e) {
@@ -1179,12 +1287,73 @@ void BuildWindows(const MenuSceneData& data, Built& b, UIMenuManager& m) {
                                           e.AddComponent<StatisticElement>();
                                       },
                                       &GameObject::CreateWith<RectTransform>};
-    stats->avgText = Label("Average", statistic, data.Get("statisticAverage"));
+    // The average closes the list's score column, under a rule and after the average sign
+    // (the text tables have no word for it).
+    const Element& averageLook = data.Get("statisticAverage");
+    GameObject* rule = Ui("AverageRule", window);
+    Place(rule, {averageLook.position.x, averageLook.position.y + averageLook.size.y * 0.5f + 6},
+          {averageLook.size.x, 2});
+    Fill(rule, averageLook.textColor.WithAlpha(0.5f))->raycastTarget = false;
+    Text* sign = Label("AverageSign", window, averageLook, TextAnchor::MiddleLeft);
+    sign->text = "\xC3\x98";
+    stats->avgText = Label("Average", window, averageLook, TextAnchor::MiddleRight);
+    stats->avgText->text = "-";
+    return window;
+}
 
-    GameObject* info = BuildWindow(
-        data, b, "InfoWindow", "infoWindow", 2, data.infoWindow, "aboutGameTitleText",
-        {"aboutGameText", "contactUsText", "MusicText", "comingSoonTitleText", "comingSoon1Text",
-         "comingSoon2Text", "comingSoon3Text", "comingSoon4Text", "comingSoon5Text"});
+// The info window: its two-line title, the text about the game, the developers' contact and
+// the music's credit after their captions, and the features of the full version.
+GameObject* BuildInfoWindow(const MenuSceneData& data, Built& b) {
+    GameObject* window =
+        BuildWindow(data, b, "InfoWindow", "infoWindow", 2, data.infoWindow, "", {});
+    b.labels.Add("aboutGameTitleText",
+                 Label("About", window, data.Get("infoTitle")))->fontStyle = FontStyle::Bold;
+    b.labels.Add("aboutGameText",
+                 Label("AboutText", window, data.Get("infoAbout"), TextAnchor::UpperLeft));
+    const Element& lineLook = data.Get("infoLine");
+    struct Credit {
+        const char* label;
+        const std::string& value;
+    };
+    const Credit credits[] = {{"contactUsText", data.contacts}, {"MusicText", data.musicCredit}};
+    float down = 0;
+    for (const Credit& credit : credits) {
+        // The caption on the left third, its value after it.
+        Element caption = lineLook;
+        caption.size.x = lineLook.size.x * 0.4f;
+        caption.position = {lineLook.position.x - lineLook.size.x * 0.3f, lineLook.position.y - down};
+        Text* captionText = Label(credit.label, window, caption, TextAnchor::MiddleLeft);
+        captionText->fontStyle = FontStyle::Bold;
+        b.labels.Add(credit.label, captionText);
+        Element value = caption;
+        value.size.x = lineLook.size.x * 0.6f;
+        value.position.x = lineLook.position.x + lineLook.size.x * 0.2f;
+        Label(std::string(credit.label) + "Value", window, value, TextAnchor::MiddleLeft)->text =
+            credit.value;
+        down += data.windowLineSpacing * 0.8f;
+    }
+    b.labels.Add("comingSoonTitleText", Label("Features", window, data.Get("infoFeaturesTitle"),
+                                              TextAnchor::MiddleLeft));
+    Element feature = data.Get("infoFeature");
+    for (int k = 1; k <= 5; ++k) {
+        const std::string label = "comingSoon" + std::to_string(k) + "Text";
+        b.labels.Add(label, Label(label, window, feature, TextAnchor::MiddleLeft));
+        feature.position.y -= feature.size.y + 4;
+    }
+    return window;
+}
+
+void BuildWindows(const MenuSceneData& data, Built& b, UIMenuManager& m) {
+    GameObject* settings =
+        BuildWindow(data, b, "SettingsWindow", "settingsWindow", 0, data.settingsWindow,
+                    "settingsText", {"musicText", "languageText"});
+    BuildToggle<MusicToggle>(data, b, settings, "MusicToggle", "musicToggle", "musicOnText",
+                             "musicOffText");
+    BuildToggle<LangToggle>(data, b, settings, "LangToggle", "langToggle", "languageEngText",
+                            "languageRusText");
+
+    GameObject* statistic = BuildStatisticWindow(data, b);
+    GameObject* info = BuildInfoWindow(data, b);
 
     m.settingsWindow = settings;
     m.statisticWindow = statistic;

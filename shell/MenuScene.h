@@ -106,13 +106,18 @@ struct MenuSceneData {
     // The level zone's upper-right offset while closed (open is 0, 0).
     Vector2 levelHideOffset;
     // The profile zones' upper-right offsets while closed.
-    Vector2 firstZoneOffset, secondZoneOffset, thirdZoneOffset;
+    Vector2 secondZoneOffset, thirdZoneOffset;
     // Lines of the girl's sheet and of the windows' texts, one below the other.
     float sheetLineSpacing = 34;
     float windowLineSpacing = 44;
     // Guide: the distance between two page dots.
     float dotSpacing = 50;
     WindowPlaces settingsWindow, statisticWindow, infoWindow;
+    // The statistic window's rewards beside its six ranks (the rank names are localized).
+    std::array<std::string, 6> rankRewards;
+    // The info window's values after its "Contacts with developers:" and "Music:" captions.
+    std::string contacts;
+    std::string musicCredit;
     Vector2 featherPosition;
     float featherScale = 1;
     float musicVolume = 0.6f;

@@ -315,6 +315,29 @@ std::shared_ptr<Texture> PaintTick(const std::string& name, int side, Rgb colour
     return canvas.Finish(name);
 }
 
+// Four corner brackets on a dark round ground: the mark of a photo that opens full size.
+std::shared_ptr<Texture> PaintExpand(const std::string& name, int side) {
+    Canvas canvas(side, side);
+    const float s = static_cast<float>(side), c = s / 2;
+    canvas.Paint([&](float x, float y) { return Length(x - c, y - c) - s * 0.48f; },
+                 Rgb{0x14 / 255.0f, 0x1A / 255.0f, 0x2A / 255.0f}, 0.85f);
+    const float stroke = s * 0.05f, near = s * 0.28f, far = s * 0.72f, arm = s * 0.16f;
+    canvas.Paint(
+        [&](float x, float y) {
+            float d = 1e9f;
+            for (float cx : {near, far}) {
+                for (float cy : {near, far}) {
+                    const float dx = cx < c ? arm : -arm, dy = cy < c ? arm : -arm;
+                    d = std::min({d, Capsule(x, y, cx, cy, cx + dx, cy, stroke),
+                                  Capsule(x, y, cx, cy, cx, cy + dy, stroke)});
+                }
+            }
+            return d;
+        },
+        Rgb{1, 1, 1}, 1);
+    return canvas.Finish(name);
+}
+
 // A gold coin with a darker rim and a raised centre.
 std::shared_ptr<Texture> PaintCoin(const std::string& name, int side) {
     Canvas canvas(side, side);
@@ -435,6 +458,16 @@ std::shared_ptr<Sprite> CardUnlessDrawn(const std::string& name, Vector2 size, C
     auto& made = Made();
     auto found = made.find(key);
     if (found == made.end()) found = made.emplace(key, PaintCard(name, w, h, fill, radius)).first;
+    return Whole(name, found->second);
+}
+
+std::shared_ptr<Sprite> ExpandUnlessDrawn(const std::string& name, Vector2 size) {
+    if (HasPictureFile(name)) return std::make_shared<Sprite>(name, size);
+    const int side = std::clamp(static_cast<int>(std::lround(std::min(size.x, size.y))), 8, 512);
+    const std::string key = "expand|" + name + "|" + std::to_string(side);
+    auto& made = Made();
+    auto found = made.find(key);
+    if (found == made.end()) found = made.emplace(key, PaintExpand(name, side)).first;
     return Whole(name, found->second);
 }
 

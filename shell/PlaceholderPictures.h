@@ -60,6 +60,8 @@ std::shared_ptr<Sprite> TickUnlessDrawn(const std::string& name, Vector2 size, C
 // shows as its backing (a plain image of no picture would show as a white box).
 std::shared_ptr<Sprite> CardUnlessDrawn(const std::string& name, Vector2 size, Color fill,
                                         float cornerRadius);
+// The mark of a photo that opens full size: four corner brackets on a dark disc.
+std::shared_ptr<Sprite> ExpandUnlessDrawn(const std::string& name, Vector2 size);
 // A gold coin, square, as large as the place's shorter side.
 std::shared_ptr<Sprite> CoinUnlessDrawn(const std::string& name, Vector2 size);
 
