@@ -1091,9 +1091,8 @@ void BuildGuide(const MenuSceneData& data, Built& b, UIMenuManager& m) {
                      Caption(title->gameObject(), "Text", data.Get("guideTitle")));
         list.emplace_back(title);
         Image* picture = Box("Picture", holder, data.Get("guidePicture"), "guide_" + n);
-        picture->sprite = placeholder_pictures::PortraitUnlessDrawn(
-            picture->sprite, data.Get("guidePicture").size,
-            {.hue = accentHue, .label = "GUIDE " + n, .figureShift = 0});
+        picture->sprite = placeholder_pictures::GuidePageUnlessDrawn(
+            "guide_" + n, data.Get("guidePicture").size, page);
         // Every page image fades with a label of its own; the picture's stays empty.
         Caption(picture->gameObject(), "Caption", data.Get("guidePicture"));
         list.emplace_back(picture);

@@ -62,6 +62,9 @@ std::shared_ptr<Sprite> CardUnlessDrawn(const std::string& name, Vector2 size, C
                                         float cornerRadius);
 // The mark of a photo that opens full size: four corner brackets on a dark disc.
 std::shared_ptr<Sprite> ExpandUnlessDrawn(const std::string& name, Vector2 size);
+// A guide page's picture (pages 1 to 4): a sketch of the game screen showing what the page
+// explains.
+std::shared_ptr<Sprite> GuidePageUnlessDrawn(const std::string& name, Vector2 size, int page);
 // A gold coin, square, as large as the place's shorter side.
 std::shared_ptr<Sprite> CoinUnlessDrawn(const std::string& name, Vector2 size);
 
