@@ -237,6 +237,37 @@ TEST_F(MenuScreensDrawnTest, TheTitleKeepsItsMarginFromTheScreensLeftEdge) {
     EXPECT_GE(BoxOf(drawn->vertices).left, 48 * scale);
 }
 
+// The menu keeps to the height of its reference canvas: a screen wider than 16:9 gives it room
+// at the sides, and nothing of it is pushed off the top or the bottom.
+TEST_F(MenuScreensDrawnTest, OnAnUltrawideScreenEveryDrawnTextStaysOnTheScreen) {
+    struct ScreenSize {
+        ScreenSize(int w, int h) { Screen::SetSize(w, h); }
+        ~ScreenSize() { Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight); }
+    } wide(2560, 1080);
+    StartMenu();
+    auto offScreen = [](const std::string& screen) {
+        std::vector<std::string> out;
+        for (const DrawCommand& c : BuildDrawList()) {
+            if (c.kind != DrawCommand::Kind::Label || c.label->text.empty()) continue;
+            const ScreenBox box = BoxOf(c.vertices);
+            if (box.Width() < 1 || box.Height() < 1) continue;
+            if (box.left < 0 || box.bottom < 0 || box.right > static_cast<float>(Screen::width()) ||
+                box.top > static_cast<float>(Screen::height())) {
+                out.push_back(screen + ": " + c.label->gameObject()->name());
+            }
+        }
+        return out;
+    };
+    EXPECT_EQ(offScreen("main menu"), std::vector<std::string>{});
+    OpenWindow("Info");
+    EXPECT_EQ(offScreen("info"), std::vector<std::string>{});
+    Tap(Find("InfoWindow/Close"));
+    ActionWindowsManager* windows = Menu().actionWindowsManager.get();
+    ASSERT_TRUE(runner.RunUntil([&] { return !windows->isAnimatingWindow; }, 600));
+    OpenLevels();
+    EXPECT_EQ(offScreen("level window"), std::vector<std::string>{});
+}
+
 TEST_F(MenuScreensDrawnTest, TheLockNoteShowsOnlyAfterATapOnALockedLevelAndTheRewardNamesItsCoins) {
     StartMenu();
     LevelsWindowManager& levels = OpenLevels();
