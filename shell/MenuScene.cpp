@@ -359,7 +359,7 @@ struct LabelledButton {
 };
 
 LabelledButton MakeButton(const std::string& name, GameObject* parent, const Element& look) {
-    Image* face = Box(name, parent, look, "button");
+    Image* face = Box(name, parent, look);
     LabelledButton made;
     made.button = face->gameObject()->AddComponent<Button>();
     made.button->SetTargetGraphic(face);
@@ -526,7 +526,7 @@ void BuildMainMenu(const MenuSceneData& data, Built& b, UIMenuManager& m) {
         BindMenu(button.button, [window](UIMenuManager& menu) { menu.ActionWithWindow(window); });
     }
 
-    Image* studio = Box("Studio", panel, data.Get("studio"), "studio_mark");
+    Image* studio = Box("Studio", panel, data.Get("studio"));
     studio->raycastTarget = false;
     Caption(studio->gameObject(), "Mark", data.Get("studio"))->text = "Velmora";
     m.studioObject = studio->gameObject();
@@ -545,7 +545,7 @@ GameObject* BuildCard(const MenuSceneData& data, GameObject* list, int index) {
     rect->SetAnchors({0.5f, 0}, {0.5f, 1});
     rect->SetSizeDelta({cardLook.size.x, 0});
     rect->SetAnchoredPosition(data.cardPositions[static_cast<std::size_t>(index)]);
-    Shaped(Fill(card, cardLook.color, "panel"), cardLook)->raycastTarget = false;
+    Shaped(Fill(card, cardLook.color), cardLook)->raycastTarget = false;
 
     GameObject* title = Ui("Title", card);
     Stretch(title);
@@ -567,7 +567,7 @@ GameObject* BuildCard(const MenuSceneData& data, GameObject* list, int index) {
     auto* aboutButton = about->AddComponent<Button>();
     GameObject* aboutFace = Ui("AboutImage", about);
     Stretch(aboutFace);
-    Image* aboutImage = Shaped(Fill(aboutFace, aboutLook.color, "button"), aboutLook);
+    Image* aboutImage = Shaped(Fill(aboutFace, aboutLook.color), aboutLook);
     aboutButton->SetTargetGraphic(aboutImage);
     Caption(about, "AboutText", aboutLook);
     ClickSound(aboutButton, false);
@@ -598,7 +598,7 @@ GameObject* BuildCard(const MenuSceneData& data, GameObject* list, int index) {
     const Element& chooseLook = data.Get("chooseButton");
     GameObject* choose = Ui("Choose", white->gameObject());
     Place(choose, chooseLook);
-    Image* chooseFace = Shaped(Fill(choose, chooseLook.color, "button"), chooseLook);
+    Image* chooseFace = Shaped(Fill(choose, chooseLook.color), chooseLook);
     auto* chooseButton = choose->AddComponent<Button>();
     chooseButton->SetTargetGraphic(chooseFace);
     GameObject* chooseText = Ui("ChooseText", choose);
@@ -626,7 +626,7 @@ GameObject* BuildCard(const MenuSceneData& data, GameObject* list, int index) {
     // The last child: EpisodeData shows it over a locked episode.
     GameObject* lock = Ui("Lock", card);
     Stretch(lock);
-    Shaped(Fill(lock, data.Get("lock").color, "lock"), data.Get("lock"));
+    Shaped(Fill(lock, data.Get("lock").color), data.Get("lock"));
     Caption(lock, "LockText", data.Get("lock"))->text = "?";
     lock->SetActive(false);
     return card;
@@ -676,7 +676,7 @@ void BuildSelection(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     m.charPanel = panel;
 
     // The heading's backing lies under the heading.
-    Image* chooseBack = Box("ChooseGirlTextBack", panel, data.Get("chooseBack"), "panel");
+    Image* chooseBack = Box("ChooseGirlTextBack", panel, data.Get("chooseBack"));
     chooseBack->raycastTarget = false;
     chooseBack->gameObject()->SetActive(false);
     m.chooseGirlTextBackObj = chooseBack->gameObject();
@@ -775,7 +775,7 @@ void BuildLevels(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     // card beside it or over the main menu.
     GameObject* zone = Ui("LevelZone", panel);
     Stretch(zone, data.levelHideOffset);
-    Shaped(Fill(zone, panelLook.color, "panel"), panelLook)->raycastTarget = false;
+    Shaped(Fill(zone, panelLook.color), panelLook)->raycastTarget = false;
     zone->AddComponent<RectMask2D>();
     m.levelZoneRect = zone;
     GameObject* holder = Ui("Levels", zone);
@@ -1039,7 +1039,7 @@ void BuildProfile(const MenuSceneData& data, Built& b, UIMenuManager& m) {
 void BuildCoinsAndFullView(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     // The balance is part of the profile: it shows while the profile panel does (the panel
     // covers the canvas, so the element's place reads the same).
-    Image* coins = Box("Coins", m.infoPanel.get(), data.Get("coins"), "coin");
+    Image* coins = Box("Coins", m.infoPanel.get(), data.Get("coins"));
     coins->raycastTarget = false;
     m.coinsCountText = Caption(coins->gameObject(), "Count", data.Get("coins"));
 
@@ -1074,7 +1074,7 @@ void BuildGuide(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     Image* backdrop = Box("UserGuidePanel", b.canvas, data.Get("guideBackdrop"));
     Stretch(backdrop->gameObject());
     GameObject* panel = backdrop->gameObject();
-    Box("Card", panel, data.Get("guidePanel"), "panel")->raycastTarget = false;
+    Box("Card", panel, data.Get("guidePanel"))->raycastTarget = false;
     m.userGuidePanel = panel;
     std::vector<Ref<Image>>* parts[guidePages] = {&m.firstGuidePart, &m.secondGuidePart,
                                                   &m.thirdGuidePart, &m.fourGuidePart};
@@ -1150,7 +1150,7 @@ void BuildGuide(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     }
 
     const Element& nextLook = data.Get("guideNext");
-    Image* nextFace = Box(MenuScene::guideNextName, panel, nextLook, "button");
+    Image* nextFace = Box(MenuScene::guideNextName, panel, nextLook);
     auto* next = nextFace->gameObject()->AddComponent<Button>();
     next->SetTargetGraphic(nextFace);
     ClickSound(next, true);
@@ -1166,7 +1166,7 @@ void BuildGuide(const MenuSceneData& data, Built& b, UIMenuManager& m) {
 GameObject* BuildWindow(const MenuSceneData& data, Built& b, const char* name, const char* look,
                         int number, const MenuSceneData::WindowPlaces& places,
                         const char* titleLabel, std::initializer_list<const char*> lineLabels) {
-    Image* face = Box(name, b.canvas, data.Get(look), "panel");
+    Image* face = Box(name, b.canvas, data.Get(look));
     GameObject* window = face->gameObject();
     RectTransform::Of(window)->SetAnchoredPosition(places.closeCoord);
     window->transform().localScale = Vector3();
