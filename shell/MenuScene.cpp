@@ -14,10 +14,8 @@
 
 #include "content/EpisodeData.h"
 #include "content/SaveManager.h"
-#include "content/StatisticManager.h"
 #include "content/localization/LocalizationManager.h"
 #include "content/localization/LocalizationTableLoader.h"
-#include "gameplay/LevelReward.h"
 #include "menu/LangToggle.h"
 #include "menu/LevelElement.h"
 #include "menu/MusicToggle.h"
@@ -45,7 +43,6 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiPointerDispatcher.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 #include "shell/DontDestroy.h"
 #include "shell/MenuAudioManager.h"
 #include "shell/MenuVideoPlayer.h"
@@ -55,6 +52,10 @@
 #include "shell/SceneBuilding.h"
 #include "shell/SceneDataReader.h"
 #include "shell/StartupLoadingScreen.h"
+#include "shell/menu/BuildGuide.h"
+#include "shell/menu/BuildInfoWindows.h"
+#include "shell/menu/BuildLevels.h"
+#include "shell/menu/MenuBuilding.h"
 
 namespace velmora {
 
@@ -144,8 +145,8 @@ bool ReadWindowTexts(const Node& windows, MenuSceneData& out) {
     }
     return TextAt(windows, raw.contains("contacts") ? raw["contacts"] : Json(), "contacts",
                   out.contacts) &&
-           TextAt(windows, raw.contains("musicCredit") ? raw["musicCredit"] : Json(),
-                  "musicCredit", out.musicCredit);
+           TextAt(windows, raw.contains("musicCredit") ? raw["musicCredit"] : Json(), "musicCredit",
+                  out.musicCredit);
 }
 
 bool ReadScene(const Node& root, MenuSceneData& out) {
@@ -196,8 +197,7 @@ bool ReadScene(const Node& root, MenuSceneData& out) {
         return false;
     }
     if (!root.Child("profile", profile) ||
-        !profile.Only(
-            {"secondZoneOffset", "thirdZoneOffset", "sheetLineSpacing"}) ||
+        !profile.Only({"secondZoneOffset", "thirdZoneOffset", "sheetLineSpacing"}) ||
         !profile.Pair("secondZoneOffset", out.secondZoneOffset, false) ||
         !profile.Pair("thirdZoneOffset", out.thirdZoneOffset, false) ||
         !profile.Float("sheetLineSpacing", out.sheetLineSpacing, 1, 500)) {
@@ -208,8 +208,8 @@ bool ReadScene(const Node& root, MenuSceneData& out) {
         return false;
     }
     if (!root.Child("windows", windows) ||
-        !windows.Only({"settings", "statistic", "info", "lineSpacing", "rankRewards",
-                       "contacts", "musicCredit"}) ||
+        !windows.Only({"settings", "statistic", "info", "lineSpacing", "rankRewards", "contacts",
+                       "musicCredit"}) ||
         !ReadWindowPlaces(windows, "settings", out.settingsWindow) ||
         !ReadWindowPlaces(windows, "statistic", out.statisticWindow) ||
         !ReadWindowPlaces(windows, "info", out.infoWindow) ||
@@ -240,19 +240,19 @@ const std::vector<std::string_view>& MenuSceneData::ElementNames() {
         "iconMini", "charTitle", "chooseBack", "backButton", "card", "cardTitle", "cardEpisode",
         "avatar", "aboutButton", "table", "whiteZone", "chooseButton", "chosenMark", "lock",
         // Level window (buttons relative to the zone's upper-left corner).
-        "levelsPanel", "levelButton", "levelTitle", "levelStart", "levelNotReached",
-        "levelReward", "levelLock",
+        "levelsPanel", "levelButton", "levelTitle", "levelStart", "levelNotReached", "levelReward",
+        "levelLock",
         // Profile and album.
-        "tableZone", "sheet", "sheetLine", "personality", "photosHeading", "album", "photoCard", "coins",
-        "overlap", "scrollShadow", "fullViewBack", "fullView",
+        "tableZone", "sheet", "sheetLine", "personality", "photosHeading", "album", "photoCard",
+        "coins", "overlap", "scrollShadow", "fullViewBack", "fullView",
         // User guide.
-        "guideBackdrop", "guidePanel", "guideTitle", "guidePicture", "guideText1", "guideText2", "guideText3",
-        "guideHighlight", "guideDot", "guideNext",
+        "guideBackdrop", "guidePanel", "guideTitle", "guidePicture", "guideText1", "guideText2",
+        "guideText3", "guideHighlight", "guideDot", "guideNext",
         // Windows (lines relative to the window's centre).
         "settingsWindow", "statisticWindow", "infoWindow", "windowTitle", "windowLine",
         "windowClose", "musicToggle", "langToggle", "rankName", "rankReward", "rankNote",
-        "statisticList", "statisticRow", "statisticAverage", "infoTitle", "infoAbout",
-        "infoLine", "infoFeaturesTitle", "infoFeature",
+        "statisticList", "statisticRow", "statisticAverage", "infoTitle", "infoAbout", "infoLine",
+        "infoFeaturesTitle", "infoFeature",
         // Start-up and overlay.
         "loadingInfo", "blackOverlap"};
     return names;
@@ -294,125 +294,11 @@ namespace {
 
 using Element = MenuSceneData::Element;
 
-constexpr int levelCount = 10;
-constexpr int guidePages = 4;
 constexpr int toolPictures = 5;
 constexpr const char* featherData = "animations/feather.json";
 constexpr float cameraZ = -10;
 
-// Every menu object is on "UI": the main menu's fade changes only what is on that layer.
-GameObject* Ui(const std::string& name, GameObject* parent) {
-    GameObject* object = scene_building::UiObject(name, parent);
-    object->layer = Layers::UI;
-    return object;
-}
-
-using scene_building::Fill;
-using scene_building::Place;
-using scene_building::Shaped;
-using scene_building::Stretch;
-
-RectTransform* Place(GameObject* object, const Element& look) {
-    return Place(object, look.position, look.size);
-}
-
-std::shared_ptr<Sprite> Picture(const std::string& name, Vector2 size) {
-    return std::make_shared<Sprite>(name, size);
-}
-
-Image* Box(const std::string& name, GameObject* parent, const Element& look,
-           const std::string& spriteName = "") {
-    GameObject* object = Ui(name, parent);
-    Place(object, look);
-    return Shaped(Fill(object, look.color, spriteName), look);
-}
-
-Text* Caption(GameObject* parent, const std::string& name, const Element& look,
-              TextAnchor alignment = TextAnchor::MiddleCenter) {
-    GameObject* object = Ui(name, parent);
-    Stretch(object);
-    Text* text = object->AddComponent<Text>();
-    text->color = look.textColor;
-    text->fontSize = look.fontSize;
-    text->alignment = alignment;
-    text->raycastTarget = false;
-    return text;
-}
-
-// A text placed by itself, without a fill.
-Text* Label(const std::string& name, GameObject* parent, const Element& look,
-            TextAnchor alignment = TextAnchor::MiddleCenter) {
-    GameObject* object = Ui(name, parent);
-    Place(object, look);
-    Text* text = object->AddComponent<Text>();
-    text->color = look.textColor;
-    text->fontSize = look.fontSize;
-    text->alignment = alignment;
-    text->raycastTarget = false;
-    return text;
-}
-
-struct LabelledButton {
-    Button* button = nullptr;
-    Text* caption = nullptr;
-    GameObject* object() const { return button->gameObject(); }
-};
-
-LabelledButton MakeButton(const std::string& name, GameObject* parent, const Element& look) {
-    Image* face = Box(name, parent, look);
-    LabelledButton made;
-    made.button = face->gameObject()->AddComponent<Button>();
-    made.button->SetTargetGraphic(face);
-    made.caption = Caption(face->gameObject(), "Caption", look);
-    return made;
-}
-
-template <class T>
-Ref<T> RefOf(T* component) {
-    return Ref<T>(component);
-}
-
-// A button whose tap goes to the live menu controller, so that a tap while the scene is torn
-// down does nothing.
-void BindMenu(Button* button, std::function<void(UIMenuManager&)> action) {
-    button->onClick.AddListener([action = std::move(action)] {
-        if (UIMenuManager* menu = UIMenuManager::single.get()) action(*menu);
-    });
-}
-
-void ClickSound(Button* button, bool mainButton) {
-    button->onClick.AddListener([mainButton] {
-        if (MenuAudioManager* audio = MenuAudioManager::single.get()) {
-            mainButton ? audio->MainButtonSound() : audio->AnotherButtonSound();
-        }
-    });
-}
-
-// The menu labels by their localization names, collected while the tree is built.
-class Labels {
-public:
-    Text* Add(std::string_view name, Text* label) {
-        bound.emplace_back(name, label);
-        return label;
-    }
-    // localization: the persistent object's component (its creation, and with it its
-    // registration, comes after the scene is built).
-    void BindAll(LocalizationManager* localization) const {
-        if (localization == nullptr) {
-            Log::Error("Menu labels cannot be bound without the localization");
-            return;
-        }
-        for (const auto& [name, label] : bound) localization->SetLabel(name, label);
-        for (std::string_view name : LocalizationManager::LabelNames()) {
-            if (localization->Label(name) == nullptr) {
-                Log::Error("A menu label is not placed in the menu scene");
-            }
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, Text*>> bound;
-};
+using namespace menu_building;
 
 // The back button lies flat (x scale 0) while the episode selection is away, but a text is
 // drawn at its full size even in a box of no width: the caption shows only while the button
@@ -429,17 +315,6 @@ protected:
             if (text->enabled() != grown) text->SetEnabled(grown);
         }
     }
-};
-
-// What the builder wires across the branches of the tree.
-struct Built {
-    Camera* camera = nullptr;
-    GameObject* canvas = nullptr;
-    VideoPlayer* video = nullptr;
-    GameObject* feather = nullptr;
-    SkeletonAnimation* featherArmature = nullptr;
-    MobileBlurMask* menuBackBlur = nullptr;
-    Labels labels;
 };
 
 void BuildCamera(const MenuSceneData& data, Built& b) {
@@ -592,8 +467,8 @@ GameObject* BuildCard(const MenuSceneData& data, GameObject* list, int index) {
     GameObject* whiteObject = Ui("WhiteZone", card);
     Place(whiteObject, whiteLook);
     Image* white = Fill(whiteObject, Color::White());
-    white->sprite = placeholder_pictures::CardUnlessDrawn("card_strip", whiteLook.size,
-                                                          whiteLook.color, 0);
+    white->sprite =
+        placeholder_pictures::CardUnlessDrawn("card_strip", whiteLook.size, whiteLook.color, 0);
     white->raycastTarget = false;
     const Element& chooseLook = data.Get("chooseButton");
     GameObject* choose = Ui("Choose", white->gameObject());
@@ -617,8 +492,8 @@ GameObject* BuildCard(const MenuSceneData& data, GameObject* list, int index) {
     const float tickSide = std::min(markLook.size.x, markLook.size.y) - 16;
     Place(tick, {0, 0}, {tickSide, tickSide});
     Image* tickImage = Fill(tick, Color::White());
-    tickImage->sprite =
-        placeholder_pictures::TickUnlessDrawn("chosen_tick", {tickSide, tickSide}, markLook.textColor);
+    tickImage->sprite = placeholder_pictures::TickUnlessDrawn("chosen_tick", {tickSide, tickSide},
+                                                              markLook.textColor);
     tickImage->raycastTarget = false;
     mark->gameObject()->transform().localScale = {0, 1, 1};
     ClickSound(chooseButton, false);
@@ -631,9 +506,6 @@ GameObject* BuildCard(const MenuSceneData& data, GameObject* list, int index) {
     lock->SetActive(false);
     return card;
 }
-
-// The hue of the accent colour, for the menu's own painted pictures.
-constexpr float accentHue = 195;
 
 // Until drawn pictures exist, an episode's avatar and album photos are painted in the girl's
 // own hue, the photos numbered and each with the figure a little elsewhere; drawn ones win.
@@ -719,128 +591,6 @@ void BuildSelection(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     m.backButton = back.button;
 }
 
-// A child of the level zone held at the zone's moving upper-right corner, at the place the
-// data gives it on the whole window: it slides out with the zone and is cut off by the zone's
-// edge while the zone is not fully open.
-RectTransform* AtZoneCorner(GameObject* object, const Element& look, Vector2 panelSize) {
-    RectTransform* rect = RectTransform::Of(object);
-    rect->SetAnchors({1, 1}, {1, 1});
-    rect->SetSizeDelta(look.size);
-    rect->SetAnchoredPosition(
-        {look.position.x - panelSize.x * 0.5f, look.position.y - panelSize.y * 0.5f});
-    return rect;
-}
-
-// What a tap on an open level earns: the coins of its first win, a coin and their number.
-void BuildLevelReward(const MenuSceneData& data, GameObject* note) {
-    const Element& look = data.Get("levelReward");
-    Image* reward = Box("Reward", note, look);
-    reward->raycastTarget = false;
-    // The badge sits under the note's caption, the note's place being the caption's.
-    const Element& noteLook = data.Get("levelNotReached");
-    RectTransform::Of(reward->gameObject())
-        ->SetAnchoredPosition(
-            {look.position.x - noteLook.position.x, look.position.y - noteLook.position.y});
-    const float side = look.size.y - 12;
-    GameObject* coin = Ui("Coin", reward->gameObject());
-    Place(coin, {-look.size.x * 0.5f + 6 + side * 0.5f, 0}, {side, side});
-    Image* coinImage = Fill(coin, Color::White());
-    coinImage->sprite = placeholder_pictures::CoinUnlessDrawn("coin", {side, side});
-    coinImage->raycastTarget = false;
-    GameObject* amount = Ui("Amount", reward->gameObject());
-    RectTransform* amountRect = RectTransform::Of(amount);
-    amountRect->SetAnchors({0, 0}, {1, 1});
-    amountRect->SetOffsetMin({side + 12, 0});
-    amountRect->SetOffsetMax({-6, 0});
-    Text* count = amount->AddComponent<Text>();
-    count->text = std::to_string(levelWinCoins);
-    count->color = look.textColor;
-    count->fontSize = look.fontSize;
-    count->fontStyle = FontStyle::Bold;
-    count->alignment = TextAnchor::MiddleCenter;
-    count->raycastTarget = false;
-}
-
-void BuildLevels(const MenuSceneData& data, Built& b, UIMenuManager& m) {
-    // The window itself draws nothing: its face is the zone's, so that a closed window (the
-    // zone at its hidden offset, no width) shows nothing at all.
-    const Element& panelLook = data.Get("levelsPanel");
-    GameObject* panel = Ui("LevelsPanel", b.canvas);
-    Place(panel, panelLook);
-    m.levelsPanel = panel;
-
-    // The zone slides open from its closed offset; the buttons lie in its first child, held
-    // at the zone's moving upper-right corner so that they slide out with it. The zone cuts
-    // off what lies beyond its edge: while closed, nothing of the window is drawn over the
-    // card beside it or over the main menu.
-    GameObject* zone = Ui("LevelZone", panel);
-    Stretch(zone, data.levelHideOffset);
-    Shaped(Fill(zone, panelLook.color), panelLook)->raycastTarget = false;
-    zone->AddComponent<RectMask2D>();
-    m.levelZoneRect = zone;
-    GameObject* holder = Ui("Levels", zone);
-    RectTransform* holderRect = RectTransform::Of(holder);
-    holderRect->SetAnchors({1, 1}, {1, 1});
-    holderRect->SetSizeDelta({0, 0});
-    holderRect->SetAnchoredPosition({0, 0});
-    const Element& look = data.Get("levelButton");
-    for (int i = 0; i < levelCount; ++i) {
-        GameObject* button = Ui(MenuScene::LevelButtonName(i + 1), holder);
-        const float column = static_cast<float>(i % data.levelColumns);
-        const float row = static_cast<float>(i / data.levelColumns);
-        Place(button,
-              {data.levelOrigin.x + column * data.levelStep.x,
-               data.levelOrigin.y - row * data.levelStep.y},
-              look.size);
-        Image* face = Fill(button, look.color);
-        face->sprite = placeholder_pictures::TileUnlessDrawn("level_locked", look.size,
-                                                             placeholder_pictures::TileLook::Locked);
-        auto* tap = button->AddComponent<Button>();
-        tap->SetTargetGraphic(face);
-        ClickSound(tap, false);
-        Caption(button, "Number", look);
-        auto* element = button->AddComponent<LevelElement>();
-        element->pickColor = data.levelPickColor;
-    }
-    GameObject* title = Ui("Title", zone);
-    AtZoneCorner(title, data.Get("levelTitle"), panelLook.size);
-    Text* titleText = title->AddComponent<Text>();
-    titleText->color = data.Get("levelTitle").textColor;
-    titleText->fontSize = data.Get("levelTitle").fontSize;
-    titleText->alignment = TextAnchor::MiddleCenter;
-    titleText->raycastTarget = false;
-    b.labels.Add("levelTitleText", titleText);
-
-    LabelledButton start = MakeButton(MenuScene::levelStartName, panel, data.Get("levelStart"));
-    b.labels.Add("levelPlay", start.caption);
-    ClickSound(start.button, true);
-    BindMenu(start.button, [](UIMenuManager& menu) { menu.ShowUserGuide(); });
-    start.object()->SetActive(false);
-    m.startButton = start.object();
-
-    // The reward note shows after a tap on an open level not yet won, with what its first
-    // win pays.
-    GameObject* notReached = Ui("NotReached", panel);
-    Place(notReached, data.Get("levelNotReached"));
-    b.labels.Add("levelNotReached", Caption(notReached, "Text", data.Get("levelNotReached")));
-    BuildLevelReward(data, notReached);
-    notReached->SetActive(false);
-    m.notReachLevelObj = notReached;
-
-    // The lock note shows only after a tap on a locked level.
-    GameObject* lockNote = Ui("LockNote", panel);
-    Place(lockNote, data.Get("levelLock"));
-    b.labels.Add("levelDiscriptionText", Caption(lockNote, "Text", data.Get("levelLock")));
-    lockNote->SetActive(false);
-    m.lockLevelObj = lockNote;
-
-    using placeholder_pictures::TileLook;
-    using placeholder_pictures::TileUnlessDrawn;
-    m.choosenLevelSprite = TileUnlessDrawn("level_chosen", look.size, TileLook::Chosen);
-    m.unlockLevelSprite = TileUnlessDrawn("level_open", look.size, TileLook::Open);
-    m.lockLevelSprite = TileUnlessDrawn("level_locked", look.size, TileLook::Locked);
-}
-
 // The album's card template, in the child order the album relies on.
 Prefab PhotoCard(const MenuSceneData& data) {
     const Element look = data.Get("photoCard");
@@ -894,7 +644,8 @@ Prefab PhotoCard(const MenuSceneData& data) {
                       GameObject* corner = Ui("Corner", &root);
                       Place(corner, {look.size.x * 0.5f - 32, -look.size.y * 0.5f + 32}, {40, 40});
                       Image* mark = Fill(corner, Color::White());
-                      mark->sprite = placeholder_pictures::ExpandUnlessDrawn("photo_corner", {40, 40});
+                      mark->sprite =
+                          placeholder_pictures::ExpandUnlessDrawn("photo_corner", {40, 40});
                       mark->raycastTarget = false;
                       root.AddComponent<PhotoCardFocus>();
                   }};
@@ -1056,137 +807,6 @@ void BuildCoinsAndFullView(const MenuSceneData& data, Built& b, UIMenuManager& m
     m.fullViewImage = full;
 }
 
-// A guide page's text holder: the fades tint every page image white, so a holder shows the
-// backing painted into its picture, never a plain white box.
-Image* GuideTextHolder(const std::string& name, GameObject* page, const Element& look,
-                       Color backing) {
-    GameObject* object = Ui(name, page);
-    Place(object, look);
-    Image* image = Fill(object, look.color);
-    image->sprite = placeholder_pictures::CardUnlessDrawn("guide_" + name + "_back", look.size,
-                                                          backing, 16);
-    return image;
-}
-
-void BuildGuide(const MenuSceneData& data, Built& b, UIMenuManager& m) {
-    // The guide covers the whole screen: the level window and the card behind it are dimmed
-    // away, and only the guide's own panel reads.
-    Image* backdrop = Box("UserGuidePanel", b.canvas, data.Get("guideBackdrop"));
-    Stretch(backdrop->gameObject());
-    GameObject* panel = backdrop->gameObject();
-    Box("Card", panel, data.Get("guidePanel"))->raycastTarget = false;
-    m.userGuidePanel = panel;
-    std::vector<Ref<Image>>* parts[guidePages] = {&m.firstGuidePart, &m.secondGuidePart,
-                                                  &m.thirdGuidePart, &m.fourGuidePart};
-    const Color titleBacking = Color::Clear();
-    const Color textBacking = data.Get("guideText1").color;
-    for (int page = 1; page <= guidePages; ++page) {
-        const std::string n = std::to_string(page);
-        GameObject* holder = Ui("Page" + n, panel);
-        Stretch(holder);
-        std::vector<Ref<Image>>& list = *parts[page - 1];
-        // Each faded image carries its text; the picture fades with the title.
-        Image* title = GuideTextHolder("Title", holder, data.Get("guideTitle"), titleBacking);
-        b.labels.Add("instructionTitle" + n + "Text",
-                     Caption(title->gameObject(), "Text", data.Get("guideTitle")));
-        list.emplace_back(title);
-        Image* picture = Box("Picture", holder, data.Get("guidePicture"), "guide_" + n);
-        picture->sprite = placeholder_pictures::GuidePageUnlessDrawn(
-            "guide_" + n, data.Get("guidePicture").size, page);
-        // Every page image fades with a label of its own; the picture's stays empty.
-        Caption(picture->gameObject(), "Caption", data.Get("guidePicture"));
-        list.emplace_back(picture);
-        for (int k = 1; k <= 3; ++k) {
-            const std::string look = "guideText" + std::to_string(k);
-            Image* text =
-                GuideTextHolder("Text" + std::to_string(k), holder, data.Get(look), textBacking);
-            Element inset = data.Get(look);
-            Text* label = Caption(text->gameObject(), "Text", inset, TextAnchor::MiddleLeft);
-            // The words keep clear of the backing's rounded edge.
-            RectTransform* labelRect = RectTransform::Of(label->gameObject());
-            labelRect->SetOffsetMin({16, 8});
-            labelRect->SetOffsetMax({-16, -8});
-            b.labels.Add("instruction" + n + "Text" + std::to_string(k) + "Text", label);
-            list.emplace_back(text);
-        }
-        for (const Ref<Image>& image : list) {
-            image->raycastTarget = false;
-            image->color = Color::White().WithAlpha(0);
-            if (Text* label = image->gameObject()->GetComponentInChildren<Text>(true)) {
-                label->color = label->color.WithAlpha(0);
-            }
-        }
-    }
-
-    GameObject* highlights = Ui("Highlights", panel);
-    Stretch(highlights);
-    GameObject* dots = Ui("Dots", panel);
-    Stretch(dots);
-    const Element& highlightLook = data.Get("guideHighlight");
-    const Element& dotLook = data.Get("guideDot");
-    const float firstDot = -data.dotSpacing * (guidePages - 1) * 0.5f;
-    for (int page = 0; page < guidePages; ++page) {
-        const float offset = firstDot + data.dotSpacing * static_cast<float>(page);
-        Element highlightPlace = highlightLook;
-        highlightPlace.position.x += offset;
-        Image* highlight =
-            Box("Highlight" + std::to_string(page + 1), highlights, highlightPlace);
-        highlight->raycastTarget = false;
-        highlight->gameObject()->transform().localScale = {0, 1, 1};
-        m.highlights.emplace_back(highlight->gameObject());
-        // The dot is a ring that stays; its filled centre is what grows for the current page
-        // and shrinks away as the page turns.
-        Element dotPlace = dotLook;
-        dotPlace.position.x += offset;
-        Image* dot = Box("Dot" + std::to_string(page + 1), dots, dotPlace);
-        auto* tap = dot->gameObject()->AddComponent<Button>();
-        tap->SetTargetGraphic(dot);
-        BindMenu(tap, [page](UIMenuManager& menu) { menu.ChangeGuideWindow(page); });
-        GameObject* fill = Ui("Fill", dot->gameObject());
-        Place(fill, {0, 0}, {dotLook.size.x * 0.6f, dotLook.size.y * 0.6f});
-        Shaped(Fill(fill, dotLook.textColor), dotLook)->raycastTarget = false;
-        fill->transform().localScale = {0, 1, 1};
-        m.radioCircles.emplace_back(fill);
-    }
-
-    const Element& nextLook = data.Get("guideNext");
-    Image* nextFace = Box(MenuScene::guideNextName, panel, nextLook);
-    auto* next = nextFace->gameObject()->AddComponent<Button>();
-    next->SetTargetGraphic(nextFace);
-    ClickSound(next, true);
-    b.labels.Add("nextText", Caption(nextFace->gameObject(), "Next", nextLook));
-    Text* play = Caption(nextFace->gameObject(), "Play", nextLook);
-    b.labels.Add("playText", play);
-    play->gameObject()->SetActive(false);
-    m.guideNextButton = next;
-    panel->SetActive(false);
-}
-
-// A window at its closed place, at scale 0, with its title and a column of lines.
-GameObject* BuildWindow(const MenuSceneData& data, Built& b, const char* name, const char* look,
-                        int number, const MenuSceneData::WindowPlaces& places,
-                        const char* titleLabel, std::initializer_list<const char*> lineLabels) {
-    Image* face = Box(name, b.canvas, data.Get(look));
-    GameObject* window = face->gameObject();
-    RectTransform::Of(window)->SetAnchoredPosition(places.closeCoord);
-    window->transform().localScale = Vector3();
-    // The open window covers the main menu's button that opened it; this one closes it.
-    LabelledButton close = MakeButton("Close", window, data.Get("windowClose"));
-    close.caption->text = "X";
-    ClickSound(close.button, false);
-    BindMenu(close.button, [number](UIMenuManager& menu) { menu.ActionWithWindow(number); });
-    if (*titleLabel != '\0') {
-        b.labels.Add(titleLabel, Label("Title", window, data.Get("windowTitle")))->fontStyle =
-            FontStyle::Bold;
-    }
-    Element line = data.Get("windowLine");
-    for (const char* label : lineLabels) {
-        b.labels.Add(label, Label(label, window, line, TextAnchor::MiddleLeft));
-        line.position.y -= data.windowLineSpacing;
-    }
-    return window;
-}
-
 // A toggle: the button on the object, child 0 the picture with the on and off captions.
 template <class T>
 T* BuildToggle(const MenuSceneData& data, Built& b, GameObject* window, const char* name,
@@ -1229,117 +849,6 @@ T* BuildToggle(const MenuSceneData& data, Built& b, GameObject* window, const ch
     toggle->OnTxt()->color = toggle->isOn ? toggle->OnTxtColor : toggle->OffTxtColor;
     toggle->OffTxt()->color = toggle->isOn ? toggle->OffTxtColor : toggle->OnTxtColor;
     return toggle;
-}
-
-// A text of its own placed by look, shifted by offset.
-Text* LabelAt(const std::string& name, GameObject* parent, Element look, Vector2 offset,
-              TextAnchor alignment) {
-    look.position = {look.position.x + offset.x, look.position.y + offset.y};
-    return Label(name, parent, look, alignment);
-}
-
-// The statistic window: the rank table on the left (the localized rank names and, beside
-// them, the rewards of the scene data, under their two headings), the note that ranks come
-// with the full version under it, and the list of finished games with their average on the
-// right.
-GameObject* BuildStatisticWindow(const MenuSceneData& data, Built& b) {
-    GameObject* window = BuildWindow(data, b, "StatisticWindow", "statisticWindow", 1,
-                                     data.statisticWindow, "rankedText", {});
-    static const char* const rankLabels[] = {"rankLegendText", "rankMasterText", "rankProText",
-                                             "rankAmateurText", "rankStudentText",
-                                             "rankUnderdogText"};
-    const Element& nameLook = data.Get("rankName");
-    const Element& rewardLook = data.Get("rankReward");
-    Text* rankHeading = LabelAt("Ranks", window, nameLook, {}, TextAnchor::MiddleLeft);
-    rankHeading->fontStyle = FontStyle::Bold;
-    b.labels.Add("ranksText", rankHeading);
-    Text* rewardHeading = LabelAt("Rewards", window, rewardLook, {}, TextAnchor::MiddleRight);
-    rewardHeading->fontStyle = FontStyle::Bold;
-    b.labels.Add("rewardsText", rewardHeading);
-    for (std::size_t i = 0; i < std::size(rankLabels); ++i) {
-        const Vector2 down{0, -data.windowLineSpacing * static_cast<float>(i + 1)};
-        b.labels.Add(rankLabels[i],
-                     LabelAt(rankLabels[i], window, nameLook, down, TextAnchor::MiddleLeft));
-        Text* reward = LabelAt("Reward" + std::to_string(i + 1), window, rewardLook, down,
-                               TextAnchor::MiddleRight);
-        reward->text = data.rankRewards[i];
-    }
-    b.labels.Add("rankComingSoon",
-                 Label("RankNote", window, data.Get("rankNote"), TextAnchor::UpperLeft));
-
-    GameObject* list = Ui("List", window);
-    Place(list, data.Get("statisticList"));
-    auto* layout = list->AddComponent<VerticalLayoutGroup>();
-    layout->spacing = 4;
-    auto* stats = window->AddComponent<StatisticManager>();
-    stats->holder = list;
-    const Element row = data.Get("statisticRow");
-    stats->statElementPrefab = Prefab{"Row", [row](GameObject& e) {
-                                          e.layer = Layers::UI;
-                                          RectTransform::Of(&e)->SetSizeDelta(row.size);
-                                          Element half = row;
-                                          half.size = {row.size.x * 0.5f, row.size.y};
-                                          half.position = {-row.size.x * 0.25f, 0};
-                                          Label("Name", &e, half, TextAnchor::MiddleLeft);
-                                          half.position.x = row.size.x * 0.25f;
-                                          Label("Score", &e, half, TextAnchor::MiddleRight);
-                                          e.AddComponent<StatisticElement>();
-                                      },
-                                      &GameObject::CreateWith<RectTransform>};
-    // The average closes the list's score column, under a rule and after the average sign
-    // (the text tables have no word for it).
-    const Element& averageLook = data.Get("statisticAverage");
-    GameObject* rule = Ui("AverageRule", window);
-    Place(rule, {averageLook.position.x, averageLook.position.y + averageLook.size.y * 0.5f + 6},
-          {averageLook.size.x, 2});
-    Fill(rule, averageLook.textColor.WithAlpha(0.5f))->raycastTarget = false;
-    Text* sign = Label("AverageSign", window, averageLook, TextAnchor::MiddleLeft);
-    sign->text = "\xC3\x98";
-    stats->avgText = Label("Average", window, averageLook, TextAnchor::MiddleRight);
-    stats->avgText->text = "-";
-    return window;
-}
-
-// The info window: its two-line title, the text about the game, the developers' contact and
-// the music's credit after their captions, and the features of the full version.
-GameObject* BuildInfoWindow(const MenuSceneData& data, Built& b) {
-    GameObject* window =
-        BuildWindow(data, b, "InfoWindow", "infoWindow", 2, data.infoWindow, "", {});
-    b.labels.Add("aboutGameTitleText",
-                 Label("About", window, data.Get("infoTitle")))->fontStyle = FontStyle::Bold;
-    b.labels.Add("aboutGameText",
-                 Label("AboutText", window, data.Get("infoAbout"), TextAnchor::UpperLeft));
-    const Element& lineLook = data.Get("infoLine");
-    struct Credit {
-        const char* label;
-        const std::string& value;
-    };
-    const Credit credits[] = {{"contactUsText", data.contacts}, {"MusicText", data.musicCredit}};
-    float down = 0;
-    for (const Credit& credit : credits) {
-        // The caption on the left third, its value after it.
-        Element caption = lineLook;
-        caption.size.x = lineLook.size.x * 0.4f;
-        caption.position = {lineLook.position.x - lineLook.size.x * 0.3f, lineLook.position.y - down};
-        Text* captionText = Label(credit.label, window, caption, TextAnchor::MiddleLeft);
-        captionText->fontStyle = FontStyle::Bold;
-        b.labels.Add(credit.label, captionText);
-        Element value = caption;
-        value.size.x = lineLook.size.x * 0.6f;
-        value.position.x = lineLook.position.x + lineLook.size.x * 0.2f;
-        Label(std::string(credit.label) + "Value", window, value, TextAnchor::MiddleLeft)->text =
-            credit.value;
-        down += data.windowLineSpacing * 0.8f;
-    }
-    b.labels.Add("comingSoonTitleText", Label("Features", window, data.Get("infoFeaturesTitle"),
-                                              TextAnchor::MiddleLeft));
-    Element feature = data.Get("infoFeature");
-    for (int k = 1; k <= 5; ++k) {
-        const std::string label = "comingSoon" + std::to_string(k) + "Text";
-        b.labels.Add(label, Label(label, window, feature, TextAnchor::MiddleLeft));
-        feature.position.y -= feature.size.y + 4;
-    }
-    return window;
 }
 
 void BuildWindows(const MenuSceneData& data, Built& b, UIMenuManager& m) {

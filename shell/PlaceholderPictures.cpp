@@ -277,9 +277,11 @@ std::shared_ptr<Texture> PaintSwitch(const std::string& name, int w, int h, bool
     const float radius = fh / 2;
     const Rgb track{0x0B / 255.0f, 0x10 / 255.0f, 0x1C / 255.0f};
     const Rgb accent{0x1D / 255.0f, 0x93 / 255.0f, 0xBA / 255.0f};
-    canvas.Paint([&](float x, float y) { return RoundedFrame(x, y, fw, fh, radius); }, track, 0.85f);
-    canvas.Paint([&](float x, float y) { return std::fabs(RoundedFrame(x, y, fw, fh, radius)) - 1.5f; },
-                 accent, 1);
+    canvas.Paint([&](float x, float y) { return RoundedFrame(x, y, fw, fh, radius); }, track,
+                 0.85f);
+    canvas.Paint(
+        [&](float x, float y) { return std::fabs(RoundedFrame(x, y, fw, fh, radius)) - 1.5f; },
+        accent, 1);
     const float inset = std::max(3.0f, fh * 0.1f);
     const float half = fw / 2;
     const float left = on ? inset : half;
@@ -293,7 +295,8 @@ std::shared_ptr<Texture> PaintSwitch(const std::string& name, int w, int h, bool
 }
 
 // A rounded card of one colour and opacity, for a backing that a white tint leaves as it is.
-std::shared_ptr<Texture> PaintCard(const std::string& name, int w, int h, Color fill, float radius) {
+std::shared_ptr<Texture> PaintCard(const std::string& name, int w, int h, Color fill,
+                                   float radius) {
     Canvas canvas(w, h);
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     canvas.Paint([&](float x, float y) { return RoundedFrame(x, y, fw, fh, radius); },
@@ -362,10 +365,13 @@ std::shared_ptr<Texture> PaintGuidePage(const std::string& name, int w, int h, i
     // The girl in the middle of the screen.
     auto girl = [&](float cx) {
         const float head = 0.08f * s;
-        canvas.Paint([&](float x, float y) { return Length(x - cx, y - 0.3f * fh) - head; }, figure, 1);
-        canvas.Paint([&](float x, float y) {
-            return Capsule(x, y, cx, 0.3f * fh + head * 1.6f, cx, 0.86f * fh, 0.11f * s);
-        }, figure, 1);
+        canvas.Paint([&](float x, float y) { return Length(x - cx, y - 0.3f * fh) - head; }, figure,
+                     1);
+        canvas.Paint(
+            [&](float x, float y) {
+                return Capsule(x, y, cx, 0.3f * fh + head * 1.6f, cx, 0.86f * fh, 0.11f * s);
+            },
+            figure, 1);
     };
     // A vertical bar at x with its fill from the bottom up to share.
     auto bar = [&](float x, float share, Rgb fill) {
@@ -373,41 +379,50 @@ std::shared_ptr<Texture> PaintGuidePage(const std::string& name, int w, int h, i
         canvas.Paint([&](float px, float py) { return BoxAt(px, py, x, y0, bw, bh, bw / 2); },
                      Rgb{0, 0, 0}, 0.4f);
         const float filled = bh * share;
-        canvas.Paint([&](float px, float py) {
-            return BoxAt(px, py, x, y0 + bh - filled, bw, filled, bw / 2);
-        }, fill, 1);
+        canvas.Paint(
+            [&](float px, float py) {
+                return BoxAt(px, py, x, y0 + bh - filled, bw, filled, bw / 2);
+            },
+            fill, 1);
     };
     // Diagonal hatching over a stretch of a bar.
     auto hatch = [&](float x, float from, float to) {
         const float bw = 0.05f * fw, y0 = 0.12f * fh + 0.76f * fh * from;
         const float hh = 0.76f * fh * (to - from);
-        canvas.Paint([&](float px, float py) {
-            const float inside = BoxAt(px, py, x, y0, bw, hh, 2);
-            const float period = 0.02f * s;
-            const float stripe = std::fabs(std::fmod(px + py + 1000 * period, period) - period / 2) -
-                                 period * 0.2f;
-            return std::max(inside, stripe);
-        }, yellow, 1);
+        canvas.Paint(
+            [&](float px, float py) {
+                const float inside = BoxAt(px, py, x, y0, bw, hh, 2);
+                const float period = 0.02f * s;
+                const float stripe =
+                    std::fabs(std::fmod(px + py + 1000 * period, period) - period / 2) -
+                    period * 0.2f;
+                return std::max(inside, stripe);
+            },
+            yellow, 1);
     };
     auto ring = [&](float cx, float cy, float r, float width, Rgb colour) {
-        canvas.Paint([&](float x, float y) { return std::fabs(Length(x - cx, y - cy) - r) - width; },
-                     colour, 1);
+        canvas.Paint(
+            [&](float x, float y) { return std::fabs(Length(x - cx, y - cy) - r) - width; }, colour,
+            1);
     };
     switch (page) {
         case 1: {
             for (int k = 0; k < 3; ++k) {
                 const float cy = fh * (0.25f + 0.22f * static_cast<float>(k));
-                canvas.Paint([&](float x, float y) { return Length(x - 0.1f * fw, y - cy) - 0.07f * s; },
-                             k == 0 ? accent : white, 1);
+                canvas.Paint(
+                    [&](float x, float y) { return Length(x - 0.1f * fw, y - cy) - 0.07f * s; },
+                    k == 0 ? accent : white, 1);
             }
             girl(0.45f * fw);
             ring(0.45f * fw, 0.6f * fh, 0.07f * s, 0.012f * s, yellow);
             const Rgb powers[3] = {white, accent, red};
             for (int k = 0; k < 3; ++k) {
                 const float y0 = fh * (0.3f + 0.16f * static_cast<float>(k));
-                canvas.Paint([&](float x, float y) {
-                    return BoxAt(x, y, 0.68f * fw, y0, 0.24f * fw, 0.11f * fh, 0.05f * fh);
-                }, powers[k], 1);
+                canvas.Paint(
+                    [&](float x, float y) {
+                        return BoxAt(x, y, 0.68f * fw, y0, 0.24f * fw, 0.11f * fh, 0.05f * fh);
+                    },
+                    powers[k], 1);
             }
             break;
         }
@@ -425,29 +440,38 @@ std::shared_ptr<Texture> PaintGuidePage(const std::string& name, int w, int h, i
             hatch(0.78f * fw, 0.1f, 0.25f);
             hatch(0.88f * fw, 0.45f, 0.6f);
             ring(0.14f * fw, 0.78f * fh, 0.08f * s, 0.02f * s, Rgb{0, 0, 0});
-            canvas.Paint([&](float x, float y) {
-                const float cx = 0.14f * fw, cy = 0.78f * fh;
-                const float d = std::fabs(Length(x - cx, y - cy) - 0.08f * s) - 0.02f * s;
-                // Three quarters of the ring are left.
-                return (x > cx && y < cy) ? 1e9f : d;
-            }, accent, 1);
+            canvas.Paint(
+                [&](float x, float y) {
+                    const float cx = 0.14f * fw, cy = 0.78f * fh;
+                    const float d = std::fabs(Length(x - cx, y - cy) - 0.08f * s) - 0.02f * s;
+                    // Three quarters of the ring are left.
+                    return (x > cx && y < cy) ? 1e9f : d;
+                },
+                accent, 1);
             break;
         default: {
-            canvas.Paint([&](float x, float y) {
-                return BoxAt(x, y, 0.08f * fw, 0.1f * fh, 0.4f * fw, 0.8f * fh, 0.04f * s);
-            }, Rgb{0x14 / 255.0f, 0x1A / 255.0f, 0x2A / 255.0f}, 1);
-            canvas.Paint([&](float x, float y) { return Length(x - 0.28f * fw, y - 0.3f * fh) - 0.1f * s; },
-                         figure, 1);
+            canvas.Paint(
+                [&](float x, float y) {
+                    return BoxAt(x, y, 0.08f * fw, 0.1f * fh, 0.4f * fw, 0.8f * fh, 0.04f * s);
+                },
+                Rgb{0x14 / 255.0f, 0x1A / 255.0f, 0x2A / 255.0f}, 1);
+            canvas.Paint(
+                [&](float x, float y) { return Length(x - 0.28f * fw, y - 0.3f * fh) - 0.1f * s; },
+                figure, 1);
             for (int k = 0; k < 5; ++k) {
                 const float y0 = fh * (0.5f + 0.07f * static_cast<float>(k));
-                canvas.Paint([&](float x, float y) {
-                    return BoxAt(x, y, 0.13f * fw, y0, (k == 0 ? 0.16f : 0.28f) * fw, 0.025f * fh, 2);
-                }, k == 0 ? accent : white, 1);
+                canvas.Paint(
+                    [&](float x, float y) {
+                        return BoxAt(x, y, 0.13f * fw, y0, (k == 0 ? 0.16f : 0.28f) * fw,
+                                     0.025f * fh, 2);
+                    },
+                    k == 0 ? accent : white, 1);
             }
             for (int k = 0; k < 3; ++k) {
                 const float cx = fw * (0.62f + 0.12f * static_cast<float>(k));
-                canvas.Paint([&](float x, float y) { return Length(x - cx, y - 0.5f * fh) - 0.05f * s; },
-                             k == 1 ? accent : white, 1);
+                canvas.Paint(
+                    [&](float x, float y) { return Length(x - cx, y - 0.5f * fh) - 0.05f * s; },
+                    k == 1 ? accent : white, 1);
             }
             break;
         }
@@ -464,8 +488,9 @@ std::shared_ptr<Texture> PaintCoin(const std::string& name, int side) {
     const Rgb centre{0xFF / 255.0f, 0xEB / 255.0f, 0x04 / 255.0f};
     canvas.Paint([&](float x, float y) { return Length(x - c, y - c) - s * 0.48f; }, rim, 1);
     canvas.Paint([&](float x, float y) { return Length(x - c, y - c) - s * 0.40f; }, face, 1);
-    canvas.Paint([&](float x, float y) { return std::fabs(Length(x - c, y - c) - s * 0.26f) - s * 0.03f; },
-                 centre, 1);
+    canvas.Paint(
+        [&](float x, float y) { return std::fabs(Length(x - c, y - c) - s * 0.26f) - s * 0.03f; },
+        centre, 1);
     return canvas.Finish(name);
 }
 

@@ -144,9 +144,8 @@ protected:
             if (!texture || c.texture != texture) continue;
             const ScreenBox box = BoxOf(c.vertices);
             if (box.Width() < 1 || box.Height() < 1) continue;
-            if (where != nullptr &&
-                (box.left < where->left - 1 || box.right > where->right + 1 ||
-                 box.bottom < where->bottom - 1 || box.top > where->top + 1)) {
+            if (where != nullptr && (box.left < where->left - 1 || box.right > where->right + 1 ||
+                                     box.bottom < where->bottom - 1 || box.top > where->top + 1)) {
                 continue;
             }
             ++count;
@@ -321,8 +320,10 @@ TEST_F(MenuScreensDrawnTest, AClosedLevelWindowDrawsNothingOverTheCardsOrTheMain
     auto panelDrawn = [&] {
         int count = 0;
         for (const DrawCommand& c : BuildDrawList()) {
-            if (c.kind == DrawCommand::Kind::Label && IsUnder(c.label->gameObject(), panel)) ++count;
-            if (c.texture && (c.texture == locked->texture() || c.texture == open->texture())) ++count;
+            if (c.kind == DrawCommand::Kind::Label && IsUnder(c.label->gameObject(), panel))
+                ++count;
+            if (c.texture && (c.texture == locked->texture() || c.texture == open->texture()))
+                ++count;
         }
         return count;
     };
@@ -442,7 +443,8 @@ TEST_F(MenuScreensDrawnTest, TheSettingsSwitchesShowTheirPositionFromTheStart) {
         auto brightness = [&](float u) {
             const int x = std::clamp(static_cast<int>(u * texture.width()), 0, texture.width() - 1);
             const std::uint8_t* px =
-                &texture.pixels()[(static_cast<std::size_t>(texture.height() / 2) * texture.width() + x) * 4];
+                &texture.pixels()
+                     [(static_cast<std::size_t>(texture.height() / 2) * texture.width() + x) * 4];
             return px[0] + px[1] + px[2];
         };
         EXPECT_GT(brightness(0.25f), brightness(0.75f) + 200) << name << ": the on half is lit";
@@ -465,9 +467,9 @@ TEST_F(MenuScreensDrawnTest, TheStatisticWindowShowsTheRewardsBesideTheRanks) {
         const DrawCommand* drawn = CommandOf(text, list);
         ASSERT_NE(drawn, nullptr) << "reward " << rank << " is drawn";
         // On the line of its rank's name.
-        static const char* const names[] = {"rankLegendText", "rankMasterText", "rankProText",
-                                            "rankAmateurText", "rankStudentText",
-                                            "rankUnderdogText"};
+        static const char* const names[] = {"rankLegendText",  "rankMasterText",
+                                            "rankProText",     "rankAmateurText",
+                                            "rankStudentText", "rankUnderdogText"};
         GameObject* name = window->FindChild(names[rank - 1]);
         ASSERT_NE(name, nullptr);
         const DrawCommand* nameDrawn = CommandOf(name->GetComponent<Text>(), list);
@@ -521,7 +523,8 @@ TEST_F(MenuScreensDrawnTest, TheProfileShowsTheSensitivityTableAndTheCardGetsItB
         GameObject* card = photos->GetChild(i);
         bool any = false;
         for (const DrawCommand& c : list) {
-            any = any || (c.kind == DrawCommand::Kind::Label && IsUnder(c.label->gameObject(), card));
+            any =
+                any || (c.kind == DrawCommand::Kind::Label && IsUnder(c.label->gameObject(), card));
         }
         cardsWithTexts += any ? 1 : 0;
     }
