@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "content/localization/LocalizationManager.h"
 #include "menu/ActionWindowsManager.h"
 #include "menu/LevelElement.h"
 #include "menu/LevelsWindowManager.h"
@@ -346,8 +347,13 @@ TEST_F(MenuScreensDrawnTest, AClosedLevelWindowDrawsNothingOverTheCardsOrTheMain
     EXPECT_EQ(panelDrawn(), 0) << "over the main menu";
 }
 
-TEST_F(MenuScreensDrawnTest, EveryGuidePageShowsItsTextsOnTheirBackingNeverAsWhiteBoxes) {
+// In both languages of the text tables.
+class GuidePagesDrawnTest : public MenuScreensDrawnTest,
+                            public ::testing::WithParamInterface<Language> {};
+
+TEST_P(GuidePagesDrawnTest, EveryGuidePageShowsItsTextsOnTheirBackingNeverAsWhiteBoxes) {
     StartMenu();
+    LocalizationManager::TurnLang(GetParam());
     UserGuide& guide = OpenGuide();
     GameObject* panel = Menu().userGuidePanel.get();
     GameObject* next = panel->FindChild(MenuScene::guideNextName);
@@ -362,6 +368,10 @@ TEST_F(MenuScreensDrawnTest, EveryGuidePageShowsItsTextsOnTheirBackingNeverAsWhi
             const Text* text = object->GetComponentInChildren<Text>();
             ASSERT_NE(text, nullptr);
             EXPECT_FALSE(text->text.empty()) << "page " << n << " " << holder;
+            if (page == 0 && std::string(holder) == "Title") {
+                EXPECT_EQ(text->text,
+                          GetParam() == Language::English ? "Game move" : "Игровой ход");
+            }
             EXPECT_LT(shot.WhiteShare(BoxOfObject(*object)), 0.25f)
                 << "page " << n << " " << holder << " is drawn as a white box";
         }
@@ -393,6 +403,12 @@ TEST_F(MenuScreensDrawnTest, EveryGuidePageShowsItsTextsOnTheirBackingNeverAsWhi
         if (page < 3) Tap(next);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, GuidePagesDrawnTest,
+                         ::testing::Values(Language::English, Language::Russian),
+                         [](const ::testing::TestParamInfo<Language>& info) {
+                             return info.param == Language::English ? "English" : "Russian";
+                         });
 
 TEST_F(MenuScreensDrawnTest, TheGuideHidesTheLevelWindowBehindIt) {
     StartMenu();
