@@ -5,6 +5,7 @@
 #include "content/episodes/LevelKey.h"
 #include "gameplay/BodyPart.h"
 #include "gameplay/ItemHandler.h"
+#include "gameplay/LevelReward.h"
 #include "gameplay/PowerBar.h"
 #include "gameplay/UIGameManager.h"
 #include "platform/core/Engine.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr float lateStartSeconds = 0.3f;
 constexpr int photoCombinationLength = 3;
-constexpr int winCoins = 5;
+constexpr int winCoins = levelWinCoins;
 constexpr int hardestLevel = 10;
 constexpr float maxMultiplier = 3.0f;
 

@@ -1,5 +1,6 @@
 #include "shell/MenuScene.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <fstream>
@@ -13,12 +14,12 @@
 
 #include "content/EpisodeData.h"
 #include "content/SaveManager.h"
-#include "content/StatisticManager.h"
 #include "content/localization/LocalizationManager.h"
 #include "content/localization/LocalizationTableLoader.h"
 #include "menu/LangToggle.h"
 #include "menu/LevelElement.h"
 #include "menu/MusicToggle.h"
+#include "menu/PhotoCardFocus.h"
 #include "menu/SnapScrolling.h"
 #include "menu/UIMenuManager.h"
 #include "platform/core/Component.h"
@@ -42,7 +43,6 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiPointerDispatcher.h"
-#include "platform/ui/VerticalLayoutGroup.h"
 #include "shell/DontDestroy.h"
 #include "shell/MenuAudioManager.h"
 #include "shell/MenuVideoPlayer.h"
@@ -52,6 +52,10 @@
 #include "shell/SceneBuilding.h"
 #include "shell/SceneDataReader.h"
 #include "shell/StartupLoadingScreen.h"
+#include "shell/menu/BuildGuide.h"
+#include "shell/menu/BuildInfoWindows.h"
+#include "shell/menu/BuildLevels.h"
+#include "shell/menu/MenuBuilding.h"
 
 namespace velmora {
 
@@ -117,6 +121,34 @@ bool ReadWindowPlaces(const Node& parent, const char* name, MenuSceneData::Windo
            node.Float("firstScale", out.firstScale, 0.01, 1);
 }
 
+// A short text of the scene (a credit line, a reward): a string of at most 200 bytes.
+bool TextAt(const Node& node, const Json& value, const std::string& field, std::string& out) {
+    if (!value.is_string()) return node.Fail(field, "must be a text");
+    out = value.get<std::string>();
+    if (out.size() > 200) return node.Fail(field, "must be at most 200 bytes long");
+    return true;
+}
+
+// The texts the windows show beside the localized ones: the rewards of the six ranks, the
+// developers' contact and the music's credit.
+bool ReadWindowTexts(const Node& windows, MenuSceneData& out) {
+    const Json& raw = windows.Raw();
+    const Json& rewards = raw.contains("rankRewards") ? raw["rankRewards"] : Json();
+    if (!rewards.is_array() || rewards.size() != out.rankRewards.size()) {
+        return windows.Fail("rankRewards", "must be an array of six texts");
+    }
+    for (std::size_t i = 0; i < out.rankRewards.size(); ++i) {
+        if (!TextAt(windows, rewards[i], "rankRewards[" + std::to_string(i) + "]",
+                    out.rankRewards[i])) {
+            return false;
+        }
+    }
+    return TextAt(windows, raw.contains("contacts") ? raw["contacts"] : Json(), "contacts",
+                  out.contacts) &&
+           TextAt(windows, raw.contains("musicCredit") ? raw["musicCredit"] : Json(), "musicCredit",
+                  out.musicCredit);
+}
+
 bool ReadScene(const Node& root, MenuSceneData& out) {
     if (!root.Only({"camera", "blur", "canvas", "elements", "cards", "levels", "profile", "guide",
                     "windows", "feather", "audio", "styles"})) {
@@ -165,9 +197,7 @@ bool ReadScene(const Node& root, MenuSceneData& out) {
         return false;
     }
     if (!root.Child("profile", profile) ||
-        !profile.Only(
-            {"firstZoneOffset", "secondZoneOffset", "thirdZoneOffset", "sheetLineSpacing"}) ||
-        !profile.Pair("firstZoneOffset", out.firstZoneOffset, false) ||
+        !profile.Only({"secondZoneOffset", "thirdZoneOffset", "sheetLineSpacing"}) ||
         !profile.Pair("secondZoneOffset", out.secondZoneOffset, false) ||
         !profile.Pair("thirdZoneOffset", out.thirdZoneOffset, false) ||
         !profile.Float("sheetLineSpacing", out.sheetLineSpacing, 1, 500)) {
@@ -178,11 +208,13 @@ bool ReadScene(const Node& root, MenuSceneData& out) {
         return false;
     }
     if (!root.Child("windows", windows) ||
-        !windows.Only({"settings", "statistic", "info", "lineSpacing"}) ||
+        !windows.Only({"settings", "statistic", "info", "lineSpacing", "rankRewards", "contacts",
+                       "musicCredit"}) ||
         !ReadWindowPlaces(windows, "settings", out.settingsWindow) ||
         !ReadWindowPlaces(windows, "statistic", out.statisticWindow) ||
         !ReadWindowPlaces(windows, "info", out.infoWindow) ||
-        !windows.Float("lineSpacing", out.windowLineSpacing, 1, 500)) {
+        !windows.Float("lineSpacing", out.windowLineSpacing, 1, 500) ||
+        !ReadWindowTexts(windows, out)) {
         return false;
     }
     if (!root.Child("feather", feather) || !feather.Only({"position", "scale"}) ||
@@ -208,18 +240,19 @@ const std::vector<std::string_view>& MenuSceneData::ElementNames() {
         "iconMini", "charTitle", "chooseBack", "backButton", "card", "cardTitle", "cardEpisode",
         "avatar", "aboutButton", "table", "whiteZone", "chooseButton", "chosenMark", "lock",
         // Level window (buttons relative to the zone's upper-left corner).
-        "levelsPanel", "levelButton", "levelTitle", "levelDiscription", "levelStart",
-        "levelNotReached", "levelLock",
+        "levelsPanel", "levelButton", "levelTitle", "levelStart", "levelNotReached", "levelReward",
+        "levelLock",
         // Profile and album.
-        "sheet", "sheetLine", "personality", "photosHeading", "album", "photoCard", "coins",
-        "overlap", "scrollShadow", "fullViewBack", "fullView",
+        "tableZone", "sheet", "sheetLine", "personality", "photosHeading", "album", "photoCard",
+        "coins", "overlap", "scrollShadow", "fullViewBack", "fullView",
         // User guide.
-        "guidePanel", "guideTitle", "guidePicture", "guideText1", "guideText2", "guideText3",
-        "guideHighlight", "guideDot", "guideNext",
+        "guideBackdrop", "guidePanel", "guideTitle", "guidePicture", "guideText1", "guideText2",
+        "guideText3", "guideHighlight", "guideDot", "guideNext",
         // Windows (lines relative to the window's centre).
         "settingsWindow", "statisticWindow", "infoWindow", "windowTitle", "windowLine",
-        "windowClose", "musicToggle", "langToggle", "statisticList", "statisticRow",
-        "statisticAverage",
+        "windowClose", "musicToggle", "langToggle", "rankName", "rankReward", "rankNote",
+        "statisticList", "statisticRow", "statisticAverage", "infoTitle", "infoAbout", "infoLine",
+        "infoFeaturesTitle", "infoFeature",
         // Start-up and overlay.
         "loadingInfo", "blackOverlap"};
     return names;
@@ -261,125 +294,11 @@ namespace {
 
 using Element = MenuSceneData::Element;
 
-constexpr int levelCount = 10;
-constexpr int guidePages = 4;
 constexpr int toolPictures = 5;
 constexpr const char* featherData = "animations/feather.json";
 constexpr float cameraZ = -10;
 
-// Every menu object is on "UI": the main menu's fade changes only what is on that layer.
-GameObject* Ui(const std::string& name, GameObject* parent) {
-    GameObject* object = scene_building::UiObject(name, parent);
-    object->layer = Layers::UI;
-    return object;
-}
-
-using scene_building::Fill;
-using scene_building::Place;
-using scene_building::Shaped;
-using scene_building::Stretch;
-
-RectTransform* Place(GameObject* object, const Element& look) {
-    return Place(object, look.position, look.size);
-}
-
-std::shared_ptr<Sprite> Picture(const std::string& name, Vector2 size) {
-    return std::make_shared<Sprite>(name, size);
-}
-
-Image* Box(const std::string& name, GameObject* parent, const Element& look,
-           const std::string& spriteName = "") {
-    GameObject* object = Ui(name, parent);
-    Place(object, look);
-    return Shaped(Fill(object, look.color, spriteName), look);
-}
-
-Text* Caption(GameObject* parent, const std::string& name, const Element& look,
-              TextAnchor alignment = TextAnchor::MiddleCenter) {
-    GameObject* object = Ui(name, parent);
-    Stretch(object);
-    Text* text = object->AddComponent<Text>();
-    text->color = look.textColor;
-    text->fontSize = look.fontSize;
-    text->alignment = alignment;
-    text->raycastTarget = false;
-    return text;
-}
-
-// A text placed by itself, without a fill.
-Text* Label(const std::string& name, GameObject* parent, const Element& look,
-            TextAnchor alignment = TextAnchor::MiddleCenter) {
-    GameObject* object = Ui(name, parent);
-    Place(object, look);
-    Text* text = object->AddComponent<Text>();
-    text->color = look.textColor;
-    text->fontSize = look.fontSize;
-    text->alignment = alignment;
-    text->raycastTarget = false;
-    return text;
-}
-
-struct LabelledButton {
-    Button* button = nullptr;
-    Text* caption = nullptr;
-    GameObject* object() const { return button->gameObject(); }
-};
-
-LabelledButton MakeButton(const std::string& name, GameObject* parent, const Element& look) {
-    Image* face = Box(name, parent, look, "button");
-    LabelledButton made;
-    made.button = face->gameObject()->AddComponent<Button>();
-    made.button->SetTargetGraphic(face);
-    made.caption = Caption(face->gameObject(), "Caption", look);
-    return made;
-}
-
-template <class T>
-Ref<T> RefOf(T* component) {
-    return Ref<T>(component);
-}
-
-// A button whose tap goes to the live menu controller, so that a tap while the scene is torn
-// down does nothing.
-void BindMenu(Button* button, std::function<void(UIMenuManager&)> action) {
-    button->onClick.AddListener([action = std::move(action)] {
-        if (UIMenuManager* menu = UIMenuManager::single.get()) action(*menu);
-    });
-}
-
-void ClickSound(Button* button, bool mainButton) {
-    button->onClick.AddListener([mainButton] {
-        if (MenuAudioManager* audio = MenuAudioManager::single.get()) {
-            mainButton ? audio->MainButtonSound() : audio->AnotherButtonSound();
-        }
-    });
-}
-
-// The menu labels by their localization names, collected while the tree is built.
-class Labels {
-public:
-    Text* Add(std::string_view name, Text* label) {
-        bound.emplace_back(name, label);
-        return label;
-    }
-    // localization: the persistent object's component (its creation, and with it its
-    // registration, comes after the scene is built).
-    void BindAll(LocalizationManager* localization) const {
-        if (localization == nullptr) {
-            Log::Error("Menu labels cannot be bound without the localization");
-            return;
-        }
-        for (const auto& [name, label] : bound) localization->SetLabel(name, label);
-        for (std::string_view name : LocalizationManager::LabelNames()) {
-            if (localization->Label(name) == nullptr) {
-                Log::Error("A menu label is not placed in the menu scene");
-            }
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, Text*>> bound;
-};
+using namespace menu_building;
 
 // The back button lies flat (x scale 0) while the episode selection is away, but a text is
 // drawn at its full size even in a box of no width: the caption shows only while the button
@@ -396,17 +315,6 @@ protected:
             if (text->enabled() != grown) text->SetEnabled(grown);
         }
     }
-};
-
-// What the builder wires across the branches of the tree.
-struct Built {
-    Camera* camera = nullptr;
-    GameObject* canvas = nullptr;
-    VideoPlayer* video = nullptr;
-    GameObject* feather = nullptr;
-    SkeletonAnimation* featherArmature = nullptr;
-    MobileBlurMask* menuBackBlur = nullptr;
-    Labels labels;
 };
 
 void BuildCamera(const MenuSceneData& data, Built& b) {
@@ -493,7 +401,7 @@ void BuildMainMenu(const MenuSceneData& data, Built& b, UIMenuManager& m) {
         BindMenu(button.button, [window](UIMenuManager& menu) { menu.ActionWithWindow(window); });
     }
 
-    Image* studio = Box("Studio", panel, data.Get("studio"), "studio_mark");
+    Image* studio = Box("Studio", panel, data.Get("studio"));
     studio->raycastTarget = false;
     Caption(studio->gameObject(), "Mark", data.Get("studio"))->text = "Velmora";
     m.studioObject = studio->gameObject();
@@ -512,7 +420,7 @@ GameObject* BuildCard(const MenuSceneData& data, GameObject* list, int index) {
     rect->SetAnchors({0.5f, 0}, {0.5f, 1});
     rect->SetSizeDelta({cardLook.size.x, 0});
     rect->SetAnchoredPosition(data.cardPositions[static_cast<std::size_t>(index)]);
-    Shaped(Fill(card, cardLook.color, "panel"), cardLook)->raycastTarget = false;
+    Shaped(Fill(card, cardLook.color), cardLook)->raycastTarget = false;
 
     GameObject* title = Ui("Title", card);
     Stretch(title);
@@ -534,22 +442,38 @@ GameObject* BuildCard(const MenuSceneData& data, GameObject* list, int index) {
     auto* aboutButton = about->AddComponent<Button>();
     GameObject* aboutFace = Ui("AboutImage", about);
     Stretch(aboutFace);
-    Image* aboutImage = Shaped(Fill(aboutFace, aboutLook.color, "button"), aboutLook);
+    Image* aboutImage = Shaped(Fill(aboutFace, aboutLook.color), aboutLook);
     aboutButton->SetTargetGraphic(aboutImage);
     Caption(about, "AboutText", aboutLook);
     ClickSound(aboutButton, false);
     BindMenu(aboutButton, [index](UIMenuManager& menu) { menu.OpenAboutMe(index); });
 
+    // The table fills its holder: the profile moves it into its own zone with no offsets from
+    // that zone's edges, and back into the holder the same way.
     GameObject* tableHolder = Ui("TableHolder", body);
-    Stretch(tableHolder);
-    Label("Table", tableHolder, data.Get("table"), TextAnchor::UpperLeft)->lineSpacing = 1.1f;
+    Place(tableHolder, data.Get("table"));
+    GameObject* table = Ui("Table", tableHolder);
+    Stretch(table);
+    Text* tableText = table->AddComponent<Text>();
+    tableText->color = data.Get("table").textColor;
+    tableText->fontSize = data.Get("table").fontSize;
+    tableText->alignment = TextAnchor::UpperLeft;
+    tableText->raycastTarget = false;
+    tableText->lineSpacing = 1.1f;
 
-    Image* white = Box("WhiteZone", card, data.Get("whiteZone"));
+    // The profile fades the strip and gives it back its full opacity: its translucency is in
+    // its picture, so that it comes back as it was rather than solid white.
+    const Element& whiteLook = data.Get("whiteZone");
+    GameObject* whiteObject = Ui("WhiteZone", card);
+    Place(whiteObject, whiteLook);
+    Image* white = Fill(whiteObject, Color::White());
+    white->sprite =
+        placeholder_pictures::CardUnlessDrawn("card_strip", whiteLook.size, whiteLook.color, 0);
     white->raycastTarget = false;
     const Element& chooseLook = data.Get("chooseButton");
     GameObject* choose = Ui("Choose", white->gameObject());
     Place(choose, chooseLook);
-    Image* chooseFace = Shaped(Fill(choose, chooseLook.color, "button"), chooseLook);
+    Image* chooseFace = Shaped(Fill(choose, chooseLook.color), chooseLook);
     auto* chooseButton = choose->AddComponent<Button>();
     chooseButton->SetTargetGraphic(chooseFace);
     GameObject* chooseText = Ui("ChooseText", choose);
@@ -559,22 +483,29 @@ GameObject* BuildCard(const MenuSceneData& data, GameObject* list, int index) {
     chooseLabel->fontSize = chooseLook.fontSize;
     chooseLabel->alignment = TextAnchor::MiddleCenter;
     chooseLabel->raycastTarget = false;
-    Image* mark = Box("ChosenMark", choose, data.Get("chosenMark"), "chosen_mark");
+    // The chosen mark takes the label's place while the card's level window is open: the
+    // button's face in the mark's colour with a tick on it.
+    const Element& markLook = data.Get("chosenMark");
+    Image* mark = Box("ChosenMark", choose, markLook);
     mark->raycastTarget = false;
+    GameObject* tick = Ui("Tick", mark->gameObject());
+    const float tickSide = std::min(markLook.size.x, markLook.size.y) - 16;
+    Place(tick, {0, 0}, {tickSide, tickSide});
+    Image* tickImage = Fill(tick, Color::White());
+    tickImage->sprite = placeholder_pictures::TickUnlessDrawn("chosen_tick", {tickSide, tickSide},
+                                                              markLook.textColor);
+    tickImage->raycastTarget = false;
     mark->gameObject()->transform().localScale = {0, 1, 1};
     ClickSound(chooseButton, false);
 
     // The last child: EpisodeData shows it over a locked episode.
     GameObject* lock = Ui("Lock", card);
     Stretch(lock);
-    Shaped(Fill(lock, data.Get("lock").color, "lock"), data.Get("lock"));
+    Shaped(Fill(lock, data.Get("lock").color), data.Get("lock"));
     Caption(lock, "LockText", data.Get("lock"))->text = "?";
     lock->SetActive(false);
     return card;
 }
-
-// The hue of the accent colour, for the menu's own painted pictures.
-constexpr float accentHue = 195;
 
 // Until drawn pictures exist, an episode's avatar and album photos are painted in the girl's
 // own hue, the photos numbered and each with the figure a little elsewhere; drawn ones win.
@@ -617,7 +548,7 @@ void BuildSelection(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     m.charPanel = panel;
 
     // The heading's backing lies under the heading.
-    Image* chooseBack = Box("ChooseGirlTextBack", panel, data.Get("chooseBack"), "panel");
+    Image* chooseBack = Box("ChooseGirlTextBack", panel, data.Get("chooseBack"));
     chooseBack->raycastTarget = false;
     chooseBack->gameObject()->SetActive(false);
     m.chooseGirlTextBackObj = chooseBack->gameObject();
@@ -660,70 +591,6 @@ void BuildSelection(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     m.backButton = back.button;
 }
 
-void BuildLevels(const MenuSceneData& data, Built& b, UIMenuManager& m) {
-    Image* panelFace = Box("LevelsPanel", b.canvas, data.Get("levelsPanel"), "panel");
-    GameObject* panel = panelFace->gameObject();
-    m.levelsPanel = panel;
-
-    // The zone slides open from its closed offset; the buttons lie in its first child, held
-    // at the zone's moving upper-right corner so that they slide out with it.
-    GameObject* zone = Ui("LevelZone", panel);
-    Stretch(zone, data.levelHideOffset);
-    m.levelZoneRect = zone;
-    GameObject* holder = Ui("Levels", zone);
-    RectTransform* holderRect = RectTransform::Of(holder);
-    holderRect->SetAnchors({1, 1}, {1, 1});
-    holderRect->SetSizeDelta({0, 0});
-    holderRect->SetAnchoredPosition({0, 0});
-    const Element& look = data.Get("levelButton");
-    for (int i = 0; i < levelCount; ++i) {
-        GameObject* button = Ui(MenuScene::LevelButtonName(i + 1), holder);
-        const float column = static_cast<float>(i % data.levelColumns);
-        const float row = static_cast<float>(i / data.levelColumns);
-        Place(button,
-              {data.levelOrigin.x + column * data.levelStep.x,
-               data.levelOrigin.y - row * data.levelStep.y},
-              look.size);
-        Image* face = Fill(button, look.color);
-        face->sprite = placeholder_pictures::TileUnlessDrawn("level_locked", look.size,
-                                                             placeholder_pictures::TileLook::Locked);
-        auto* tap = button->AddComponent<Button>();
-        tap->SetTargetGraphic(face);
-        ClickSound(tap, false);
-        Caption(button, "Number", look);
-        auto* element = button->AddComponent<LevelElement>();
-        element->pickColor = data.levelPickColor;
-    }
-    b.labels.Add("levelTitleText", Label("Title", panel, data.Get("levelTitle")));
-    b.labels.Add("levelDiscriptionText",
-                 Label("Discription", panel, data.Get("levelDiscription"), TextAnchor::UpperLeft));
-
-    LabelledButton start = MakeButton(MenuScene::levelStartName, panel, data.Get("levelStart"));
-    b.labels.Add("levelPlay", start.caption);
-    ClickSound(start.button, true);
-    BindMenu(start.button, [](UIMenuManager& menu) { menu.ShowUserGuide(); });
-    start.object()->SetActive(false);
-    m.startButton = start.object();
-
-    GameObject* notReached = Ui("NotReached", panel);
-    Place(notReached, data.Get("levelNotReached"));
-    b.labels.Add("levelNotReached", Caption(notReached, "Text", data.Get("levelNotReached")));
-    notReached->SetActive(false);
-    m.notReachLevelObj = notReached;
-
-    Image* lockNote = Box("LockNote", panel, data.Get("levelLock"), "lock");
-    lockNote->raycastTarget = false;
-    Caption(lockNote->gameObject(), "Text", data.Get("levelLock"))->text = "?";
-    lockNote->gameObject()->SetActive(false);
-    m.lockLevelObj = lockNote->gameObject();
-
-    using placeholder_pictures::TileLook;
-    using placeholder_pictures::TileUnlessDrawn;
-    m.choosenLevelSprite = TileUnlessDrawn("level_chosen", look.size, TileLook::Chosen);
-    m.unlockLevelSprite = TileUnlessDrawn("level_open", look.size, TileLook::Open);
-    m.lockLevelSprite = TileUnlessDrawn("level_locked", look.size, TileLook::Locked);
-}
-
 // The album's card template, in the child order the album relies on.
 Prefab PhotoCard(const MenuSceneData& data) {
     const Element look = data.Get("photoCard");
@@ -733,16 +600,21 @@ Prefab PhotoCard(const MenuSceneData& data) {
                       // mirrors itself back so that its picture and texts read the right way.
                       root.transform().localScale.x = -1;
                       RectTransform::Of(&root)->SetSizeDelta(look.size);
-                      Image* face = Fill(&root, Color::White(), "photo_locked");
+                      // A locked card shows a plain card until its photo is unlocked.
+                      Image* face = Fill(&root, Color::White());
+                      face->sprite = placeholder_pictures::CardUnlessDrawn(
+                          "photo_locked", look.size, Color(0.15f, 0.19f, 0.29f, 1), 0);
                       root.AddComponent<Button>()->SetTargetGraphic(face);
                       GameObject* frame = Ui("Frame", &root);
                       Stretch(frame);
                       Fill(frame, look.color)->raycastTarget = false;
+                      // The status line, then a heading of up to two lines.
                       Element line = look;
-                      line.size = {look.size.x - 20, 40};
-                      line.position = {0, look.size.y * 0.5f - 30};
+                      line.size = {look.size.x - 40, 40};
+                      line.position = {0, look.size.y * 0.5f - 40};
                       Label("Status", &root, line);
-                      line.position.y -= 44;
+                      line.size.y = 76;
+                      line.position.y -= 64;
                       Label("Heading", &root, line);
                       GameObject* combination = Ui("Combination", &root);
                       Place(combination, {0, 0}, {look.size.x, 90});
@@ -768,9 +640,14 @@ Prefab PhotoCard(const MenuSceneData& data) {
                       Place(level, {0, -20}, {look.size.x, 80});
                       Caption(level, "LevelText", look);
                       level->SetActive(false);
+                      // The mark of a photo that opens full size once it is unlocked.
                       GameObject* corner = Ui("Corner", &root);
-                      Place(corner, {look.size.x * 0.5f - 24, -look.size.y * 0.5f + 24}, {32, 32});
-                      Fill(corner, look.textColor, "photo_corner")->raycastTarget = false;
+                      Place(corner, {look.size.x * 0.5f - 32, -look.size.y * 0.5f + 32}, {40, 40});
+                      Image* mark = Fill(corner, Color::White());
+                      mark->sprite =
+                          placeholder_pictures::ExpandUnlessDrawn("photo_corner", {40, 40});
+                      mark->raycastTarget = false;
+                      root.AddComponent<PhotoCardFocus>();
                   }};
 }
 
@@ -786,16 +663,34 @@ void BuildProfile(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     shadow->raycastTarget = false;
     m.scrollShadowImage = shadow;
 
-    GameObject* first = Ui("FirstZone", info);
-    Stretch(first, data.firstZoneOffset);
-    m.firstZoneRect = first;
+    // The sheet's zone dims the middle of the screen behind the sheet; the left column, where
+    // the folded card and its table stay readable, is left out.
     GameObject* second = Ui("SecondZone", info);
     Stretch(second, data.secondZoneOffset);
-    Fill(second, data.Get("sheet").color, "panel")->raycastTarget = false;
     m.secondZoneRect = second;
+    GameObject* dim = Ui("Dim", second);
+    Stretch(dim);
+    RectTransform::Of(dim)->SetOffsetMin({data.Get("tableZone").position.x +
+                                              data.referenceResolution.x * 0.5f +
+                                              data.Get("card").size.x * 0.5f,
+                                          0});
+    Fill(dim, data.Get("sheet").color)->raycastTarget = false;
     GameObject* third = Ui("ThirdZone", info);
     Stretch(third, data.thirdZoneOffset);
     m.thirdZoneRect = third;
+    // The album's column dims what lies behind the right of the profile (the level window of
+    // the chosen card) as the sheet's zone does on the left; it rides the zone's right edge.
+    GameObject* column = Ui("AlbumColumn", third);
+    RectTransform* columnRect = RectTransform::Of(column);
+    columnRect->SetAnchors({1, 0}, {1, 1});
+    columnRect->SetSizeDelta({-data.thirdZoneOffset.x, 0});
+    columnRect->SetAnchoredPosition({data.thirdZoneOffset.x * 0.5f, 0});
+    Fill(column, data.Get("sheet").color)->raycastTarget = false;
+    // The sensitivity table's place in the profile, under the folded card's avatar: the table
+    // fills it, drawn over the zones.
+    GameObject* first = Ui("FirstZone", info);
+    Place(first, data.Get("tableZone"));
+    m.firstZoneRect = first;
 
     // The girl's sheet: the localization writes these captions (the first girl's values are
     // part of her captions).
@@ -895,7 +790,7 @@ void BuildProfile(const MenuSceneData& data, Built& b, UIMenuManager& m) {
 void BuildCoinsAndFullView(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     // The balance is part of the profile: it shows while the profile panel does (the panel
     // covers the canvas, so the element's place reads the same).
-    Image* coins = Box("Coins", m.infoPanel.get(), data.Get("coins"), "coin");
+    Image* coins = Box("Coins", m.infoPanel.get(), data.Get("coins"));
     coins->raycastTarget = false;
     m.coinsCountText = Caption(coins->gameObject(), "Count", data.Get("coins"));
 
@@ -912,119 +807,6 @@ void BuildCoinsAndFullView(const MenuSceneData& data, Built& b, UIMenuManager& m
     m.fullViewImage = full;
 }
 
-void BuildGuide(const MenuSceneData& data, Built& b, UIMenuManager& m) {
-    Image* panelFace = Box("UserGuidePanel", b.canvas, data.Get("guidePanel"), "panel");
-    GameObject* panel = panelFace->gameObject();
-    m.userGuidePanel = panel;
-    std::vector<Ref<Image>>* parts[guidePages] = {&m.firstGuidePart, &m.secondGuidePart,
-                                                  &m.thirdGuidePart, &m.fourGuidePart};
-    for (int page = 1; page <= guidePages; ++page) {
-        const std::string n = std::to_string(page);
-        GameObject* holder = Ui("Page" + n, panel);
-        Stretch(holder);
-        std::vector<Ref<Image>>& list = *parts[page - 1];
-        // Each faded image carries its text; the picture fades with the title.
-        Image* title = Box("Title", holder, data.Get("guideTitle"));
-        b.labels.Add("instructionTitle" + n + "Text",
-                     Caption(title->gameObject(), "Text", data.Get("guideTitle")));
-        list.emplace_back(title);
-        Image* picture = Box("Picture", holder, data.Get("guidePicture"), "guide_" + n);
-        picture->sprite = placeholder_pictures::PortraitUnlessDrawn(
-            picture->sprite, data.Get("guidePicture").size,
-            {.hue = accentHue, .label = "GUIDE " + n, .figureShift = 0});
-        // Every page image fades with a label of its own; the picture's stays empty.
-        Caption(picture->gameObject(), "Caption", data.Get("guidePicture"));
-        list.emplace_back(picture);
-        for (int k = 1; k <= 3; ++k) {
-            const std::string look = "guideText" + std::to_string(k);
-            Image* text = Box("Text" + std::to_string(k), holder, data.Get(look));
-            b.labels.Add(
-                "instruction" + n + "Text" + std::to_string(k) + "Text",
-                Caption(text->gameObject(), "Text", data.Get(look), TextAnchor::MiddleLeft));
-            list.emplace_back(text);
-        }
-        for (const Ref<Image>& image : list) {
-            image->raycastTarget = false;
-            image->color = image->color.WithAlpha(0);
-            if (Text* label = image->gameObject()->GetComponentInChildren<Text>(true)) {
-                label->color = label->color.WithAlpha(0);
-            }
-        }
-    }
-
-    GameObject* highlights = Ui("Highlights", panel);
-    Stretch(highlights);
-    GameObject* dots = Ui("Dots", panel);
-    Stretch(dots);
-    const Element& highlightLook = data.Get("guideHighlight");
-    const Element& dotLook = data.Get("guideDot");
-    const float firstDot = -data.dotSpacing * (guidePages - 1) * 0.5f;
-    for (int page = 0; page < guidePages; ++page) {
-        const float offset = firstDot + data.dotSpacing * static_cast<float>(page);
-        Image* highlight =
-            Box("Highlight" + std::to_string(page + 1), highlights,
-                Element{{highlightLook.position.x + offset, highlightLook.position.y},
-                        highlightLook.size,
-                        highlightLook.color,
-                        highlightLook.textColor,
-                        highlightLook.fontSize});
-        highlight->raycastTarget = false;
-        highlight->gameObject()->transform().localScale = {0, 1, 1};
-        m.highlights.emplace_back(highlight->gameObject());
-        Image* dot = Box("Dot" + std::to_string(page + 1), dots,
-                         Element{{dotLook.position.x + offset, dotLook.position.y},
-                                 dotLook.size,
-                                 dotLook.color,
-                                 dotLook.textColor,
-                                 dotLook.fontSize},
-                         "dot");
-        auto* tap = dot->gameObject()->AddComponent<Button>();
-        tap->SetTargetGraphic(dot);
-        BindMenu(tap, [page](UIMenuManager& menu) { menu.ChangeGuideWindow(page); });
-        // The dot's filled centre is what grows for the current page.
-        GameObject* fill = Ui("Fill", dot->gameObject());
-        Stretch(fill);
-        Fill(fill, dotLook.textColor)->raycastTarget = false;
-        fill->transform().localScale = {0, 1, 1};
-        m.radioCircles.emplace_back(dot->gameObject());
-    }
-
-    const Element& nextLook = data.Get("guideNext");
-    Image* nextFace = Box(MenuScene::guideNextName, panel, nextLook, "button");
-    auto* next = nextFace->gameObject()->AddComponent<Button>();
-    next->SetTargetGraphic(nextFace);
-    ClickSound(next, true);
-    b.labels.Add("nextText", Caption(nextFace->gameObject(), "Next", nextLook));
-    Text* play = Caption(nextFace->gameObject(), "Play", nextLook);
-    b.labels.Add("playText", play);
-    play->gameObject()->SetActive(false);
-    m.guideNextButton = next;
-    panel->SetActive(false);
-}
-
-// A window at its closed place, at scale 0, with its title and a column of lines.
-GameObject* BuildWindow(const MenuSceneData& data, Built& b, const char* name, const char* look,
-                        int number, const MenuSceneData::WindowPlaces& places,
-                        const char* titleLabel, std::initializer_list<const char*> lineLabels) {
-    Image* face = Box(name, b.canvas, data.Get(look), "panel");
-    GameObject* window = face->gameObject();
-    RectTransform::Of(window)->SetAnchoredPosition(places.closeCoord);
-    window->transform().localScale = Vector3();
-    // The open window covers the main menu's button that opened it; this one closes it.
-    LabelledButton close = MakeButton("Close", window, data.Get("windowClose"));
-    close.caption->text = "X";
-    ClickSound(close.button, false);
-    BindMenu(close.button, [number](UIMenuManager& menu) { menu.ActionWithWindow(number); });
-    b.labels.Add(titleLabel, Label("Title", window, data.Get("windowTitle")))->fontStyle =
-        FontStyle::Bold;
-    Element line = data.Get("windowLine");
-    for (const char* label : lineLabels) {
-        b.labels.Add(label, Label(label, window, line, TextAnchor::MiddleLeft));
-        line.position.y -= data.windowLineSpacing;
-    }
-    return window;
-}
-
 // A toggle: the button on the object, child 0 the picture with the on and off captions.
 template <class T>
 T* BuildToggle(const MenuSceneData& data, Built& b, GameObject* window, const char* name,
@@ -1034,7 +816,13 @@ T* BuildToggle(const MenuSceneData& data, Built& b, GameObject* window, const ch
     Place(object, toggleLook);
     GameObject* picture = Ui("Picture", object);
     Stretch(picture);
-    Image* image = Fill(picture, toggleLook.color, "toggle_on");
+    // One switch: a tap anywhere on it flips it, and its picture shows the lit side.
+    std::shared_ptr<Sprite> onPicture =
+        placeholder_pictures::SwitchUnlessDrawn("toggle_on", toggleLook.size, true);
+    std::shared_ptr<Sprite> offPicture =
+        placeholder_pictures::SwitchUnlessDrawn("toggle_off", toggleLook.size, false);
+    Image* image = Fill(picture, Color::White());
+    image->sprite = onPicture;
     object->AddComponent<Button>()->SetTargetGraphic(image);
     GameObject* on = Ui("On", picture);
     RectTransform* onRect = RectTransform::Of(on);
@@ -1054,9 +842,12 @@ T* BuildToggle(const MenuSceneData& data, Built& b, GameObject* window, const ch
         b.labels.Add(side == on ? onLabel : offLabel, text);
     }
     T* toggle = object->AddComponent<T>();
-    toggle->onSprite = Picture("toggle_on", toggleLook.size);
-    toggle->offSprite = Picture("toggle_off", toggleLook.size);
+    toggle->onSprite = onPicture;
+    toggle->offSprite = offPicture;
     toggle->OnTxtColor = toggleLook.textColor;
+    // Both toggles start on: from the first frame the captions show it, as a flip would.
+    toggle->OnTxt()->color = toggle->isOn ? toggle->OnTxtColor : toggle->OffTxtColor;
+    toggle->OffTxt()->color = toggle->isOn ? toggle->OffTxtColor : toggle->OnTxtColor;
     return toggle;
 }
 
@@ -1069,35 +860,8 @@ void BuildWindows(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     BuildToggle<LangToggle>(data, b, settings, "LangToggle", "langToggle", "languageEngText",
                             "languageRusText");
 
-    GameObject* statistic = BuildWindow(
-        data, b, "StatisticWindow", "statisticWindow", 1, data.statisticWindow, "rankedText",
-        {"ranksText", "rankLegendText", "rankMasterText", "rankProText", "rankAmateurText",
-         "rankStudentText", "rankUnderdogText", "rankComingSoon", "rewardsText"});
-    GameObject* list = Ui("List", statistic);
-    Place(list, data.Get("statisticList"));
-    auto* layout = list->AddComponent<VerticalLayoutGroup>();
-    layout->spacing = 4;
-    auto* stats = statistic->AddComponent<StatisticManager>();
-    stats->holder = list;
-    const Element row = data.Get("statisticRow");
-    stats->statElementPrefab = Prefab{"Row", [row](GameObject& e) {
-                                          e.layer = Layers::UI;
-                                          RectTransform::Of(&e)->SetSizeDelta(row.size);
-                                          Element half = row;
-                                          half.size = {row.size.x * 0.5f, row.size.y};
-                                          half.position = {-row.size.x * 0.25f, 0};
-                                          Label("Name", &e, half, TextAnchor::MiddleLeft);
-                                          half.position.x = row.size.x * 0.25f;
-                                          Label("Score", &e, half, TextAnchor::MiddleRight);
-                                          e.AddComponent<StatisticElement>();
-                                      },
-                                      &GameObject::CreateWith<RectTransform>};
-    stats->avgText = Label("Average", statistic, data.Get("statisticAverage"));
-
-    GameObject* info = BuildWindow(
-        data, b, "InfoWindow", "infoWindow", 2, data.infoWindow, "aboutGameTitleText",
-        {"aboutGameText", "contactUsText", "MusicText", "comingSoonTitleText", "comingSoon1Text",
-         "comingSoon2Text", "comingSoon3Text", "comingSoon4Text", "comingSoon5Text"});
+    GameObject* statistic = BuildStatisticWindow(data, b);
+    GameObject* info = BuildInfoWindow(data, b);
 
     m.settingsWindow = settings;
     m.statisticWindow = statistic;

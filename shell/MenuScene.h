@@ -25,15 +25,19 @@
 //                                    the child layout the card expects), ChooseGirlTextBack,
 //                                    Back. Active from the start with nothing showing (cards at
 //                                    scale 0) so that the cards' package tasks run.
-//     LevelsPanel                    LevelZone/Levels/"LevelsElement (1)".."(10)", Title,
-//                                    Discription, StartButton, NotReached, LockNote
-//     InfoPanel                      the profile: FirstZone, SecondZone, ThirdZone/Album/
-//                                    Viewport/Content (SnapScrolling), GirlsInfo (the sheet),
-//                                    Personality, PhotosHeading, Overlap, Shadow
+//     LevelsPanel                    LevelZone (the window's face, a mask)/Levels/
+//                                    "LevelsElement (1)".."(10)", LevelZone/Title; StartButton,
+//                                    NotReached (its Reward), LockNote (shell/menu/BuildLevels)
+//     InfoPanel                      the profile: Shadow, SecondZone/Dim, ThirdZone/
+//                                    AlbumColumn, ThirdZone/Album/Viewport/Content
+//                                    (SnapScrolling), FirstZone (the table's place), GirlsInfo
+//                                    (the sheet), Personality, PhotosHeading, Overlap
 //     Coins                          the coin balance
 //     FullViewBack/FullView          the full view of a photo
-//     UserGuidePanel                 Page1..Page4, Highlights, Dots, Next (Next, Play)
-//     SettingsWindow, StatisticWindow, InfoWindow   (StatisticManager on the statistic one)
+//     UserGuidePanel                 the backdrop: Card, Page1..Page4, Highlights, Dots, Next
+//                                    (Next, Play) (shell/menu/BuildGuide)
+//     SettingsWindow, StatisticWindow, InfoWindow   (StatisticManager on the statistic one;
+//                                    the last two in shell/menu/BuildInfoWindows)
 //     BlackOverlap                   the menu's black overlay
 //     StartupLoading..., LoadingInfo the start-up bar over the overlay
 //   MenuManager                      UIMenuManager with every reference (its first frame runs
@@ -106,13 +110,18 @@ struct MenuSceneData {
     // The level zone's upper-right offset while closed (open is 0, 0).
     Vector2 levelHideOffset;
     // The profile zones' upper-right offsets while closed.
-    Vector2 firstZoneOffset, secondZoneOffset, thirdZoneOffset;
+    Vector2 secondZoneOffset, thirdZoneOffset;
     // Lines of the girl's sheet and of the windows' texts, one below the other.
     float sheetLineSpacing = 34;
     float windowLineSpacing = 44;
     // Guide: the distance between two page dots.
     float dotSpacing = 50;
     WindowPlaces settingsWindow, statisticWindow, infoWindow;
+    // The statistic window's rewards beside its six ranks (the rank names are localized).
+    std::array<std::string, 6> rankRewards;
+    // The info window's values after its "Contacts with developers:" and "Music:" captions.
+    std::string contacts;
+    std::string musicCredit;
     Vector2 featherPosition;
     float featherScale = 1;
     float musicVolume = 0.6f;

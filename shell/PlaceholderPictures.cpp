@@ -269,6 +269,231 @@ std::shared_ptr<Texture> PaintTile(const std::string& name, TileLook look) {
     return canvas.Finish(name);
 }
 
+// A two-position switch as wide as its place: a dim pill track and, over the active half, a
+// light pill that the active caption (in the accent colour) sits on.
+std::shared_ptr<Texture> PaintSwitch(const std::string& name, int w, int h, bool on) {
+    Canvas canvas(w, h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float radius = fh / 2;
+    const Rgb track{0x0B / 255.0f, 0x10 / 255.0f, 0x1C / 255.0f};
+    const Rgb accent{0x1D / 255.0f, 0x93 / 255.0f, 0xBA / 255.0f};
+    canvas.Paint([&](float x, float y) { return RoundedFrame(x, y, fw, fh, radius); }, track,
+                 0.85f);
+    canvas.Paint(
+        [&](float x, float y) { return std::fabs(RoundedFrame(x, y, fw, fh, radius)) - 1.5f; },
+        accent, 1);
+    const float inset = std::max(3.0f, fh * 0.1f);
+    const float half = fw / 2;
+    const float left = on ? inset : half;
+    const float right = on ? half : fw - inset;
+    canvas.Paint(
+        [&](float x, float y) {
+            return RoundedFrame(x - left, y - inset, right - left, fh - 2 * inset, radius - inset);
+        },
+        Rgb{1, 1, 1}, 1);
+    return canvas.Finish(name);
+}
+
+// A rounded card of one colour and opacity, for a backing that a white tint leaves as it is.
+std::shared_ptr<Texture> PaintCard(const std::string& name, int w, int h, Color fill,
+                                   float radius) {
+    Canvas canvas(w, h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    canvas.Paint([&](float x, float y) { return RoundedFrame(x, y, fw, fh, radius); },
+                 Rgb{fill.r, fill.g, fill.b}, fill.a);
+    return canvas.Finish(name);
+}
+
+// A tick in the given colour on a transparent ground.
+std::shared_ptr<Texture> PaintTick(const std::string& name, int side, Rgb colour) {
+    Canvas canvas(side, side);
+    const float s = static_cast<float>(side);
+    const float stroke = s * 0.09f;
+    canvas.Paint(
+        [&](float x, float y) {
+            return std::min(Capsule(x, y, s * 0.22f, s * 0.52f, s * 0.42f, s * 0.72f, stroke),
+                            Capsule(x, y, s * 0.42f, s * 0.72f, s * 0.80f, s * 0.30f, stroke));
+        },
+        colour, 1);
+    return canvas.Finish(name);
+}
+
+// Four corner brackets on a dark round ground: the mark of a photo that opens full size.
+std::shared_ptr<Texture> PaintExpand(const std::string& name, int side) {
+    Canvas canvas(side, side);
+    const float s = static_cast<float>(side), c = s / 2;
+    canvas.Paint([&](float x, float y) { return Length(x - c, y - c) - s * 0.48f; },
+                 Rgb{0x14 / 255.0f, 0x1A / 255.0f, 0x2A / 255.0f}, 0.85f);
+    const float stroke = s * 0.05f, near = s * 0.28f, far = s * 0.72f, arm = s * 0.16f;
+    canvas.Paint(
+        [&](float x, float y) {
+            float d = 1e9f;
+            for (float cx : {near, far}) {
+                for (float cy : {near, far}) {
+                    const float dx = cx < c ? arm : -arm, dy = cy < c ? arm : -arm;
+                    d = std::min({d, Capsule(x, y, cx, cy, cx + dx, cy, stroke),
+                                  Capsule(x, y, cx, cy, cx, cy + dy, stroke)});
+                }
+            }
+            return d;
+        },
+        Rgb{1, 1, 1}, 1);
+    return canvas.Finish(name);
+}
+
+// Signed distance to a rounded box of size w x h whose upper-left corner is (x0, y0).
+float BoxAt(float x, float y, float x0, float y0, float w, float h, float radius) {
+    return RoundedFrame(x - x0, y - y0, w, h, radius);
+}
+
+// A guide page's picture: a small sketch of the game screen showing what the page's texts
+// talk about (1 a move: tools, a marked zone, the three intensities; 2 the laughter and
+// irritation bars and the pulsing sensitivity circle; 3 the hatched areas on the bars and the
+// stamina ring; 4 an episode card with its sensitivity table and a secret combination).
+std::shared_ptr<Texture> PaintGuidePage(const std::string& name, int w, int h, int page) {
+    Canvas canvas(w, h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float s = std::min(fw, fh);
+    const Rgb top{0x24 / 255.0f, 0x2E / 255.0f, 0x48 / 255.0f};
+    const Rgb bottom{0x0E / 255.0f, 0x13 / 255.0f, 0x20 / 255.0f};
+    const Rgb white{1, 1, 1};
+    const Rgb accent{0x1D / 255.0f, 0x93 / 255.0f, 0xBA / 255.0f};
+    const Rgb yellow{0xFF / 255.0f, 0xEB / 255.0f, 0x04 / 255.0f};
+    const Rgb red{0xE0 / 255.0f, 0x41 / 255.0f, 0x3C / 255.0f};
+    const Rgb figure{0xC8 / 255.0f, 0xC2 / 255.0f, 0xD8 / 255.0f};
+    canvas.Ground([&](float, float y) { return Mix(top, bottom, y / fh); });
+    // The girl in the middle of the screen.
+    auto girl = [&](float cx) {
+        const float head = 0.08f * s;
+        canvas.Paint([&](float x, float y) { return Length(x - cx, y - 0.3f * fh) - head; }, figure,
+                     1);
+        canvas.Paint(
+            [&](float x, float y) {
+                return Capsule(x, y, cx, 0.3f * fh + head * 1.6f, cx, 0.86f * fh, 0.11f * s);
+            },
+            figure, 1);
+    };
+    // A vertical bar at x with its fill from the bottom up to share.
+    auto bar = [&](float x, float share, Rgb fill) {
+        const float bw = 0.05f * fw, y0 = 0.12f * fh, bh = 0.76f * fh;
+        canvas.Paint([&](float px, float py) { return BoxAt(px, py, x, y0, bw, bh, bw / 2); },
+                     Rgb{0, 0, 0}, 0.4f);
+        const float filled = bh * share;
+        canvas.Paint(
+            [&](float px, float py) {
+                return BoxAt(px, py, x, y0 + bh - filled, bw, filled, bw / 2);
+            },
+            fill, 1);
+    };
+    // Diagonal hatching over a stretch of a bar.
+    auto hatch = [&](float x, float from, float to) {
+        const float bw = 0.05f * fw, y0 = 0.12f * fh + 0.76f * fh * from;
+        const float hh = 0.76f * fh * (to - from);
+        canvas.Paint(
+            [&](float px, float py) {
+                const float inside = BoxAt(px, py, x, y0, bw, hh, 2);
+                const float period = 0.02f * s;
+                const float stripe =
+                    std::fabs(std::fmod(px + py + 1000 * period, period) - period / 2) -
+                    period * 0.2f;
+                return std::max(inside, stripe);
+            },
+            yellow, 1);
+    };
+    auto ring = [&](float cx, float cy, float r, float width, Rgb colour) {
+        canvas.Paint(
+            [&](float x, float y) { return std::fabs(Length(x - cx, y - cy) - r) - width; }, colour,
+            1);
+    };
+    switch (page) {
+        case 1: {
+            for (int k = 0; k < 3; ++k) {
+                const float cy = fh * (0.25f + 0.22f * static_cast<float>(k));
+                canvas.Paint(
+                    [&](float x, float y) { return Length(x - 0.1f * fw, y - cy) - 0.07f * s; },
+                    k == 0 ? accent : white, 1);
+            }
+            girl(0.45f * fw);
+            ring(0.45f * fw, 0.6f * fh, 0.07f * s, 0.012f * s, yellow);
+            const Rgb powers[3] = {white, accent, red};
+            for (int k = 0; k < 3; ++k) {
+                const float y0 = fh * (0.3f + 0.16f * static_cast<float>(k));
+                canvas.Paint(
+                    [&](float x, float y) {
+                        return BoxAt(x, y, 0.68f * fw, y0, 0.24f * fw, 0.11f * fh, 0.05f * fh);
+                    },
+                    powers[k], 1);
+            }
+            break;
+        }
+        case 2:
+            girl(0.45f * fw);
+            bar(0.78f * fw, 0.55f, white);
+            bar(0.88f * fw, 0.3f, red);
+            ring(0.65f * fw, 0.5f * fh, 0.07f * s, 0.014f * s, accent);
+            ring(0.65f * fw, 0.5f * fh, 0.035f * s, 0.01f * s, accent);
+            break;
+        case 3:
+            girl(0.4f * fw);
+            bar(0.78f * fw, 0.55f, white);
+            bar(0.88f * fw, 0.3f, red);
+            hatch(0.78f * fw, 0.1f, 0.25f);
+            hatch(0.88f * fw, 0.45f, 0.6f);
+            ring(0.14f * fw, 0.78f * fh, 0.08f * s, 0.02f * s, Rgb{0, 0, 0});
+            canvas.Paint(
+                [&](float x, float y) {
+                    const float cx = 0.14f * fw, cy = 0.78f * fh;
+                    const float d = std::fabs(Length(x - cx, y - cy) - 0.08f * s) - 0.02f * s;
+                    // Three quarters of the ring are left.
+                    return (x > cx && y < cy) ? 1e9f : d;
+                },
+                accent, 1);
+            break;
+        default: {
+            canvas.Paint(
+                [&](float x, float y) {
+                    return BoxAt(x, y, 0.08f * fw, 0.1f * fh, 0.4f * fw, 0.8f * fh, 0.04f * s);
+                },
+                Rgb{0x14 / 255.0f, 0x1A / 255.0f, 0x2A / 255.0f}, 1);
+            canvas.Paint(
+                [&](float x, float y) { return Length(x - 0.28f * fw, y - 0.3f * fh) - 0.1f * s; },
+                figure, 1);
+            for (int k = 0; k < 5; ++k) {
+                const float y0 = fh * (0.5f + 0.07f * static_cast<float>(k));
+                canvas.Paint(
+                    [&](float x, float y) {
+                        return BoxAt(x, y, 0.13f * fw, y0, (k == 0 ? 0.16f : 0.28f) * fw,
+                                     0.025f * fh, 2);
+                    },
+                    k == 0 ? accent : white, 1);
+            }
+            for (int k = 0; k < 3; ++k) {
+                const float cx = fw * (0.62f + 0.12f * static_cast<float>(k));
+                canvas.Paint(
+                    [&](float x, float y) { return Length(x - cx, y - 0.5f * fh) - 0.05f * s; },
+                    k == 1 ? accent : white, 1);
+            }
+            break;
+        }
+    }
+    return canvas.Finish(name);
+}
+
+// A gold coin with a darker rim and a raised centre.
+std::shared_ptr<Texture> PaintCoin(const std::string& name, int side) {
+    Canvas canvas(side, side);
+    const float s = static_cast<float>(side), c = s / 2;
+    const Rgb rim{0xC9 / 255.0f, 0x8F / 255.0f, 0x0A / 255.0f};
+    const Rgb face{0xFF / 255.0f, 0xD2 / 255.0f, 0x3A / 255.0f};
+    const Rgb centre{0xFF / 255.0f, 0xEB / 255.0f, 0x04 / 255.0f};
+    canvas.Paint([&](float x, float y) { return Length(x - c, y - c) - s * 0.48f; }, rim, 1);
+    canvas.Paint([&](float x, float y) { return Length(x - c, y - c) - s * 0.40f; }, face, 1);
+    canvas.Paint(
+        [&](float x, float y) { return std::fabs(Length(x - c, y - c) - s * 0.26f) - s * 0.03f; },
+        centre, 1);
+    return canvas.Finish(name);
+}
+
 std::shared_ptr<Sprite> Whole(const std::string& name, const std::shared_ptr<Texture>& texture) {
     return std::make_shared<Sprite>(name, texture,
                                     Rect{0, 0, static_cast<float>(texture->width()),
@@ -329,6 +554,77 @@ std::shared_ptr<Sprite> PortraitUnlessDrawn(const std::string& name, Vector2 siz
 std::shared_ptr<Sprite> TileUnlessDrawn(const std::string& name, Vector2 size, TileLook look) {
     if (HasPictureFile(name)) return std::make_shared<Sprite>(name, size);
     return Whole(name, Tile(name, look));
+}
+
+std::shared_ptr<Sprite> SwitchUnlessDrawn(const std::string& name, Vector2 size, bool on) {
+    if (HasPictureFile(name)) return std::make_shared<Sprite>(name, size);
+    const int w = std::clamp(static_cast<int>(std::lround(size.x)), 8, 1024);
+    const int h = std::clamp(static_cast<int>(std::lround(size.y)), 8, 1024);
+    const std::string key = "switch|" + name + "|" + std::to_string(w) + "x" + std::to_string(h) +
+                            (on ? "|on" : "|off");
+    auto& made = Made();
+    auto found = made.find(key);
+    if (found == made.end()) found = made.emplace(key, PaintSwitch(name, w, h, on)).first;
+    return Whole(name, found->second);
+}
+
+std::shared_ptr<Sprite> TickUnlessDrawn(const std::string& name, Vector2 size, Color colour) {
+    if (HasPictureFile(name)) return std::make_shared<Sprite>(name, size);
+    const int side = std::clamp(static_cast<int>(std::lround(std::min(size.x, size.y))), 8, 512);
+    const std::string key = "tick|" + name + "|" + std::to_string(side);
+    auto& made = Made();
+    auto found = made.find(key);
+    if (found == made.end()) {
+        found = made.emplace(key, PaintTick(name, side, Rgb{colour.r, colour.g, colour.b})).first;
+    }
+    return Whole(name, found->second);
+}
+
+std::shared_ptr<Sprite> CoinUnlessDrawn(const std::string& name, Vector2 size) {
+    if (HasPictureFile(name)) return std::make_shared<Sprite>(name, size);
+    const int side = std::clamp(static_cast<int>(std::lround(std::min(size.x, size.y))), 8, 512);
+    const std::string key = "coin|" + name + "|" + std::to_string(side);
+    auto& made = Made();
+    auto found = made.find(key);
+    if (found == made.end()) found = made.emplace(key, PaintCoin(name, side)).first;
+    return Whole(name, found->second);
+}
+
+std::shared_ptr<Sprite> CardUnlessDrawn(const std::string& name, Vector2 size, Color fill,
+                                        float cornerRadius) {
+    if (HasPictureFile(name)) return std::make_shared<Sprite>(name, size);
+    const int w = std::clamp(static_cast<int>(std::lround(size.x)), 1, 2048);
+    const int h = std::clamp(static_cast<int>(std::lround(size.y)), 1, 2048);
+    const float radius = std::clamp(cornerRadius, 0.0f, static_cast<float>(std::min(w, h)) / 2);
+    const std::string key = "card|" + name + "|" + std::to_string(w) + "x" + std::to_string(h);
+    auto& made = Made();
+    auto found = made.find(key);
+    if (found == made.end()) found = made.emplace(key, PaintCard(name, w, h, fill, radius)).first;
+    return Whole(name, found->second);
+}
+
+std::shared_ptr<Sprite> ExpandUnlessDrawn(const std::string& name, Vector2 size) {
+    if (HasPictureFile(name)) return std::make_shared<Sprite>(name, size);
+    const int side = std::clamp(static_cast<int>(std::lround(std::min(size.x, size.y))), 8, 512);
+    const std::string key = "expand|" + name + "|" + std::to_string(side);
+    auto& made = Made();
+    auto found = made.find(key);
+    if (found == made.end()) found = made.emplace(key, PaintExpand(name, side)).first;
+    return Whole(name, found->second);
+}
+
+std::shared_ptr<Sprite> GuidePageUnlessDrawn(const std::string& name, Vector2 size, int page) {
+    if (HasPictureFile(name)) return std::make_shared<Sprite>(name, size);
+    const float longest = std::max({size.x, size.y, 1.0f});
+    const float scale = std::min(1.0f, 2.0f * static_cast<float>(maxSide) / longest);
+    const int w = std::max(8, static_cast<int>(std::lround(std::max(size.x, 1.0f) * scale)));
+    const int h = std::max(8, static_cast<int>(std::lround(std::max(size.y, 1.0f) * scale)));
+    const std::string key = "guide|" + name + "|" + std::to_string(w) + "x" + std::to_string(h) +
+                            "|" + std::to_string(page);
+    auto& made = Made();
+    auto found = made.find(key);
+    if (found == made.end()) found = made.emplace(key, PaintGuidePage(name, w, h, page)).first;
+    return Whole(name, found->second);
 }
 
 }  // namespace velmora::placeholder_pictures

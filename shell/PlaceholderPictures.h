@@ -2,7 +2,8 @@
 // Pictures painted in code for the menu until drawn ones exist: a girl's avatar and her album
 // photos (a calm gradient in her hue, a simple figure of head and shoulders and a label naming
 // her or the photo's number), the small emblem beside the selection heading, the guide pages'
-// pictures and the level buttons' three looks.
+// pictures, the level buttons' three looks, the settings switches, the chosen card's tick and
+// the coin of the level reward.
 //
 // A real picture always wins: a sprite that already carries pixels is kept, and so is a name
 // the renderer finds as data/pictures/<name>.png. Painted textures are made once per run and
@@ -50,5 +51,21 @@ std::shared_ptr<Sprite> PortraitUnlessDrawn(const std::shared_ptr<Sprite>& sprit
 std::shared_ptr<Sprite> PortraitUnlessDrawn(const std::string& name, Vector2 size,
                                             const PortraitLook& look);
 std::shared_ptr<Sprite> TileUnlessDrawn(const std::string& name, Vector2 size, TileLook look);
+// A settings switch at its on (left half lit) or off (right half lit) position, painted at the
+// place's size so that its ends stay round.
+std::shared_ptr<Sprite> SwitchUnlessDrawn(const std::string& name, Vector2 size, bool on);
+// A tick in colour, square, as large as the place's shorter side.
+std::shared_ptr<Sprite> TickUnlessDrawn(const std::string& name, Vector2 size, Color colour);
+// A rounded card of one colour at the place's size: what an image that is always tinted white
+// shows as its backing (a plain image of no picture would show as a white box).
+std::shared_ptr<Sprite> CardUnlessDrawn(const std::string& name, Vector2 size, Color fill,
+                                        float cornerRadius);
+// The mark of a photo that opens full size: four corner brackets on a dark disc.
+std::shared_ptr<Sprite> ExpandUnlessDrawn(const std::string& name, Vector2 size);
+// A guide page's picture (pages 1 to 4): a sketch of the game screen showing what the page
+// explains.
+std::shared_ptr<Sprite> GuidePageUnlessDrawn(const std::string& name, Vector2 size, int page);
+// A gold coin, square, as large as the place's shorter side.
+std::shared_ptr<Sprite> CoinUnlessDrawn(const std::string& name, Vector2 size);
 
 }  // namespace velmora::placeholder_pictures

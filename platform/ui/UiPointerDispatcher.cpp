@@ -10,6 +10,7 @@
 #include "platform/ui/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 
@@ -42,6 +43,24 @@ T* NearestAbove(Graphic* hit) {
     return nullptr;
 }
 
+// A graphic cut off by a mask above it takes no tap where it is not drawn: a level button
+// slid out of its closed window, a photo card beyond the album's edge.
+bool InsideMasks(const Graphic& graphic, Vector2 screenPoint, const Camera* eye) {
+    const Camera* camera = eye != nullptr ? eye : Camera::main();
+    if (camera == nullptr) return true;
+    for (GameObject* object = graphic.gameObject(); object != nullptr; object = object->parent()) {
+        const RectMask2D* mask = object->GetComponent<RectMask2D>();
+        if (mask == nullptr || !mask->IsActiveAndEnabled()) continue;
+        const Rect clip = mask->ScreenRect(*camera);
+        if (!(screenPoint.x >= clip.x && screenPoint.x <= clip.x + clip.width &&
+              screenPoint.y >= clip.y && screenPoint.y <= clip.y + clip.height) ||
+            clip.width <= 0 || clip.height <= 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 Graphic* UiPointerDispatcher::HitTest(Vector2 screenPoint, Camera** cameraOut) {
@@ -57,7 +76,7 @@ Graphic* UiPointerDispatcher::HitTest(Vector2 screenPoint, Camera** cameraOut) {
         CollectGraphics(*(*canvas)->gameObject(), graphics);
         Camera* eye = (*canvas)->worldCamera();
         for (auto graphic = graphics.rbegin(); graphic != graphics.rend(); ++graphic) {
-            if ((*graphic)->Raycast(screenPoint, eye)) {
+            if ((*graphic)->Raycast(screenPoint, eye) && InsideMasks(**graphic, screenPoint, eye)) {
                 if (cameraOut != nullptr) *cameraOut = eye;
                 return *graphic;
             }

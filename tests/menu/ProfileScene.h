@@ -85,7 +85,13 @@ inline Card BuildCard(GameObject* parent, EpisodeTables tables, Vector2 position
     UiObject("AboutImage", about)->AddComponent<Image>();
     UiObject("AboutText", about)->AddComponent<Text>();
     card.tableHolder = UiObject("TableHolder", body);
+    Rect(card.tableHolder)->SetSizeDelta({460, 240});
     card.table = UiObject("Table", card.tableHolder);
+    // The table stretches over its holder, as the menu scene builds it: the profile moves it
+    // by its edges' offsets.
+    Rect(card.table)->SetAnchors({0, 0}, {1, 1});
+    Rect(card.table)->SetOffsetMin({0, 0});
+    Rect(card.table)->SetOffsetMax({0, 0});
     card.table->AddComponent<Text>();
     GameObject* white = UiObject("WhiteZone", card.root);
     white->AddComponent<Image>();

@@ -173,6 +173,11 @@ TEST_F(ProfileTest, DefaultAlbumShowsSixLockedCardsAndTheLastOpenWithTheCarousel
     EXPECT_FALSE(objects.overlapImage->enabled());
     // The table now fills the first zone.
     EXPECT_EQ(cards[0].table->parent(), objects.firstZoneRect.get());
+    const ::velmora::Rect zone = Rect(objects.firstZoneRect.get())->rect();
+    const ::velmora::Rect table = Rect(cards[0].table)->rect();
+    EXPECT_GT(zone.width, 0);
+    EXPECT_FLOAT_EQ(table.width, zone.width);
+    EXPECT_FLOAT_EQ(table.height, zone.height);
 }
 
 // Every photo of a kind advances that kind's counter, open or not, so the n-th photo of a kind

@@ -524,6 +524,15 @@ TEST(MenuSceneData, ShippedFileLoadsAndDamagedFilesNameTheirField) {
          "scenes/menu.json: windows.info.firstScale: must be a number within 0.01 and 1"},
         {"missing section", [](nlohmann::json& j) { j.erase("audio"); },
          "scenes/menu.json: audio: is missing"},
+        {"five rank rewards", [](nlohmann::json& j) { j["windows"]["rankRewards"].erase(5); },
+         "scenes/menu.json: windows.rankRewards: must be an array of six texts"},
+        {"a reward not a text", [](nlohmann::json& j) { j["windows"]["rankRewards"][2] = 250; },
+         "scenes/menu.json: windows.rankRewards[2]: must be a text"},
+        {"no contact", [](nlohmann::json& j) { j["windows"].erase("contacts"); },
+         "scenes/menu.json: windows.contacts: must be a text"},
+        {"a credit too long",
+         [](nlohmann::json& j) { j["windows"]["musicCredit"] = std::string(201, 'a'); },
+         "scenes/menu.json: windows.musicCredit: must be at most 200 bytes long"},
     };
     for (const Case& c : cases) {
         nlohmann::json document = nlohmann::json::parse(ShippedMenuData());

@@ -23,6 +23,7 @@
 #include "menu/AboutGirlManager.h"
 #include "menu/LevelElement.h"
 #include "menu/LevelsWindowManager.h"
+#include "menu/MusicToggle.h"
 #include "menu/SnapScrolling.h"
 #include "menu/UIMenuManager.h"
 #include "menu/UserGuide.h"
@@ -330,6 +331,42 @@ TEST_F(MenuPicturesTest, DrawnPicturesWinOverPaintedOnes) {
     EXPECT_EQ(UIMenuManager::GetUnlockLevelSprite()->texture(), nullptr);
     ExpectPainted(UIMenuManager::GetLockLevelSprite(), "level_locked");
     EXPECT_EQ(menu->iconMini->sprite->texture(), nullptr);
+}
+
+// The menu's own painted looks give way to drawn pictures of their names too, one by one.
+TEST_F(MenuPicturesTest, DrawnSwitchGuideAndMarkPicturesWinOverPaintedOnes) {
+    DataWithPictures data({"toggle_off", "guide_2", "chosen_tick", "photo_corner"});
+    BuildMenu();
+    auto spriteOf = [&](const std::string& path) {
+        Image* image = ImageAt(path);
+        EXPECT_NE(image, nullptr) << path;
+        return image != nullptr ? image->sprite : nullptr;
+    };
+    const std::shared_ptr<Sprite> on = spriteOf("SettingsWindow/MusicToggle/Picture");
+    // The switch's lit half is light by design: painted is all that is asked of it.
+    ASSERT_NE(on, nullptr);
+    EXPECT_EQ(on->name(), "toggle_on");
+    ASSERT_NE(on->texture(), nullptr);
+    EXPECT_FALSE(on->texture()->pixels().empty());
+    auto* toggle = GameObject::Find("MusicToggle")->GetComponent<MusicToggle>();
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_NE(toggle->offSprite, nullptr);
+    EXPECT_EQ(toggle->offSprite->name(), "toggle_off");
+    EXPECT_EQ(toggle->offSprite->texture(), nullptr) << "the drawn off picture";
+
+    ExpectPainted(spriteOf("UserGuidePanel/Page1/Picture"), "guide_1");
+    const std::shared_ptr<Sprite> second = spriteOf("UserGuidePanel/Page2/Picture");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->name(), "guide_2");
+    EXPECT_EQ(second->texture(), nullptr);
+
+    const std::shared_ptr<Sprite> tick =
+        spriteOf("CharPanel/GirlsList/Card1/WhiteZone/Choose/ChosenMark/Tick");
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(tick->texture(), nullptr);
+    const std::shared_ptr<Sprite> coin = spriteOf("LevelsPanel/NotReached/Reward/Coin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_NE(coin->texture(), nullptr) << "no drawn coin: painted";
 }
 
 }  // namespace

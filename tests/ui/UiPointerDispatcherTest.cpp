@@ -7,6 +7,7 @@
 #include "platform/headless/ScriptedInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -72,6 +73,23 @@ TEST_F(DispatcherTest, APressAndReleaseFedBeforeOneFrameIsATap) {
     Input::ReleaseMouseButton(0);
     runner.RunFrame();
     EXPECT_EQ(taps, std::vector<std::string>{"Play"});
+}
+
+// A button under a mask takes taps only where the mask lets it be seen: the part cut off, or
+// all of it under a mask of no width, is out of reach, and a graphic beneath still is not.
+TEST_F(DispatcherTest, AButtonCutOffByAMaskTakesNoTapWhereItIsNotDrawn) {
+    MakeButton("Below", canvasRect, {600, 200}, {0, 0});
+    RectTransform* window = MakeRect("Window", canvasRect, {200, 200}, {0, 0});
+    window->gameObject().AddComponent<RectMask2D>();
+    MakeButton("Inside", window, {400, 100}, {100, 0});
+    script.Tap(Screen({50, 0}));
+    script.Tap(Screen({250, 0}));  // the button's part beyond the window
+    EXPECT_EQ(taps, (std::vector<std::string>{"Inside", "Below"}));
+
+    taps.clear();
+    window->SetSizeDelta({0, 200});
+    script.Tap(Screen({0, 0}));
+    EXPECT_EQ(taps, std::vector<std::string>{"Below"});
 }
 
 TEST_F(DispatcherTest, TheTopmostGraphicTakesTheTap) {
