@@ -141,8 +141,9 @@ SdlTextPainter::Rendered* SdlTextPainter::Render(const Piece& piece) {
     return &it->second;
 }
 
-void SdlTextPainter::Paint(const DrawCommand& command, int screenHeight) {
-    if (!ready || command.label == nullptr || command.vertices.size() != 4) return;
+SdlTextPainter::Placed SdlTextPainter::Place(const DrawCommand& command, int screenHeight) {
+    Placed p;
+    if (!ready || command.label == nullptr || command.vertices.size() != 4) return p;
     const Text& label = *command.label;
     float minX = command.vertices[0].screen.x, maxX = minX;
     float minY = command.vertices[0].screen.y, maxY = minY;
@@ -152,40 +153,51 @@ void SdlTextPainter::Paint(const DrawCommand& command, int screenHeight) {
         minY = std::min(minY, v.screen.y);
         maxY = std::max(maxY, v.screen.y);
     }
-    const int left = static_cast<int>(std::lround(minX));
-    const int top = static_cast<int>(std::lround(screenHeight - maxY));
-    const int width = static_cast<int>(std::lround(maxX - minX));
-    const int height = static_cast<int>(std::lround(maxY - minY));
+    p.left = static_cast<int>(std::lround(minX));
+    p.top = static_cast<int>(std::lround(screenHeight - maxY));
+    p.width = static_cast<int>(std::lround(maxX - minX));
+    p.height = static_cast<int>(std::lround(maxY - minY));
     // No whole pixel to wrap in, or none to truncate to: the label shows nothing (a box
     // scaled down to nothing on the way in, say), not its words at full size.
-    if (label.horizontalOverflow == HorizontalWrapMode::Wrap && width <= 0) return;
-    if (label.verticalOverflow == VerticalWrapMode::Truncate && height <= 0) return;
-    std::vector<Line> lines = Layout(label, command.pixelsPerUnit, width);
+    if (label.horizontalOverflow == HorizontalWrapMode::Wrap && p.width <= 0) return p;
+    if (label.verticalOverflow == VerticalWrapMode::Truncate && p.height <= 0) return p;
+    p.lines = Layout(label, command.pixelsPerUnit, p.width);
+    p.needed = static_cast<int>(p.lines.size());
 
-    std::vector<int> advances;
     int total = 0;
-    for (const Line& line : lines) {
+    for (const Line& line : p.lines) {
         int advance = static_cast<int>(std::lround(line.height * label.lineSpacing));
-        advances.push_back(advance);
+        p.advances.push_back(advance);
         total += advance;
     }
     if (label.verticalOverflow == VerticalWrapMode::Truncate) {
         // Lines that would stick out below are not drawn, as a truncating label shows.
         int kept = 0, used = 0;
-        while (kept < static_cast<int>(lines.size()) && used + advances[kept] <= height) {
-            used += advances[kept++];
+        while (kept < static_cast<int>(p.lines.size()) && used + p.advances[kept] <= p.height) {
+            used += p.advances[kept++];
         }
-        if (kept == 0 && !lines.empty()) kept = 1;  // one line always shows
-        lines.resize(kept);
-        advances.resize(kept);
+        if (kept == 0 && !p.lines.empty()) kept = 1;  // one line always shows
+        p.lines.resize(kept);
+        p.advances.resize(kept);
         total = 0;
-        for (int a : advances) total += a;
+        for (int a : p.advances) total += a;
     }
-    int y = top + static_cast<int>(std::lround((height - total) * TextAnchorFromTop(label.alignment)));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
-        int x = left + static_cast<int>(
-                           std::lround((width - line.width) * TextAnchorHorizontal(label.alignment)));
+    p.total = total;
+    p.firstY = p.top + static_cast<int>(
+                           std::lround((p.height - total) * TextAnchorFromTop(label.alignment)));
+    for (const Line& line : p.lines) {
+        p.lineX.push_back(p.left + static_cast<int>(std::lround(
+                                       (p.width - line.width) * TextAnchorHorizontal(label.alignment))));
+    }
+    return p;
+}
+
+void SdlTextPainter::Paint(const DrawCommand& command, int screenHeight) {
+    const Placed p = Place(command, screenHeight);
+    int y = p.firstY;
+    for (std::size_t i = 0; i < p.lines.size(); ++i) {
+        const Line& line = p.lines[i];
+        int x = p.lineX[i];
         for (const Piece& piece : line.pieces) {
             if (Rendered* r = Render(piece)) {
                 // Runs of a smaller size sit on the line's bottom, near the shared baseline.
@@ -194,8 +206,34 @@ void SdlTextPainter::Paint(const DrawCommand& command, int screenHeight) {
             }
             x += piece.width;
         }
-        y += advances[i];
+        y += p.advances[i];
     }
+}
+
+TextFit SdlTextPainter::Fit(const DrawCommand& command, int screenHeight) {
+    const Placed p = Place(command, screenHeight);
+    TextFit fit;
+    fit.lines = p.needed;
+    fit.linesShown = static_cast<int>(p.lines.size());
+    if (p.lines.empty()) return fit;
+    int left = p.lineX[0], right = left;
+    for (std::size_t i = 0; i < p.lines.size(); ++i) {
+        // A line's last word keeps its space, which draws nothing.
+        int width = p.lines[i].width;
+        if (!p.lines[i].pieces.empty()) {
+            const Piece& last = p.lines[i].pieces.back();
+            const std::size_t spaces = last.text.size() - last.text.find_last_not_of(' ') - 1;
+            if (spaces > 0 && spaces < last.text.size()) {
+                width -= Measure(std::string(spaces, ' '), last.size, last.bold);
+            }
+        }
+        left = std::min(left, p.lineX[i]);
+        right = std::max(right, p.lineX[i] + width);
+    }
+    // Back to the lower-left origin of the draw list.
+    fit.ink = {static_cast<float>(left), static_cast<float>(screenHeight - (p.firstY + p.total)),
+               static_cast<float>(right - left), static_cast<float>(p.total)};
+    return fit;
 }
 
 void SdlTextPainter::PaintCentred(const std::string& line, int pixelSize, int x, int y,

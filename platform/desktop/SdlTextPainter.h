@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ui/DrawList.h"
+#include "platform/ui/LayoutCheck.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -29,6 +30,10 @@ public:
     bool Ready() const { return ready; }
     // command is a Label; screenHeight turns its lower-left coordinates into SDL's top-left.
     void Paint(const DrawCommand& command, int screenHeight);
+    // How Paint lays out the label: the lines it needs, the lines it draws and where their
+    // text lands (lower-left origin). Needs no renderer: a painter made with a null one
+    // measures only.
+    TextFit Fit(const DrawCommand& command, int screenHeight);
     // One line of plain text centred on the point (x, y), top-left pixel coordinates, in the
     // regular face at pixelSize; nothing when the text is empty.
     void PaintCentred(const std::string& line, int pixelSize, int x, int y, Color color);
@@ -53,6 +58,18 @@ private:
         std::uint64_t lastUsed = 0;
     };
     using Key = std::tuple<std::string, int, bool, std::uint32_t>;
+
+    // A label's lines placed in its box, top-left pixel coordinates.
+    struct Placed {
+        int left = 0, top = 0, width = 0, height = 0;
+        std::vector<Line> lines;  // the lines drawn
+        std::vector<int> advances;
+        std::vector<int> lineX;
+        int needed = 0;  // the lines the text needs
+        int total = 0;   // the height of the lines drawn
+        int firstY = 0;
+    };
+    Placed Place(const DrawCommand& command, int screenHeight);
 
     TTF_Font* Font(int size, bool bold);
     int Measure(const std::string& text, int size, bool bold);
