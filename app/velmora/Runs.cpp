@@ -19,11 +19,15 @@
 #include "platform/media/AudioClipLibrary.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/VideoPlayer.h"
+#include "platform/desktop/RenderedLayoutCheck.h"
+#include "platform/ui/LayoutCheck.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Texture.h"
 #include "shell/AutoPlayer.h"
 #include "shell/CpuEffectRenderer.h"
 #include "shell/MobileBlur.h"
 #include "shell/SceneRegistry.h"
+#include "shell/ScreenTour.h"
 
 namespace velmora {
 namespace {
@@ -69,9 +73,62 @@ private:
     PngScreenshot camera;
 };
 
+// Every screen of the game, each written as folder/<screen>.png.
+int TakeEveryScreen(const CommandLine& options, const std::filesystem::path& folder,
+                    std::ostream& out) {
+    ScreenshotCamera camera;
+    ScreenTourOptions tour;
+    tour.seed = options.seed;
+    tour.atScreen = camera.Into(folder);
+    const ScreenTourResult result = RunScreenTour(tour);
+    if (!result.finished) {
+        out << "screens stopped: " << result.problem << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+// --check-layout: the layout check on every screen, one line per fault that no exception
+// covers; 1 when there is any.
+int CheckEveryScreen(const CommandLine& options, std::ostream& out) {
+    std::string error;
+    const LayoutExceptions exceptions =
+        LayoutExceptions::Load(LayoutExceptions::DefaultFile(), error);
+    if (!error.empty()) {
+        out << "velmora: " << error << "\n";
+        return 2;
+    }
+    RenderedLayoutCheck check;
+    if (!check.Ready()) {
+        out << "velmora: the layout check cannot measure texts without the DejaVu fonts\n";
+        return 2;
+    }
+    const std::string shape =
+        "-" + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height());
+    int faults = 0;
+    ScreenTourOptions tour;
+    tour.seed = options.seed;
+    tour.atScreen = [&](const std::string& screen) {
+        for (const LayoutFault& fault : check.Faults(screen + shape, exceptions)) {
+            out << screen << shape << ": " << Describe(fault) << "\n";
+            ++faults;
+        }
+    };
+    const ScreenTourResult result = RunScreenTour(tour);
+    out << result.screens.size() << " screens at " << shape.substr(1) << ", " << faults
+        << " layout faults\n";
+    if (!result.finished) {
+        out << "screens stopped: " << result.problem << "\n";
+        return 1;
+    }
+    return faults == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int RunHeadless(const CommandLine& options, std::ostream& out) {
+    if (options.size) Screen::SetSize(options.size->first, options.size->second);
+    if (options.checkLayout) return CheckEveryScreen(options, out);
     if (!options.autoplay) {
         Random::Seed(options.seed);
         Engine engine;
@@ -97,6 +154,9 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
         }
         std::unique_ptr<ScreenshotCamera> camera;
         if (options.screenshots) {
+            const int screens = TakeEveryScreen(
+                options, std::filesystem::path(*options.screenshots) / "screens", out);
+            if (screens != 0) return screens;
             camera = std::make_unique<ScreenshotCamera>();
             run.screenshot = camera->Into(*options.screenshots);
         }

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "platform/core/DataPath.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Camera.h"
@@ -330,6 +333,21 @@ LayoutExceptions LayoutExceptions::Parse(std::string_view json, std::string& err
     }
     return result;
 }
+
+LayoutExceptions LayoutExceptions::Load(const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + file;
+        return {};
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    LayoutExceptions result = Parse(text.str(), error);
+    if (!error.empty()) error = file + ": " + error;
+    return result;
+}
+
+std::string LayoutExceptions::DefaultFile() { return DataPath("layouts/layout-exceptions.json"); }
 
 const LayoutException* LayoutExceptions::Covering(std::string_view screen,
                                                   const LayoutFault& fault) const {

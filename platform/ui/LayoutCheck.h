@@ -106,6 +106,10 @@ public:
     // "rule", "reason", optional "other"}]}. An entry without a reason or with an unknown rule
     // is an error, named with its index.
     static LayoutExceptions Parse(std::string_view json, std::string& error);
+    // The file's entries; a file that cannot be read is an error too.
+    static LayoutExceptions Load(const std::string& file, std::string& error);
+    // Where the game keeps its exceptions: layouts/layout-exceptions.json of the data folder.
+    static std::string DefaultFile();
 
     // The exception that covers the fault on the screen, if any.
     const LayoutException* Covering(std::string_view screen, const LayoutFault& fault) const;

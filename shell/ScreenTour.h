@@ -1,0 +1,44 @@
+#pragma once
+// A seeded walk through every screen of the game, as a player would tap through them, stopping
+// at each so that a caller can look at it (a screenshot, the layout check, a golden): the
+// start-up loading bar and its failure message, the main menu, the settings, info and
+// statistics windows, the episode cards, the profile with its album and a photo's full view,
+// the level window with an open and with a locked level, each page of the guide, the game's
+// exit question, advertisement offer, move choosing, move and roulette, and the final window
+// of each result.
+//
+// Every tap goes through the scripted input feed at the place the element shows. Two screens
+// cannot be reached by taps alone on a fresh save and are set up the way the game itself
+// would get there: the failure message is reported as a package task reports one, and a
+// photo is saved as unlocked so that the album has a picture to open. The game is played to
+// its own result by the bot; the final windows of the other results are then shown on the same
+// game screen through the result call the game's rules make.
+//
+// The walk owns its engine: the caller installs the preference store (its language decides
+// the texts) and sets the screen size first.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace velmora {
+
+struct ScreenTourResult {
+    bool finished = false;
+    std::string problem;  // the step that could not be taken, when not finished
+    std::vector<std::string> screens;  // the names visited, in order
+};
+
+struct ScreenTourOptions {
+    std::uint64_t seed = 7;
+    // Called at each screen, with the engine between frames.
+    std::function<void(const std::string& screen)> atScreen;
+};
+
+// The screens' names, in the order the walk visits them.
+const std::vector<std::string>& ScreenTourNames();
+
+ScreenTourResult RunScreenTour(const ScreenTourOptions& options);
+
+}  // namespace velmora
