@@ -43,6 +43,7 @@ namespace {
 constexpr int settleFrames = 60;
 constexpr int stepFrames = 900;
 constexpr int revealFrames = 3000;
+constexpr int startupFadeFrames = 240;
 // The opening and a move take a few thousand frames; a whole game well under 60,000.
 constexpr int gameStartFrames = 20'000;
 constexpr std::int64_t gameFrames = 60'000;
@@ -195,6 +196,8 @@ private:
         // As the first package task shows its progress on the way in.
         StartupLoadingScreen::ShowBar(true);
         StartupLoadingScreen::SetProgress(0.4f);
+        // The menu fades in from black behind the bar first.
+        runner.RunFrames(startupFadeFrames);
         Look("startup-loading");
         // As a package task reports one that cannot be had.
         StartupLoadingScreen::ShowFailure("Mirel", "The content could not be downloaded", [] {});

@@ -27,9 +27,9 @@ constexpr float slack = 1.5f;
 // Two boxes overlap when they share more than this many pixels both ways: texts whose boxes
 // merely touch, or a panel's antialiased edge over a glyph, read as apart.
 constexpr float overlapPixels = 2.0f;
-// A panel at least this opaque hides what it covers; fainter ones (shades, glows) let the
-// text read through.
-constexpr float hidingAlpha = 0.5f;
+// A panel at least this opaque hides what it covers; fainter ones (the lock shade of a card,
+// a glow) let the text read through.
+constexpr float hidingAlpha = 0.8f;
 
 constexpr std::array<std::pair<LayoutRule, std::string_view>, 7> ruleNames = {{
     {LayoutRule::TextDoesNotFit, "text-does-not-fit"},
@@ -54,6 +54,8 @@ Rect BoundsOf(const std::vector<DrawVertex>& vertices) {
     return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
+bool PlainWhite(const Color& c) { return c.r >= 0.95f && c.g >= 0.95f && c.b >= 0.95f; }
+
 bool Degenerate(const Rect& r) { return r.width < 0.5f || r.height < 0.5f; }
 
 // Whether inner lies within outer, give or take the slack.
@@ -65,6 +67,23 @@ bool Inside(const Rect& inner, const Rect& outer) {
 bool Overlap(const Rect& a, const Rect& b) {
     const Rect shared = IntersectRects(a, b);
     return shared.width > overlapPixels && shared.height > overlapPixels;
+}
+
+// Lines are as tall as the font's line skip, its leading included: two texts set close
+// share a few rows of empty leading without a glyph touching another. They clash when they
+// share more than a quarter of a line's height.
+constexpr float clashShare = 0.25f;
+
+float LineHeight(const LayoutElement& e, const Rect& ink) {
+    return e.fit.linesShown > 0 ? ink.height / static_cast<float>(e.fit.linesShown) : ink.height;
+}
+
+bool TextsClash(const LayoutElement& a, const Rect& aInk, const LayoutElement& b,
+                const Rect& bInk) {
+    const Rect shared = IntersectRects(aInk, bInk);
+    const float line = std::min(LineHeight(a, a.fit.ink), LineHeight(b, b.fit.ink));
+    return shared.width > overlapPixels &&
+           shared.height > std::max(overlapPixels, clashShare * line);
 }
 
 std::string Box(const Rect& r) {
@@ -139,12 +158,16 @@ void CheckOwn(const LayoutElement& e, Vector2 screen, std::vector<LayoutFault>& 
     // A backdrop that covers the whole screen may reach past it on any shape.
     const bool backdrop = e.box.x <= 0 && e.box.y <= 0 && Right(e.box) >= screen.x &&
                           Top(e.box) >= screen.y;
-    const Rect shown = e.label ? e.fit.ink : e.box;
-    if (!backdrop && !Inside(shown, whole)) {
+    // Under a clip only its part within the clip shows.
+    const Rect drawn = e.label ? e.fit.ink : e.box;
+    const Rect shown = e.clipped ? IntersectRects(drawn, e.clip) : drawn;
+    if (!backdrop && !Degenerate(shown) && !Inside(shown, whole)) {
         faults.push_back({LayoutRule::OutsideScreen, e.path, "",
                           Box(shown) + " on a screen of " + Box(whole)});
     }
-    if (e.label && e.clipped && !Inside(e.fit.ink, e.clip)) {
+    // Content moving through a viewport (a list, a drum) is cut at its edge by design; a text
+    // whose own box is within its clip but whose lines spill past it is cut by mistake.
+    if (e.label && e.clipped && Inside(e.box, e.clip) && !Inside(e.fit.ink, e.clip)) {
         faults.push_back({LayoutRule::OutsideClip, e.path, "",
                           "its text " + Box(e.fit.ink) + " is cut by the clip " + Box(e.clip)});
     }
@@ -215,7 +238,10 @@ LayoutSnapshot SnapshotOf(const std::vector<DrawCommand>& commands, Vector2 scre
         if (e.label) {
             e.text = c.label;
             if (measure) e.fit = measure(c);
-        } else if (!c.pictureName.empty()) {
+        } else if (!c.pictureName.empty() && PlainWhite(c.color)) {
+            // A named picture tinted plain white is to be shown as it is: without the
+            // picture the player sees a white box. Other tints are colour fills that a
+            // picture would only dress up.
             e.namesPicture = true;
             e.pictureFound = (c.texture && !c.texture->pixels().empty()) ||
                              (findPicture && findPicture(c));
@@ -241,19 +267,30 @@ LayoutSnapshot TakeLayoutSnapshot(const TextMeasurer& measure, const PictureFind
 std::vector<LayoutFault> CheckLayout(const LayoutSnapshot& snapshot) {
     std::vector<LayoutFault> faults;
     const auto& all = snapshot.elements;
-    // A label is hidden when a later, opaque enough panel covers its whole text: it is then
-    // not on the screen for the player and none of the text rules apply to it.
-    std::vector<bool> hidden(all.size(), false);
+    // What of each text the player can see: its lines within its clip and the screen.
+    const Rect screen{0, 0, snapshot.screen.x, snapshot.screen.y};
+    std::vector<Rect> seen(all.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (!all[i].label) continue;
-        for (std::size_t j = i + 1; j < all.size(); ++j) {
-            const LayoutElement& over = all[j];
-            if (over.label || over.zeroSize || over.alpha < hidingAlpha) continue;
-            if (Inside(all[i].fit.ink, over.box)) {
-                hidden[i] = true;
-                break;
+        seen[i] = IntersectRects(all[i].fit.ink, screen);
+        if (all[i].clipped) seen[i] = IntersectRects(seen[i], all[i].clip);
+    }
+    // Whether a panel drawn after element `after` and before element `before` hides the box.
+    auto hiddenBetween = [&](const Rect& box, std::size_t after, std::size_t before) {
+        for (std::size_t k = after + 1; k < before && k < all.size(); ++k) {
+            const LayoutElement& over = all[k];
+            if (!over.label && !over.zeroSize && over.alpha >= hidingAlpha &&
+                Inside(box, over.box)) {
+                return true;
             }
         }
+        return false;
+    };
+    // A label is hidden when a later, opaque enough panel covers all of it that shows: it is
+    // then not on the screen for the player and none of the text rules apply to it.
+    std::vector<bool> hidden(all.size(), false);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].label) hidden[i] = Degenerate(seen[i]) || hiddenBetween(seen[i], i, all.size());
     }
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (!hidden[i]) CheckOwn(all[i], snapshot.screen, faults);
@@ -265,13 +302,15 @@ std::vector<LayoutFault> CheckLayout(const LayoutSnapshot& snapshot) {
             const LayoutElement& later = all[j];
             if (later.zeroSize) continue;
             if (later.label) {
-                if (!hidden[j] && Overlap(text.fit.ink, later.fit.ink)) {
-                    faults.push_back({LayoutRule::TextsOverlap, text.path, later.path,
-                                      Box(text.fit.ink) + " and " + Box(later.fit.ink)});
-                }
-            } else if (later.alpha >= hidingAlpha && Overlap(text.fit.ink, later.box)) {
+                // Two texts clash where both show: not where a panel between them hides the
+                // earlier one.
+                if (hidden[j] || !TextsClash(all[i], seen[i], all[j], seen[j])) continue;
+                if (hiddenBetween(IntersectRects(seen[i], seen[j]), i, j)) continue;
+                faults.push_back({LayoutRule::TextsOverlap, text.path, later.path,
+                                  Box(seen[i]) + " and " + Box(seen[j])});
+            } else if (later.alpha >= hidingAlpha && Overlap(seen[i], later.box)) {
                 faults.push_back({LayoutRule::TextCovered, text.path, later.path,
-                                  "its text " + Box(text.fit.ink) + " is partly under " +
+                                  "its text " + Box(seen[i]) + " is partly under " +
                                       Box(later.box)});
             }
         }

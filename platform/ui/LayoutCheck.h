@@ -64,7 +64,8 @@ struct LayoutElement {
     // Labels: how their text lays out.
     TextFit fit;
     const Text* text = nullptr;
-    // Images: the scene names a picture for it, and whether one was found.
+    // Images: the scene names a picture for it to show as it is (tinted plain white), and
+    // whether one was found.
     bool namesPicture = false;
     bool pictureFound = true;
     // Its own rectangle has no width or no height while nothing above it is scaled to

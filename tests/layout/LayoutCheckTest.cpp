@@ -110,12 +110,20 @@ const RuleCase ruleCases[] = {
      std::nullopt, ""},
     {"ATextCutByItsClippingParent",
      [](RectTransform* c) {
-         Image* viewport = MakeImage("Viewport", c, {120, 200});
+         Image* viewport = MakeImage("Viewport", c, {160, 200});
          viewport->gameObject()->AddComponent<RectMask2D>();
-         Text* text = MakeLabel("Caption", viewport->rectTransform(), "need to complete the level", {400, 60}, {});
+         Text* text = MakeLabel("Caption", viewport->rectTransform(), "need to complete the level",
+                                {120, 60});
          text->horizontalOverflow = HorizontalWrapMode::Overflow;
      },
      LayoutRule::OutsideClip, "Canvas/Viewport/Caption"},
+    {"ATextMovingThroughAViewport",
+     [](RectTransform* c) {
+         Image* viewport = MakeImage("Viewport", c, {160, 200});
+         viewport->gameObject()->AddComponent<RectMask2D>();
+         MakeLabel("Number", viewport->rectTransform(), "7", {60, 60}, {90, 0});
+     },
+     std::nullopt, ""},
     {"ATextWithinItsClippingParent",
      [](RectTransform* c) {
          Image* viewport = MakeImage("Viewport", c, {600, 200});
@@ -126,12 +134,20 @@ const RuleCase ruleCases[] = {
     {"AnImageWhosePictureIsNowhere",
      [](RectTransform* c) {
          Image* image = MakeImage("Photo", c, {200, 200});
+         image->color = Color::White();
          image->sprite = std::make_shared<Sprite>("no-such-picture-anywhere", Vector2{200, 200});
      },
      LayoutRule::MissingPicture, "Canvas/Photo"},
+    {"ATintedPanelWhoseLookHasNoPictureYet",
+     [](RectTransform* c) {
+         Image* image = MakeImage("Panel", c, {200, 200});
+         image->sprite = std::make_shared<Sprite>("no-such-picture-anywhere", Vector2{200, 200});
+     },
+     std::nullopt, ""},
     {"AnImageWithItsPicture",
      [](RectTransform* c) {
          Image* image = MakeImage("Photo", c, {200, 200});
+         image->color = Color::White();
          auto texture = std::make_shared<Texture>("photo", 2, 2);
          texture->SetPixels(2, 2, std::vector<std::uint8_t>(16, 200));
          image->sprite = std::make_shared<Sprite>(texture);
@@ -143,6 +159,12 @@ const RuleCase ruleCases[] = {
          MakeLabel("Second", c, "Locked", {300, 60}, {20, 10});
      },
      LayoutRule::TextsOverlap, "Canvas/First"},
+    {"TwoLinesSetCloseOneUnderTheOther",
+     [](RectTransform* c) {
+         MakeLabel("Loading", c, "Loading...", {300, 50}, {0, 22});
+         MakeLabel("Percent", c, "40%", {300, 50}, {0, -22});
+     },
+     std::nullopt, ""},
     {"TwoTextsSideBySide",
      [](RectTransform* c) {
          MakeLabel("First", c, "Play", {300, 60}, {-200, 0});
@@ -154,6 +176,13 @@ const RuleCase ruleCases[] = {
          MakeLabel("Behind", c, "Start Game", {300, 60});
          MakeImage("Window", c, {800, 600});
          MakeLabel("Front", c, "Settings", {300, 60});
+     },
+     std::nullopt, ""},
+    {"TwoTextsMeetingOnlyUnderAWindowBetweenThem",
+     [](RectTransform* c) {
+         MakeLabel("Behind", c, "Start Game", {300, 60}, {-250, 0});
+         MakeImage("Window", c, {400, 400}, {100, 0});
+         MakeLabel("Front", c, "Language", {300, 60}, {-60, 0});
      },
      std::nullopt, ""},
     {"ATextHalfUnderALaterPanel",
