@@ -26,6 +26,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/ScriptedInput.h"
+#include "platform/ui/ScreenDriver.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
 #include "platform/ui/Button.h"
@@ -122,14 +123,26 @@ GameObject* FirstOfferedIntensity() {
     return nullptr;
 }
 
+// The simulated clock and the scripted input feed.
+class HeadlessDriver : public ScreenDriver {
+public:
+    explicit HeadlessDriver(Engine& engine) : runner(engine), input(runner) {}
+    void RunFrame() override { runner.RunFrame(); }
+    void Tap(Vector2 screenPoint) override { input.Tap(screenPoint); }
+
+private:
+    HeadlessRunner runner;
+    ScriptedInput input;
+};
+
 class Tour {
 public:
     explicit Tour(const ScreenTourOptions& options)
         : options(options),
           savedStore(FreshSave()),
           engine(MakeEngineOptions(options)),
-          runner(engine),
-          input(runner) {
+          driver(options.makeDriver ? options.makeDriver(engine)
+                                    : std::make_unique<HeadlessDriver>(engine)) {
         SceneRegistry::RegisterScenes(engine);
         SceneRegistry::CancelPendingGame();
         SceneRegistry::GivePlaceholderClips();
@@ -146,7 +159,7 @@ public:
 
     ScreenTourResult Run() {
         const bool done = StartUp() && MainMenuWindows() && Profile() && LevelWindow() &&
-                          Guide() && GameWindows() && Move() && Finals();
+                          Guide() && GameWindows() && PlayMove(true) && Finals();
         result.finished = done;
         return result;
     }
@@ -175,15 +188,15 @@ private:
     bool StepUntil(const std::function<bool()>& condition, int frames) {
         for (int i = 0; i < frames; ++i) {
             if (condition()) return true;
-            runner.RunFrame();
+            driver->RunFrame();
         }
         return condition();
     }
 
-    void Tap(const GameObject& object) { input.Tap(AutoPlayer::ScreenPointOf(object)); }
+    void Tap(const GameObject& object) { driver->Tap(AutoPlayer::ScreenPointOf(object)); }
 
     void Look(const std::string& name) {
-        runner.RunFrames(settleFrames);
+        driver->RunFrames(settleFrames);
         result.screens.push_back(name);
         if (options.atScreen) options.atScreen(name);
     }
@@ -197,7 +210,7 @@ private:
         StartupLoadingScreen::ShowBar(true);
         StartupLoadingScreen::SetProgress(0.4f);
         // The menu fades in from black behind the bar first.
-        runner.RunFrames(startupFadeFrames);
+        driver->RunFrames(startupFadeFrames);
         Look("startup-loading");
         // As a package task reports one that cannot be had.
         StartupLoadingScreen::ShowFailure("Mirel", "The content could not be downloaded", [] {});
@@ -208,7 +221,7 @@ private:
             return Fail("the failure message has no Retry to tap");
         }
         Tap(*loading->retryButton->gameObject());
-        runner.RunFrame();
+        driver->RunFrame();
         CachedVideos::LoadingComplete();
         if (!StepUntil(MenuRevealed, revealFrames)) return Fail("the menu was not revealed");
         Look("main-menu");
@@ -318,7 +331,7 @@ private:
             return Fail("the back button does not take taps");
         }
         Tap(*back);
-        runner.RunFrames(settleFrames);
+        driver->RunFrames(settleFrames);
         return true;
     }
 
@@ -412,7 +425,9 @@ private:
         return true;
     }
 
-    bool Move() {
+    // The first tool, its first marked zone and the first intensity offered; with `look`
+    // the screens of the choice, the move and the roulette on the way.
+    bool PlayMove(bool look) {
         const GameObject* tool = nullptr;
         for (const GameObject* candidate : Inventory::single->itemsObjects) {
             const ItemHandler* item = candidate->GetComponent<ItemHandler>();
@@ -438,18 +453,19 @@ private:
                 stepFrames)) {
             return Fail("the zone offered no intensity");
         }
-        Look("choosing");
+        if (look) Look("choosing");
         GameObject* intensity = FirstOfferedIntensity();
         if (intensity == nullptr) return Fail("the intensity went away");
         Tap(*intensity);
-        runner.RunFrames(moveFrames - settleFrames > 0 ? moveFrames - settleFrames : 0);
+        if (!look) return true;
+        driver->RunFrames(moveFrames - settleFrames > 0 ? moveFrames - settleFrames : 0);
         Look("move");
         const UIGameManager* screen = UIGameManager::single.get();
         if (!StepUntil([&] { return screen->roulette && screen->roulette->GetState(); },
                        gameStartFrames)) {
             return Fail("the roulette never turned");
         }
-        runner.RunFrames(rouletteFrames);
+        driver->RunFrames(rouletteFrames);
         result.screens.push_back("roulette");
         if (options.atScreen) options.atScreen("roulette");
         return true;
@@ -462,18 +478,31 @@ private:
                screen->finalWindowTr->localScale.x >= 1 && FadesDone();
     }
 
+    // Plays the game on to its own result, the same move each time.
+    bool PlayToResult() {
+        for (std::int64_t frame = 0; frame < gameFrames; ++frame) {
+            const GameManager* rules = GameManager::single.get();
+            if (rules != nullptr && rules->gameResult) return true;
+            if (ReadyForMove()) {
+                if (!PlayMove(false)) return false;
+            } else {
+                driver->RunFrame();
+            }
+        }
+        return Fail("the game did not reach its result");
+    }
+
     bool Finals() {
-        AutoPlayer::Options botOptions;
-        botOptions.seed = options.seed;
-        botOptions.maxFrames = gameFrames;
-        AutoPlayer bot(runner, botOptions);
-        const AutoplayResult played = bot.Play();
-        if (!played.finished || !played.result) return Fail("the game: " + played.problem);
-        Look(std::string("final-") + AutoPlayer::ResultName(*played.result));
+        if (!PlayToResult()) return false;
+        const GameResultType played = *GameManager::single->gameResult;
+        if (!StepUntil([this] { return FinalShown(); }, gameStartFrames)) {
+            return Fail("the final window did not show");
+        }
+        Look(std::string("final-") + AutoPlayer::ResultName(played));
         for (GameResultType type : results) {
-            if (type == *played.result) continue;
+            if (type == played) continue;
             UIGameManager::GameResult(type);
-            runner.RunFrames(settleFrames);
+            driver->RunFrames(settleFrames);
             if (!StepUntil([this] { return FinalShown(); }, stepFrames)) {
                 return Fail(std::string("the final window of ") + AutoPlayer::ResultName(type) +
                             " did not show");
@@ -486,8 +515,7 @@ private:
     const ScreenTourOptions& options;
     std::unique_ptr<PreferenceStore> savedStore;
     Engine engine;
-    HeadlessRunner runner;
-    ScriptedInput input;
+    std::unique_ptr<ScreenDriver> driver;
     ScreenTourResult result;
 };
 

@@ -7,22 +7,29 @@
 // exit question, advertisement offer, move choosing, move and roulette, and the final window
 // of each result.
 //
-// Every tap goes through the scripted input feed at the place the element shows. Two screens
+// Every tap lands at the place the element shows, through the driver's input (the scripted
+// feed headless, mouse events in a window). Two screens
 // cannot be reached by taps alone on a fresh save and are set up the way the game itself
 // would get there: the failure message is reported as a package task reports one, and a
 // photo is saved as unlocked so that the album has a picture to open. The game is played to
-// its own result by the bot; the final windows of the other results are then shown on the same
-// game screen through the result call the game's rules make.
+// its own result with the same move every time (the first tool, zone and intensity offered);
+// the final windows of the other results are then shown on the same game screen through the
+// result call the game's rules make.
 //
-// The walk owns its engine: the caller installs the preference store (its language decides
-// the texts) and sets the screen size first.
+// The walk owns its engine and plays on a save of its own (only the language is carried
+// over); the caller sets the screen size first. It runs headless on the simulated clock
+// unless the options give it another driver (a window, on real time and mouse events).
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace velmora {
+
+class Engine;
+class ScreenDriver;
 
 struct ScreenTourResult {
     bool finished = false;
@@ -34,6 +41,8 @@ struct ScreenTourOptions {
     std::uint64_t seed = 7;
     // Called at each screen, with the engine between frames.
     std::function<void(const std::string& screen)> atScreen;
+    // Makes what runs the walk's frames and taps for its engine; empty: headless.
+    std::function<std::unique_ptr<ScreenDriver>(Engine& engine)> makeDriver;
 };
 
 // The screens' names, in the order the walk visits them.
