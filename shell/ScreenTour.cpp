@@ -145,7 +145,7 @@ public:
                                     : std::make_unique<HeadlessDriver>(engine)) {
         SceneRegistry::RegisterScenes(engine);
         SceneRegistry::CancelPendingGame();
-        SceneRegistry::GivePlaceholderClips();
+        if (!options.realPackages) SceneRegistry::GivePlaceholderClips();
         LevelElement::currLevel.reset();
         SceneRegistry::ClearSceneStatics();
         engine.LoadScene(SceneRegistry::menuScene);
@@ -158,9 +158,16 @@ public:
     }
 
     ScreenTourResult Run() {
-        const bool done = StartUp() && MainMenuWindows() && Profile() && LevelWindow() &&
-                          Guide() && GameWindows() && PlayMove(true) && Finals();
-        result.finished = done;
+        using Step = bool (Tour::*)();
+        static constexpr Step steps[] = {&Tour::StartUp,     &Tour::MainMenuWindows,
+                                         &Tour::Profile,     &Tour::LevelWindow,
+                                         &Tour::Guide,       &Tour::GameWindows,
+                                         &Tour::PlayAndLook, &Tour::Finals};
+        for (Step step : steps) {
+            if (!(this->*step)()) return result;
+            if (reachedLast) break;
+        }
+        result.finished = true;
         return result;
     }
 
@@ -196,10 +203,14 @@ private:
     void Tap(const GameObject& object) { driver->Tap(AutoPlayer::ScreenPointOf(object)); }
 
     void Look(const std::string& name) {
+        if (reachedLast) return;
         driver->RunFrames(settleFrames);
         result.screens.push_back(name);
         if (options.atScreen) options.atScreen(name);
+        reachedLast = name == options.lastScreen;
     }
+
+    bool PlayAndLook() { return PlayMove(true); }
 
     bool StartUp() {
         if (!StepUntil([] { return UIMenuManager::single && StartupLoadingScreen::single; },
@@ -222,7 +233,10 @@ private:
         }
         Tap(*loading->retryButton->gameObject());
         driver->RunFrame();
-        CachedVideos::LoadingComplete();
+        // Where no package task runs, nothing else ends the start-up.
+        if (!options.realPackages || !SceneRegistry::PackageTasksRun()) {
+            CachedVideos::LoadingComplete();
+        }
         if (!StepUntil(MenuRevealed, revealFrames)) return Fail("the menu was not revealed");
         Look("main-menu");
         return true;
@@ -466,8 +480,10 @@ private:
             return Fail("the roulette never turned");
         }
         driver->RunFrames(rouletteFrames);
+        if (reachedLast) return true;
         result.screens.push_back("roulette");
         if (options.atScreen) options.atScreen("roulette");
+        reachedLast = options.lastScreen == "roulette";
         return true;
     }
 
@@ -517,6 +533,7 @@ private:
     Engine engine;
     std::unique_ptr<ScreenDriver> driver;
     ScreenTourResult result;
+    bool reachedLast = false;
 };
 
 }  // namespace

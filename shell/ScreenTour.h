@@ -41,6 +41,12 @@ struct ScreenTourOptions {
     std::uint64_t seed = 7;
     // Called at each screen, with the engine between frames.
     std::function<void(const std::string& screen)> atScreen;
+    // False: the girls play placeholder clips, so no package is loaded and one seed gives one
+    // walk. True: the menu's package tasks load the girls' packages as at a player's start
+    // (and end the start-up, where they run), as a window with the real decoder needs.
+    bool realPackages = false;
+    // The walk ends once this screen has been looked at (finished); empty: at its end.
+    std::string lastScreen;
     // Makes what runs the walk's frames and taps for its engine; empty: headless.
     std::function<std::unique_ptr<ScreenDriver>(Engine& engine)> makeDriver;
 };

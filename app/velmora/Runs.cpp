@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "platform/desktop/PngScreenshot.h"
 #include "platform/desktop/SdlAudioMixer.h"
 #include "platform/desktop/SdlDesktopRunner.h"
+#include "platform/desktop/WindowScreenDriver.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/desktop/WavClipLoader.h"
 #include "platform/media/AudioClipLibrary.h"
@@ -182,6 +184,53 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
     return status;
 }
 
+namespace {
+
+// --autoplay in a window: the walk through every screen on real time, its taps as mouse
+// events, each screen written from the window's own frame into DIR/screens when asked for.
+int PlayEveryScreenInWindow(const CommandLine& options, const GameSettings& settings,
+                            std::string& windowError) {
+    const auto size = options.size.value_or(std::make_pair(1920, 1080));
+    WindowScreenDriver* window = nullptr;
+    int status = 0;
+    ScreenTourOptions tour;
+    tour.seed = options.seed;
+    // The window's decoder plays the packages' clips, not the headless placeholders.
+    tour.realPackages = true;
+    tour.makeDriver = [&](Engine& engine) {
+        auto driver = std::make_unique<WindowScreenDriver>(
+            engine, DesktopOptions{"Velmora", size.first, size.second, false, false});
+        window = driver.get();
+        if (driver->error().empty()) {
+            CpuScreenEffects::AttachTo(driver->desktop());
+            Time::SetTargetFrameRate(settings.targetFrameRate);
+        }
+        return std::unique_ptr<ScreenDriver>(std::move(driver));
+    };
+    tour.atScreen = [&](const std::string& screen) {
+        std::cout << "screen " << screen << "\n";
+        if (!options.screenshots || window == nullptr) return;
+        const std::string problem = window->Capture(
+            std::filesystem::path(*options.screenshots) / "screens" / (screen + ".png"));
+        if (!problem.empty()) {
+            Log::Error("A screenshot could not be written: " + problem);
+            status = 1;
+        }
+    };
+    const ScreenTourResult result = RunScreenTour(tour);
+    if (window == nullptr || !window->error().empty()) {
+        windowError = window != nullptr ? window->error() : "the window did not open";
+        return 1;
+    }
+    if (!result.finished) {
+        std::cout << "screens stopped: " << result.problem << "\n";
+        return 1;
+    }
+    return status;
+}
+
+}  // namespace
+
 int RunInWindow(const CommandLine& options, const GameSettings& settings, std::string& windowError) {
     Random::Seed(options.seed);
     auto mixer = SdlAudioMixer::Open();
@@ -205,7 +254,10 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
         return std::unique_ptr<VideoPlaybackBackend>(std::move(backend));
     });
     int status = 0;
-    {
+    if (options.autoplay) {
+        CpuScreenEffects effects;
+        status = PlayEveryScreenInWindow(options, settings, windowError);
+    } else {
         CpuScreenEffects effects;
         Engine engine;
         SdlDesktopRunner window(engine);
