@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "content/SaveManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -105,8 +106,10 @@ int CheckEveryScreen(const CommandLine& options, std::ostream& out) {
         out << "velmora: the layout check cannot measure texts without the DejaVu fonts\n";
         return 2;
     }
+    // Screens are named as the layout test names them: "<screen>-<language>-<W>x<H>".
     const std::string shape =
-        "-" + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height());
+        std::string(SaveManager::LoadLang() == Language::Russian ? "-ru-" : "-en-") +
+        std::to_string(Screen::width()) + "x" + std::to_string(Screen::height());
     int faults = 0;
     ScreenTourOptions tour;
     tour.seed = options.seed;
