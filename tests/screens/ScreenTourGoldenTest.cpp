@@ -7,11 +7,16 @@
 // support/GoldenPicture.h: a pixel is the same within 8 per channel, a picture matches when
 // 99.95% of its pixels are.
 //
+// A sample of the menu's screens is also kept at the window's own canvas size, 1920x1080
+// (tests/goldens/screens-1920/), in English: the window test under Xvfb holds what the window
+// shows against these same files.
+//
 // Rewriting every golden after an intended change is one command (then look at them):
 //   VELMORA_UPDATE_GOLDENS=1 ctest --test-dir build/debug -R Golden
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -42,6 +47,28 @@ constexpr int shotHeight = 540;
 struct LanguageCase {
     Language language;
     const char* name;
+};
+
+// English at the window's canvas size.
+class ScreenGoldens_Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousStore = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
+        CachedVideos::Clear();
+        Screen::SetSize(golden::windowWidth, golden::windowHeight);
+        char pattern[] = "/tmp/velmora-window-goldens-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override {
+        Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
+        CachedVideos::Clear();
+        Preferences::Install(std::move(previousStore));
+        if (!folder.empty()) fs::remove_all(folder);
+    }
+
+    std::unique_ptr<PreferenceStore> previousStore;
+    fs::path folder;
 };
 
 class ScreenGoldens : public ::testing::TestWithParam<LanguageCase> {
@@ -89,6 +116,32 @@ TEST_P(ScreenGoldens, EveryScreenLooksAsItDid) {
     ASSERT_TRUE(result.finished) << result.problem;
     EXPECT_EQ(checked, std::set<std::string>(ScreenTourNames().begin(), ScreenTourNames().end()))
         << "every screen of the walk has its golden";
+}
+
+// The screens of the sample at the window's canvas size; the window test reads the same list.
+TEST_F(ScreenGoldens_Window, TheWindowsSampleLooksAsItDid) {
+    auto previousEffects = EffectRenderer::Install(std::make_unique<CpuEffectRenderer>());
+    PngScreenshot camera;
+    camera.SetFrameEffects([](Texture& frame) { return ScreenEffect::ApplyAll(frame); },
+                           [] { return ScreenEffect::AnyActive(); });
+    std::set<std::string> checked;
+    ScreenTourOptions tour;
+    tour.lastScreen = golden::windowSample.back();
+    tour.atScreen = [&](const std::string& screen) {
+        if (std::find(golden::windowSample.begin(), golden::windowSample.end(), screen) ==
+            golden::windowSample.end()) {
+            return;
+        }
+        const fs::path shot = folder / (screen + ".png");
+        ASSERT_EQ(camera.Capture(shot), "") << screen;
+        SCOPED_TRACE(screen);
+        golden::Check(shot, golden::WindowSampleName(screen));
+        checked.insert(screen);
+    };
+    const ScreenTourResult result = RunScreenTour(tour);
+    EffectRenderer::Install(std::move(previousEffects));
+    ASSERT_TRUE(result.finished) << result.problem;
+    EXPECT_EQ(checked.size(), golden::windowSample.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenGoldens,

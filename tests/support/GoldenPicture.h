@@ -28,6 +28,15 @@ namespace fs = std::filesystem;
 constexpr int channelTolerance = 8;
 constexpr double matchingShare = 0.9995;
 
+// The sample of the menu's screens kept at the window's canvas size, in walk order, and the
+// golden each is kept as.
+inline const std::vector<std::string> windowSample = {"main-menu", "settings", "cards"};
+constexpr int windowWidth = 1920;
+constexpr int windowHeight = 1080;
+inline std::string WindowSampleName(const std::string& screen) {
+    return "screens-1920/" + screen + "-en";
+}
+
 inline fs::path Folder() { return fs::path(VELMORA_SOURCE_DIR) / "tests" / "goldens"; }
 
 inline bool Updating() {

@@ -4,7 +4,8 @@
 // window shows (read back from its renderer) is held against the headless picture of that
 // screen. Both draw the 1920x1080 canvas with the same screen effects. The menu's screens are
 // compared, from the start-up to the episode cards: the later screens follow the same path
-// and would only make the real-time run longer.
+// and would only make the real-time run longer. The sample of them kept as goldens at this
+// size (tests/goldens/screens-1920) is held against the window's pictures too.
 //
 // Without an X display (no DISPLAY, or SDL not on its "x11" driver) the test is skipped: the
 // off-screen driver proves nothing about a real window. Every wait is bounded in frames.
@@ -149,6 +150,19 @@ TEST_F(WindowShowsEveryScreen, TheWindowsWalkShowsTheHeadlessPictures) {
         EXPECT_GE(d.sameShare, matchingShare)
             << "the window shows another picture than the headless walk; both are kept in "
             << folder;
+    }
+    // The sample kept as goldens at this size: the window shows what they show.
+    for (const std::string& screen : golden::windowSample) {
+        SCOPED_TRACE(screen);
+        ASSERT_EQ(shown.count(screen), 1u);
+        const golden::Picture kept =
+            golden::Picture::Load(golden::Folder() / (golden::WindowSampleName(screen) + ".png"));
+        const golden::Picture b = golden::Picture::Load(shown[screen]);
+        ASSERT_TRUE(kept.error.empty()) << kept.error;
+        const golden::Difference d = golden::Compare(kept, b);
+        std::printf("%s, window against its golden: %.4f%% of pixels within %d\n",
+                    screen.c_str(), d.sameShare * 100, golden::channelTolerance);
+        EXPECT_GE(d.sameShare, matchingShare) << "the window's picture is kept in " << folder;
     }
 }
 
