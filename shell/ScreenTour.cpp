@@ -50,8 +50,6 @@ constexpr int gameStartFrames = 20'000;
 constexpr std::int64_t gameFrames = 60'000;
 // Frames into the roulette's turn: the drum is moving and the counters are on the screen.
 constexpr int rouletteFrames = 20;
-// Frames into a move before its picture: the move's clip is playing.
-constexpr int moveFrames = 30;
 // The level the walk taps while it is still locked on a fresh save.
 constexpr std::size_t lockedLevel = 4;
 constexpr int guidePages = 4;
@@ -472,7 +470,7 @@ private:
         if (intensity == nullptr) return Fail("the intensity went away");
         Tap(*intensity);
         if (!look) return true;
-        driver->RunFrames(moveFrames - settleFrames > 0 ? moveFrames - settleFrames : 0);
+        // A second into the move: its clip is playing and the roulette has not begun.
         Look("move");
         const UIGameManager* screen = UIGameManager::single.get();
         if (!StepUntil([&] { return screen->roulette && screen->roulette->GetState(); },
