@@ -204,6 +204,7 @@ int PlayEveryScreenInWindow(const CommandLine& options, const GameSettings& sett
         auto driver = std::make_unique<WindowScreenDriver>(
             engine, DesktopOptions{"Velmora", size.first, size.second, false, false});
         window = driver.get();
+        windowError = driver->error();
         if (driver->error().empty()) {
             CpuScreenEffects::AttachTo(driver->desktop());
             Time::SetTargetFrameRate(settings.targetFrameRate);
@@ -212,7 +213,7 @@ int PlayEveryScreenInWindow(const CommandLine& options, const GameSettings& sett
     };
     tour.atScreen = [&](const std::string& screen) {
         std::cout << "screen " << screen << "\n";
-        if (!options.screenshots || window == nullptr) return;
+        if (!options.screenshots || window == nullptr || !windowError.empty()) return;
         const std::string problem = window->Capture(
             std::filesystem::path(*options.screenshots) / "screens" / (screen + ".png"));
         if (!problem.empty()) {
@@ -220,11 +221,10 @@ int PlayEveryScreenInWindow(const CommandLine& options, const GameSettings& sett
             status = 1;
         }
     };
+    // The driver, and with it the window, goes with the walk.
+    windowError = "the window did not open";
     const ScreenTourResult result = RunScreenTour(tour);
-    if (window == nullptr || !window->error().empty()) {
-        windowError = window != nullptr ? window->error() : "the window did not open";
-        return 1;
-    }
+    if (!windowError.empty()) return 1;
     if (!result.finished) {
         std::cout << "screens stopped: " << result.problem << "\n";
         return 1;

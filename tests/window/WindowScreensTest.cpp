@@ -104,8 +104,10 @@ TEST_F(WindowShowsEveryScreen, TheWindowsWalkShowsTheHeadlessPictures) {
         ASSERT_TRUE(result.finished) << "headless: " << result.problem;
     }
 
+    // The driver lives as long as the walk: what is known of its window is kept here.
     WindowScreenDriver* window = nullptr;
-    std::string skip;
+    std::optional<std::string> windowError;
+    std::string videoDriver;
     std::map<std::string, fs::path> shown;
     ScreenTourOptions tour;
     tour.lastScreen = lastScreen;
@@ -113,6 +115,8 @@ TEST_F(WindowShowsEveryScreen, TheWindowsWalkShowsTheHeadlessPictures) {
         auto driver = std::make_unique<WindowScreenDriver>(
             engine, DesktopOptions{"Velmora screens test", canvasWidth, canvasHeight, false, false});
         window = driver.get();
+        windowError = driver->error();
+        if (const char* name = SDL_GetCurrentVideoDriver()) videoDriver = name;
         if (driver->error().empty()) AttachEffects(driver->desktop());
         return std::unique_ptr<ScreenDriver>(std::move(driver));
     };
@@ -125,11 +129,10 @@ TEST_F(WindowShowsEveryScreen, TheWindowsWalkShowsTheHeadlessPictures) {
     // The walk stops at its first wait if the window did not open or does not run on x11;
     // both are reasons to skip, told apart below.
     const ScreenTourResult result = RunScreenTour(tour);
-    ASSERT_NE(window, nullptr);
-    if (!window->error().empty()) GTEST_SKIP() << "no window here: " << window->error();
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::string(driver) != "x11") {
-        GTEST_SKIP() << "SDL runs on the \"" << (driver != nullptr ? driver : "")
+    ASSERT_TRUE(windowError.has_value()) << "the walk made no driver";
+    if (!windowError->empty()) GTEST_SKIP() << "no window here: " << *windowError;
+    if (videoDriver != "x11") {
+        GTEST_SKIP() << "SDL runs on the \"" << videoDriver
                      << "\" video driver, not on \"x11\" (set SDL_VIDEODRIVER=x11)";
     }
     ASSERT_TRUE(result.finished) << "in the window: " << result.problem;
