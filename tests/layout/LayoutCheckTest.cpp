@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,8 @@ struct RuleCase {
     // The element the fault names.
     const char* element;
 };
+
+void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
 
 const char* const longWords = "these words need several lines of a narrow box";
 
