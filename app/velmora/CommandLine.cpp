@@ -24,6 +24,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
         {"--help", &o.help},           {"-h", &o.help},
         {"--headless", &o.headless},   {"--autoplay", &o.autoplay},
         {"--developer", &o.developer}, {"--json", &o.json},
+        {"--check-layout", &o.checkLayout},
     };
     // Whole numbers within a range, named in the error when they are not.
     const std::map<std::string, std::tuple<int*, int, int>> ranged = {
@@ -70,6 +71,18 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
             } else {
                 o.frames = frames;
             }
+        } else if (arg == "--size") {
+            const std::string* v = value();
+            if (v == nullptr) return result;
+            const std::size_t x = v->find('x');
+            int width = 0, height = 0;
+            if (x == std::string::npos || !ParseNumber(v->substr(0, x), width) ||
+                !ParseNumber(v->substr(x + 1), height) || width < 16 || height < 16 ||
+                width > 8192 || height > 8192) {
+                result.error = "--size needs WIDTHxHEIGHT in pixels, 16 to 8192 each, not " + *v;
+            } else {
+                o.size = std::make_pair(width, height);
+            }
         } else if (arg == "--screenshots" || arg == "--data-dir" || arg == "--config-dir") {
             const std::string* v = value();
             if (v == nullptr) return result;
@@ -87,7 +100,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
 std::string Usage() {
     return "Usage: velmora [options]\n"
            "  --headless          run without a window, on a simulated clock\n"
-           "  --autoplay          let the built-in player play (headless)\n"
+           "  --autoplay          let the built-in player play; without --headless it walks\n"
+           "                      through every screen in a window, by mouse events\n"
            "  --seed N            seed of the game's random numbers (default 1)\n"
            "  --episode N         episode 1 to 3 (default 1); in a window, starts it at once\n"
            "  --level N           level 1 to 11 (default 1); in a window, starts it at once\n"
@@ -96,7 +110,12 @@ std::string Usage() {
            "                      choosing an open level between visits (default one visit)\n"
            "  --json              autoplay: the transcript as JSON lines\n"
            "  --frames N          stop after N frames\n"
-           "  --screenshots DIR   write screenshots into DIR\n"
+           "  --screenshots DIR   write screenshots into DIR; through the menu, first one of\n"
+           "                      every screen of the game (DIR/screens/<screen>.png)\n"
+           "  --size WxH          the screen's (or the autoplay window's) size in pixels\n"
+           "                      (default 1920x1080)\n"
+           "  --check-layout      walk every screen and list what does not fit, overlaps or\n"
+           "                      sticks out (exceptions in data/layouts/layout-exceptions.json)\n"
            "  --data-dir DIR      where progress, packages and analytics are kept\n"
            "  --config-dir DIR    where the settings file is kept\n"
            "  --developer         developer tools (log overlay, frame counter, key chords)\n"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -25,6 +26,10 @@ struct CommandLine {
     bool gamesChosen = false;
     bool json = false;  // autoplay: transcript as JSON lines
     std::optional<std::string> screenshots;
+    // --size WxH: the headless screen's size in pixels (the screenshots' size).
+    std::optional<std::pair<int, int>> size;
+    // --check-layout: walk every screen and report what the layout check finds.
+    bool checkLayout = false;
     std::optional<std::string> dataDir;
     std::optional<std::string> configDir;
 };

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 
+#include "content/SaveManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -14,16 +16,21 @@
 #include "platform/desktop/PngScreenshot.h"
 #include "platform/desktop/SdlAudioMixer.h"
 #include "platform/desktop/SdlDesktopRunner.h"
+#include "platform/desktop/WindowScreenDriver.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/desktop/WavClipLoader.h"
 #include "platform/media/AudioClipLibrary.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/VideoPlayer.h"
+#include "platform/desktop/RenderedLayoutCheck.h"
+#include "platform/ui/LayoutCheck.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Texture.h"
 #include "shell/AutoPlayer.h"
 #include "shell/CpuEffectRenderer.h"
 #include "shell/MobileBlur.h"
 #include "shell/SceneRegistry.h"
+#include "shell/ScreenTour.h"
 
 namespace velmora {
 namespace {
@@ -69,9 +76,64 @@ private:
     PngScreenshot camera;
 };
 
+// Every screen of the game, each written as folder/<screen>.png.
+int TakeEveryScreen(const CommandLine& options, const std::filesystem::path& folder,
+                    std::ostream& out) {
+    ScreenshotCamera camera;
+    ScreenTourOptions tour;
+    tour.seed = options.seed;
+    tour.atScreen = camera.Into(folder);
+    const ScreenTourResult result = RunScreenTour(tour);
+    if (!result.finished) {
+        out << "screens stopped: " << result.problem << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+// --check-layout: the layout check on every screen, one line per fault that no exception
+// covers; 1 when there is any.
+int CheckEveryScreen(const CommandLine& options, std::ostream& out) {
+    std::string error;
+    const LayoutExceptions exceptions =
+        LayoutExceptions::Load(LayoutExceptions::DefaultFile(), error);
+    if (!error.empty()) {
+        out << "velmora: " << error << "\n";
+        return 2;
+    }
+    RenderedLayoutCheck check;
+    if (!check.Ready()) {
+        out << "velmora: the layout check cannot measure texts without the DejaVu fonts\n";
+        return 2;
+    }
+    // Screens are named as the layout test names them: "<screen>-<language>-<W>x<H>".
+    const std::string shape =
+        std::string(SaveManager::LoadLang() == Language::Russian ? "-ru-" : "-en-") +
+        std::to_string(Screen::width()) + "x" + std::to_string(Screen::height());
+    int faults = 0;
+    ScreenTourOptions tour;
+    tour.seed = options.seed;
+    tour.atScreen = [&](const std::string& screen) {
+        for (const LayoutFault& fault : check.Faults(screen + shape, exceptions)) {
+            out << screen << shape << ": " << Describe(fault) << "\n";
+            ++faults;
+        }
+    };
+    const ScreenTourResult result = RunScreenTour(tour);
+    out << result.screens.size() << " screens at " << shape.substr(1) << ", " << faults
+        << " layout faults\n";
+    if (!result.finished) {
+        out << "screens stopped: " << result.problem << "\n";
+        return 1;
+    }
+    return faults == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int RunHeadless(const CommandLine& options, std::ostream& out) {
+    if (options.size) Screen::SetSize(options.size->first, options.size->second);
+    if (options.checkLayout) return CheckEveryScreen(options, out);
     if (!options.autoplay) {
         Random::Seed(options.seed);
         Engine engine;
@@ -97,6 +159,9 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
         }
         std::unique_ptr<ScreenshotCamera> camera;
         if (options.screenshots) {
+            const int screens = TakeEveryScreen(
+                options, std::filesystem::path(*options.screenshots) / "screens", out);
+            if (screens != 0) return screens;
             camera = std::make_unique<ScreenshotCamera>();
             run.screenshot = camera->Into(*options.screenshots);
         }
@@ -122,6 +187,53 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
     return status;
 }
 
+namespace {
+
+// --autoplay in a window: the walk through every screen on real time, its taps as mouse
+// events, each screen written from the window's own frame into DIR/screens when asked for.
+int PlayEveryScreenInWindow(const CommandLine& options, const GameSettings& settings,
+                            std::string& windowError) {
+    const auto size = options.size.value_or(std::make_pair(1920, 1080));
+    WindowScreenDriver* window = nullptr;
+    int status = 0;
+    ScreenTourOptions tour;
+    tour.seed = options.seed;
+    // The window's decoder plays the packages' clips, not the headless placeholders.
+    tour.realPackages = true;
+    tour.makeDriver = [&](Engine& engine) {
+        auto driver = std::make_unique<WindowScreenDriver>(
+            engine, DesktopOptions{"Velmora", size.first, size.second, false, false});
+        window = driver.get();
+        windowError = driver->error();
+        if (driver->error().empty()) {
+            CpuScreenEffects::AttachTo(driver->desktop());
+            Time::SetTargetFrameRate(settings.targetFrameRate);
+        }
+        return std::unique_ptr<ScreenDriver>(std::move(driver));
+    };
+    tour.atScreen = [&](const std::string& screen) {
+        std::cout << "screen " << screen << "\n";
+        if (!options.screenshots || window == nullptr || !windowError.empty()) return;
+        const std::string problem = window->Capture(
+            std::filesystem::path(*options.screenshots) / "screens" / (screen + ".png"));
+        if (!problem.empty()) {
+            Log::Error("A screenshot could not be written: " + problem);
+            status = 1;
+        }
+    };
+    // The driver, and with it the window, goes with the walk.
+    windowError = "the window did not open";
+    const ScreenTourResult result = RunScreenTour(tour);
+    if (!windowError.empty()) return 1;
+    if (!result.finished) {
+        std::cout << "screens stopped: " << result.problem << "\n";
+        return 1;
+    }
+    return status;
+}
+
+}  // namespace
+
 int RunInWindow(const CommandLine& options, const GameSettings& settings, std::string& windowError) {
     Random::Seed(options.seed);
     auto mixer = SdlAudioMixer::Open();
@@ -145,7 +257,10 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
         return std::unique_ptr<VideoPlaybackBackend>(std::move(backend));
     });
     int status = 0;
-    {
+    if (options.autoplay) {
+        CpuScreenEffects effects;
+        status = PlayEveryScreenInWindow(options, settings, windowError);
+    } else {
         CpuScreenEffects effects;
         Engine engine;
         SdlDesktopRunner window(engine);

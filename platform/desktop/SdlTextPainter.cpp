@@ -144,8 +144,9 @@ SdlTextPainter::Rendered* SdlTextPainter::Render(const Piece& piece) {
     return &it->second;
 }
 
-void SdlTextPainter::Paint(const DrawCommand& command, int screenHeight) {
-    if (!ready || command.label == nullptr || command.vertices.size() != 4) return;
+SdlTextPainter::Placed SdlTextPainter::Place(const DrawCommand& command, int screenHeight) {
+    Placed p;
+    if (!ready || command.label == nullptr || command.vertices.size() != 4) return p;
     const Text& label = *command.label;
     float minX = command.vertices[0].screen.x, maxX = minX;
     float minY = command.vertices[0].screen.y, maxY = minY;
@@ -155,79 +156,114 @@ void SdlTextPainter::Paint(const DrawCommand& command, int screenHeight) {
         minY = std::min(minY, v.screen.y);
         maxY = std::max(maxY, v.screen.y);
     }
-    const int left = static_cast<int>(std::lround(minX));
-    const int top = static_cast<int>(std::lround(screenHeight - maxY));
-    const int width = static_cast<int>(std::lround(maxX - minX));
-    const int height = static_cast<int>(std::lround(maxY - minY));
+    p.left = static_cast<int>(std::lround(minX));
+    p.top = static_cast<int>(std::lround(screenHeight - maxY));
+    p.width = static_cast<int>(std::lround(maxX - minX));
+    p.height = static_cast<int>(std::lround(maxY - minY));
     // No whole pixel to wrap in, or none to truncate to: the label shows nothing (a box
     // scaled down to nothing on the way in, say), not its words at full size.
-    if (label.horizontalOverflow == HorizontalWrapMode::Wrap && width <= 0) return;
-    if (label.verticalOverflow == VerticalWrapMode::Truncate && height <= 0) return;
+    if (label.horizontalOverflow == HorizontalWrapMode::Wrap && p.width <= 0) return p;
+    if (label.verticalOverflow == VerticalWrapMode::Truncate && p.height <= 0) return p;
     // The words are laid out on the reference canvas, in the label's own units and sizes, and
     // only then scaled to the screen: where lines break and which lines fit is the same in a
     // window of any size. Laid out at the screen's rounded sizes, a line that just fits at one
     // size (font sizes and line heights round differently at each scale) is dropped at another.
-    const float scale = command.pixelsPerUnit > 0 ? command.pixelsPerUnit : 1.0f;
-    const float boxWidth = (maxX - minX) / scale;
-    const float boxHeight = (maxY - minY) / scale;
+    p.scale = command.pixelsPerUnit > 0 ? command.pixelsPerUnit : 1.0f;
+    const float boxWidth = (maxX - minX) / p.scale;
+    const float boxHeight = (maxY - minY) / p.scale;
     // A line drawn at a smaller size comes out a little wider than its reference width scaled
     // (the glyphs are hinted to whole pixels); lines are broken a little short of the box so
     // that they still fit it once drawn.
     const int wrapWidth = static_cast<int>(std::floor(boxWidth * (1 - widthReserve) + 0.5f));
-    std::vector<Line> lines = Layout(label, 1.0f, wrapWidth);
+    p.lines = Layout(label, 1.0f, wrapWidth);
+    p.needed = static_cast<int>(p.lines.size());
 
-    std::vector<int> advances;
     int total = 0;
-    for (const Line& line : lines) {
+    for (const Line& line : p.lines) {
         int advance = static_cast<int>(std::lround(line.height * label.lineSpacing));
-        advances.push_back(advance);
+        p.advances.push_back(advance);
         total += advance;
     }
     if (label.verticalOverflow == VerticalWrapMode::Truncate) {
         // Lines that would stick out below are not drawn, as a truncating label shows.
         int kept = 0, used = 0;
-        while (kept < static_cast<int>(lines.size()) &&
-               static_cast<float>(used + advances[kept]) <= boxHeight + 0.5f) {
-            used += advances[kept++];
+        while (kept < static_cast<int>(p.lines.size()) &&
+               static_cast<float>(used + p.advances[kept]) <= boxHeight + 0.5f) {
+            used += p.advances[kept++];
         }
-        if (kept == 0 && !lines.empty()) kept = 1;  // one line always shows
-        lines.resize(kept);
-        advances.resize(kept);
+        if (kept == 0 && !p.lines.empty()) kept = 1;  // one line always shows
+        p.lines.resize(kept);
+        p.advances.resize(kept);
         total = 0;
-        for (int a : advances) total += a;
+        for (int a : p.advances) total += a;
     }
-    const auto toScreen = [scale](float units) { return static_cast<int>(std::lround(units * scale)); };
-    float y = (boxHeight - static_cast<float>(total)) * TextAnchorFromTop(label.alignment);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line& line = lines[i];
-        // The line's runs at the screen's size; it is aligned by the width they come out at.
-        struct Drawn {
-            const Piece* piece;
-            Rendered* rendered;
-            int width;
-        };
-        std::vector<Drawn> drawn;
-        int lineWidth = 0;
+    p.total = total;
+    p.firstY = (boxHeight - static_cast<float>(total)) * TextAnchorFromTop(label.alignment);
+    for (const Line& line : p.lines) {
+        // Each line at the screen's size, aligned by the width its runs come out at.
+        ShownLine shown;
         for (const Piece& piece : line.pieces) {
-            Piece shown = piece;
-            shown.size = std::max(1, toScreen(static_cast<float>(piece.size)));
-            shown.width = Measure(shown.text, shown.size, shown.bold);
-            drawn.push_back({&piece, Render(shown), shown.width});
-            lineWidth += shown.width;
+            Piece atScreen = piece;
+            atScreen.size = std::max(1, p.ToScreen(static_cast<float>(piece.size)));
+            atScreen.width = Measure(atScreen.text, atScreen.size, atScreen.bold);
+            shown.width += atScreen.width;
+            shown.pieces.push_back(std::move(atScreen));
         }
-        int x = left + static_cast<int>(std::lround(static_cast<float>(width - lineWidth) *
-                                                    TextAnchorHorizontal(label.alignment)));
-        for (const Drawn& d : drawn) {
-            if (Rendered* r = d.rendered) {
+        shown.x = p.left + static_cast<int>(std::lround(static_cast<float>(p.width - shown.width) *
+                                                        TextAnchorHorizontal(label.alignment)));
+        p.shown.push_back(std::move(shown));
+    }
+    return p;
+}
+
+void SdlTextPainter::Paint(const DrawCommand& command, int screenHeight) {
+    const Placed p = Place(command, screenHeight);
+    float y = p.firstY;
+    for (std::size_t i = 0; i < p.lines.size(); ++i) {
+        const Line& line = p.lines[i];
+        int x = p.shown[i].x;
+        for (std::size_t j = 0; j < line.pieces.size(); ++j) {
+            const Piece& shown = p.shown[i].pieces[j];
+            if (Rendered* r = Render(shown)) {
                 // Runs of a smaller size sit on the line's bottom, near the shared baseline.
-                SDL_Rect to{x, top + toScreen(y + static_cast<float>(line.height - d.piece->height)),
+                SDL_Rect to{x,
+                            p.top + p.ToScreen(y + static_cast<float>(line.height -
+                                                                      line.pieces[j].height)),
                             r->width, r->height};
                 SDL_RenderCopy(renderer, r->texture, nullptr, &to);
             }
-            x += d.width;
+            x += shown.width;
         }
-        y += static_cast<float>(advances[i]);
+        y += static_cast<float>(p.advances[i]);
     }
+}
+
+TextFit SdlTextPainter::Fit(const DrawCommand& command, int screenHeight) {
+    const Placed p = Place(command, screenHeight);
+    TextFit fit;
+    fit.lines = p.needed;
+    fit.linesShown = static_cast<int>(p.lines.size());
+    if (p.lines.empty()) return fit;
+    int left = p.shown[0].x, right = left;
+    for (const ShownLine& line : p.shown) {
+        // A line's last word keeps its space, which draws nothing.
+        int width = line.width;
+        if (!line.pieces.empty()) {
+            const Piece& last = line.pieces.back();
+            const std::size_t spaces = last.text.size() - last.text.find_last_not_of(' ') - 1;
+            if (spaces > 0 && spaces < last.text.size()) {
+                width -= Measure(std::string(spaces, ' '), last.size, last.bold);
+            }
+        }
+        left = std::min(left, line.x);
+        right = std::max(right, line.x + width);
+    }
+    const int inkTop = p.top + p.ToScreen(p.firstY);
+    const int inkBottom = p.top + p.ToScreen(p.firstY + static_cast<float>(p.total));
+    // Back to the lower-left origin of the draw list.
+    fit.ink = {static_cast<float>(left), static_cast<float>(screenHeight - inkBottom),
+               static_cast<float>(right - left), static_cast<float>(inkBottom - inkTop)};
+    return fit;
 }
 
 void SdlTextPainter::PaintCentred(const std::string& line, int pixelSize, int x, int y,

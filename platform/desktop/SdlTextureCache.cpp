@@ -89,18 +89,24 @@ SDL_Texture* SdlTextureCache::FindVideo(const std::shared_ptr<VideoOutput>& vide
     return entry.texture;
 }
 
+std::string SdlTextureCache::NamedPictureFile(const std::string& name) {
+    // Names come from scene data; only plain file names are looked up.
+    if (name.empty() || name.find('/') != std::string::npos ||
+        name.find("..") != std::string::npos) {
+        return {};
+    }
+    std::string file = DataPath("pictures/" + name + ".png");
+    std::error_code ec;
+    return std::filesystem::exists(file, ec) ? file : std::string();
+}
+
 SDL_Texture* SdlTextureCache::LoadNamed(const std::string& name) {
     auto it = named.find(name);
     if (it != named.end()) return it->second;
     SDL_Texture* loaded = nullptr;
-    // Names come from scene data; only plain file names are looked up.
-    if (name.find('/') == std::string::npos && name.find("..") == std::string::npos) {
-        std::string file = DataPath("pictures/" + name + ".png");
-        std::error_code ec;
-        if (std::filesystem::exists(file, ec)) {
-            loaded = IMG_LoadTexture(renderer, file.c_str());
-            if (loaded != nullptr) SDL_SetTextureBlendMode(loaded, SDL_BLENDMODE_BLEND);
-        }
+    if (const std::string file = NamedPictureFile(name); !file.empty()) {
+        loaded = IMG_LoadTexture(renderer, file.c_str());
+        if (loaded != nullptr) SDL_SetTextureBlendMode(loaded, SDL_BLENDMODE_BLEND);
     }
     named[name] = loaded;
     return loaded;

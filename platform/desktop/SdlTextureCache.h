@@ -31,6 +31,8 @@ public:
     SDL_Texture* FindVideo(const std::shared_ptr<VideoOutput>& video);
     // Drops the copies of textures nobody holds any more; call once a frame.
     void DropUnused();
+    // The picture file a name from scene data is drawn from; empty when there is none.
+    static std::string NamedPictureFile(const std::string& name);
 
 private:
     struct Uploaded {

@@ -87,6 +87,7 @@ private:
         c.clipRect = clip;
         c.color = g.color;
         c.material = g.material;
+        c.graphic = &g;
         if (g.rimWidth > 0) {
             c.rimColor = g.rimColor;
             c.rimWidth = g.rimWidth;

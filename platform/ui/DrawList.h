@@ -17,6 +17,7 @@
 
 namespace velmora {
 
+class Graphic;
 class Material;
 class Text;
 class Texture;
@@ -48,6 +49,8 @@ struct DrawCommand {
     Color rimColor = Color::Clear();
     float rimWidth = 0;
     const Text* label = nullptr;  // Label only
+    // The element that drew the command, for checks that name it.
+    const Graphic* graphic = nullptr;
     float pixelsPerUnit = 1;      // Label only: screen pixels per pixel of the label's rect
     // From an overlay canvas: drawn after the screen effects, over the camera's picture.
     bool overlay = false;
