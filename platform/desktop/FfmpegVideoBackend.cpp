@@ -19,9 +19,9 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/mem.h>
 #include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
+#include "platform/desktop/FfmpegFrameConverter.h"
 #include "platform/media/PlaybackClock.h"
 
 namespace velmora {
@@ -157,8 +157,6 @@ public:
         avformat_close_input(&format);
         if (io != nullptr) av_freep(&io->buffer);
         avio_context_free(&io);
-        sws_freeContext(scaler);
-        sws_freeContext(planeScaler);
         swr_free(&resampler);
     }
 
@@ -252,7 +250,7 @@ public:
                     av_frame_unref(frame);
                     continue;
                 }
-                Picture picture{index, Convert(frame)};
+                Picture picture{index, converter.Convert(*frame, kinds)};
                 av_frame_unref(frame);
                 return picture;
             }
@@ -365,63 +363,13 @@ private:
         return index;
     }
 
-    VideoFrame Convert(const AVFrame* decoded) {
-        VideoFrame out;
-        out.width = decoded->width;
-        out.height = decoded->height;
-        if (kinds.yuvPlanes) CopyPlanes(decoded, out);
-        if (!kinds.rgba) return out;
-        scaler = sws_getCachedContext(scaler, decoded->width, decoded->height,
-                                      static_cast<AVPixelFormat>(decoded->format), decoded->width,
-                                      decoded->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
-                                      nullptr, nullptr);
-        if (scaler == nullptr) return out;
-        out.pixels.resize(static_cast<std::size_t>(decoded->width) * decoded->height * 4);
-        std::uint8_t* planes[1] = {out.pixels.data()};
-        int strides[1] = {decoded->width * 4};
-        sws_scale(scaler, decoded->data, decoded->linesize, 0, decoded->height, planes, strides);
-        return out;
-    }
-
-    // The picture's I420 planes without row padding: copied as decoded when the stream is
-    // 4:2:0 already (what H.264 clips are), else converted.
-    void CopyPlanes(const AVFrame* decoded, VideoFrame& out) {
-        out.yuv.resize(out.YuvSize());
-        std::uint8_t* planes[3] = {out.yuv.data(), out.yuv.data() + out.LumaSize(),
-                                   out.yuv.data() + out.LumaSize() + out.ChromaSize()};
-        int strides[3] = {out.width, out.ChromaWidth(), out.ChromaWidth()};
-        int heights[3] = {out.height, out.ChromaHeight(), out.ChromaHeight()};
-        if (decoded->format == AV_PIX_FMT_YUV420P) {
-            for (int p = 0; p < 3; ++p) {
-                for (int row = 0; row < heights[p]; ++row) {
-                    std::memcpy(
-                        planes[p] + static_cast<std::ptrdiff_t>(row) * strides[p],
-                        decoded->data[p] + static_cast<std::ptrdiff_t>(row) * decoded->linesize[p],
-                        static_cast<std::size_t>(strides[p]));
-                }
-            }
-            return;
-        }
-        planeScaler = sws_getCachedContext(planeScaler, decoded->width, decoded->height,
-                                           static_cast<AVPixelFormat>(decoded->format),
-                                           decoded->width, decoded->height, AV_PIX_FMT_YUV420P,
-                                           SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (planeScaler == nullptr) {
-            out.yuv.clear();
-            return;
-        }
-        sws_scale(planeScaler, decoded->data, decoded->linesize, 0, decoded->height, planes,
-                  strides);
-    }
-
     VideoPictureKinds kinds;
     MemoryReader reader;
     AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
     AVCodecContext* video = nullptr;
     AVCodecContext* audio = nullptr;
-    SwsContext* scaler = nullptr;
-    SwsContext* planeScaler = nullptr;
+    FfmpegFrameConverter converter;
     SwrContext* resampler = nullptr;
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;

@@ -23,17 +23,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop/FfmpegFrameConverter.h"
 #include "platform/media/VideoPlaybackBackend.h"
 
 namespace velmora {
 
 class VideoPlayer;
 class FfmpegAudioFeed;
-
-struct VideoPictureKinds {
-    bool yuvPlanes = true;
-    bool rgba = true;
-};
 
 class FfmpegVideoBackend : public VideoPlaybackBackend {
 public:
