@@ -55,6 +55,14 @@ public:
     // conversion at all. Takes effect from the next Prepare.
     void SetPictureKinds(VideoPictureKinds value) { kinds = value; }
 
+    // Blocks (up to a second) until the worker has decoded as far ahead as it goes, or reached
+    // the end; whether it did. For tests and benchmarks that stand for a decoder with time to
+    // spare between refreshes.
+    bool WaitForReadAhead();
+
+    // The threads a clip of this size decodes its pictures on.
+    static int PictureThreadsFor(int width, int height);
+
     void SetClip(const VideoClipRef& clip) override;
     void Prepare() override;
     void Play() override;
@@ -97,7 +105,8 @@ private:
     VideoPictureKinds kinds;
     float speed = 1;
     double position = 0;           // in frames
-    std::int64_t shownFrame = -1;  // the frame index of the picture on the output
+    std::int64_t lap = 0;        // wraps of a looping clip since the last request
+    std::int64_t shownKey = -1;  // lap x frame count + frame index of the picture shown
     std::string pendingError;
 };
 

@@ -1,0 +1,104 @@
+#pragma once
+// One opened clip for the video backend's worker: its pictures, decoded and converted in
+// order from a frame sought, and its sound, placed on the feed ahead of the pictures. Refuses
+// at open what a package never holds and the game could not play as meant: another container
+// or codec, sound that is not AAC, pictures turned by the clip's metadata, an index that runs
+// past the bytes. Large pictures decode on several threads.
+//
+// Threads: the decoding thread only.
+
+extern "C" {
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
+}
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/desktop/FfmpegClipInput.h"
+#include "platform/desktop/FfmpegFrameConverter.h"
+#include "platform/desktop/FfmpegSoundTrack.h"
+
+namespace velmora {
+
+class FfmpegAudioFeed;
+
+// A decoded picture: frame `index` of lap `lap` of the clip (laps count the wraps of a
+// looping clip since the last jump).
+struct DecodedPicture {
+    std::int64_t index = 0;
+    std::int64_t lap = 0;
+    VideoFrame frame;
+};
+
+class FfmpegClipDecoder {
+public:
+    // Pictures of at least this many pixels (1280x720) decode on several threads.
+    static constexpr long ThreadedPixels = 1280L * 720L;
+    // How far the sound is decoded ahead of the latest picture.
+    static constexpr double SoundLeadSeconds = 0.5;
+
+    explicit FfmpegClipDecoder(VideoPictureKinds kinds) : kinds(kinds) {}
+    ~FfmpegClipDecoder();
+    FfmpegClipDecoder(const FfmpegClipDecoder&) = delete;
+    FfmpegClipDecoder& operator=(const FfmpegClipDecoder&) = delete;
+
+    // An empty text on success, else what is wrong with the clip. The clip's frame count and
+    // rate are its facts, which decide its length.
+    std::string Open(std::span<const std::byte> bytes, double framesPerSecond,
+                     std::int64_t frameCount);
+
+    bool HasAudio() const { return hasSound; }
+    // The stream could not be read to its end (the file is cut short or damaged).
+    bool Damaged() const { return damaged; }
+    // The frame after the last picture decoded.
+    std::int64_t Reached() const { return counted; }
+    // The threads the pictures of a large clip decode on.
+    static int PictureThreadsForLargeClips();
+
+    // Pictures (and sound) from frame `first` on come next, in lap 0; the feed starts again.
+    void SeekTo(std::int64_t first, FfmpegAudioFeed& feed);
+    // After the last picture: pictures (and sound) of the next lap from frame 0 on; the sound
+    // follows on the feed's timeline.
+    void Wrap();
+    // The next picture at or after the frame sought, or nothing at the end of the stream (a
+    // damaged stream ends where it cannot be read on).
+    std::optional<DecodedPicture> Next(FfmpegAudioFeed& feed);
+
+private:
+    std::string CheckStreams();
+    std::string OpenPictures();
+    // A file cut short (a broken download) still has its whole index when the index comes
+    // first; its last samples then lie beyond the bytes there are.
+    bool IndexRunsPastTheEnd(int streamIndex) const;
+    std::int64_t IndexOf(const AVFrame* decoded);
+    // The feed's timeline frame of clip time `seconds` in the current lap.
+    std::int64_t TimelineAt(double seconds) const;
+    void SeekPictures(std::int64_t first);
+
+    VideoPictureKinds kinds;
+    FfmpegClipInput input;
+    FfmpegSoundTrack sound;
+    FfmpegFrameConverter converter;
+    AVCodecContext* video = nullptr;
+    AVPacket* packet = nullptr;
+    AVFrame* frame = nullptr;
+    int videoIndex = -1;
+    int audioIndex = -1;
+    bool hasSound = false;
+    double fps = 30;
+    std::int64_t frames = 0;
+    double origin = 0;  // seconds of the picture stream's first timestamp
+    std::int64_t discardBelow = 0;
+    std::int64_t counted = 0;  // the index of a picture without a timestamp
+    std::int64_t lap = 0;
+    std::int64_t lapZero = 0;  // the feed's timeline frame of clip time 0 in lap 0
+    bool draining = false;
+    bool fresh = true;
+    bool damaged = false;
+};
+
+}  // namespace velmora
