@@ -39,7 +39,7 @@ int TurnOf(const AVStream* stream, bool& mirrored) {
     mirrored = a * d - b * c < 0;
     const double degrees = av_display_rotation_get(matrix);
     if (std::isnan(degrees)) return 0;
-    return static_cast<int>(std::lround(-degrees)) % 360;
+    return static_cast<int>(((std::lround(degrees) % 360) + 360) % 360);
 }
 
 }  // namespace
