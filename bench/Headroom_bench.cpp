@@ -8,12 +8,16 @@
 //   cpu_per_video_s      processor seconds (all threads) per second of video;
 //   cli1_cpu_per_video_s the same for the single-threaded CLI;
 //   ratio                ours over the CLI's processor time (aim: <= 1.0);
-//   picture_threads      the threads our decoder used for this size.
+//   picture_threads      the most threads our decoder used.
+// The second argument is the headroom the backend aims at: 4 (the game's), and 1000, which
+// no decoder keeps, so the pictures go over to several threads at once (threads for every
+// large clip).
 
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -81,10 +85,11 @@ double ProcessorSeconds(int who) {
 }
 
 // Decodes the whole clip through the backend; the number of pictures published.
-int DecodeOurs(const Clip& clip, int fps) {
+int DecodeOurs(const Clip& clip, int fps, double aim, int& threads) {
     const int frames = fps * ClipSeconds;
     FfmpegVideoBackend backend;
     backend.SetWaitForPictures(true);
+    backend.SetHeadroomAim(aim);
     backend.SetPictureKinds({true, false});
     backend.SetClip(VideoClip::Create({"bench", frames, static_cast<double>(fps), 0}, *clip.bytes,
                                       clip.bytes));
@@ -96,6 +101,7 @@ int DecodeOurs(const Clip& clip, int fps) {
         VideoBackendEvents events = backend.Advance(1.0 / fps, output);
         if (!events.error.empty()) return -1;
         if (events.frameReady) ++pictures;
+        threads = std::max(threads, backend.PictureThreads());
         if (events.loopPointsReached > 0 || (backend.IsPrepared() && !backend.IsPlaying())) break;
     }
     return pictures;
@@ -104,6 +110,8 @@ int DecodeOurs(const Clip& clip, int fps) {
 void BM_Headroom1080p(benchmark::State& state) {
     Log::SetEcho(false);
     const int fps = static_cast<int>(state.range(0));
+    const auto aim = static_cast<double>(state.range(1));
+    int threads = 0;
     const Clip& clip = ClipAt(fps);
     if (!clip.bytes) {
         state.SkipWithError("the ffmpeg command-line tool could not make the clip");
@@ -116,7 +124,7 @@ void BM_Headroom1080p(benchmark::State& state) {
     for (auto _ : state) {
         const double cpuBefore = ProcessorSeconds(RUSAGE_SELF);
         const auto start = Clock::now();
-        const int pictures = DecodeOurs(clip, fps);
+        const int pictures = DecodeOurs(clip, fps, aim, threads);
         wall += std::chrono::duration<double>(Clock::now() - start).count();
         ours += ProcessorSeconds(RUSAGE_SELF) - cpuBefore;
         const double childrenBefore = ProcessorSeconds(RUSAGE_CHILDREN);
@@ -132,12 +140,13 @@ void BM_Headroom1080p(benchmark::State& state) {
     state.counters["cpu_per_video_s"] = ours / video;
     state.counters["cli1_cpu_per_video_s"] = theirs / video;
     state.counters["ratio"] = ours / theirs;
-    state.counters["picture_threads"] = FfmpegVideoBackend::PictureThreadsFor(1920, 1080);
+    state.counters["picture_threads"] = threads;
 }
 
 BENCHMARK(BM_Headroom1080p)
-    ->Arg(30)
-    ->Arg(60)
+    ->Args({30, 4})
+    ->Args({60, 4})
+    ->Args({60, 1000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2)

@@ -1,6 +1,7 @@
 #include "platform/desktop/FfmpegClipDecoder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
@@ -56,7 +57,8 @@ std::string FfmpegClipDecoder::Open(std::span<const std::byte> bytes, double fra
     frames = frameCount;
     if (std::string failure = input.Open(bytes); !failure.empty()) return failure;
     if (std::string failure = CheckStreams(); !failure.empty()) return failure;
-    if (std::string failure = OpenPictures(); !failure.empty()) return failure;
+    // One thread while one keeps the headroom aimed at; more once decoding falls behind it.
+    if (std::string failure = OpenPictures(1); !failure.empty()) return failure;
     // The sound has its own input: this one reads the pictures only.
     AVFormatContext* format = input.format();
     for (unsigned i = 0; i < format->nb_streams; ++i) {
@@ -104,10 +106,11 @@ std::string FfmpegClipDecoder::CheckStreams() {
     return {};
 }
 
-std::string FfmpegClipDecoder::OpenPictures() {
+std::string FfmpegClipDecoder::OpenPictures(int threads) {
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
     if (codec == nullptr) return "this build of FFmpeg cannot decode H.264";
     AVStream* stream = input.format()->streams[videoIndex];
+    avcodec_free_context(&video);
     video = avcodec_alloc_context3(codec);
     if (video == nullptr) return "out of memory";
     video->codec_whitelist = av_strdup(FfmpegClipInput::DecoderWhitelist());
@@ -115,22 +118,31 @@ std::string FfmpegClipDecoder::OpenPictures() {
         avcodec_parameters_to_context(video, stream->codecpar) < 0) {
         return "the clip's video cannot be decoded";
     }
-    const long pixels = static_cast<long>(stream->codecpar->width) * stream->codecpar->height;
-    if (pixels >= ThreadedPixels) {
+    pixels = static_cast<long>(stream->codecpar->width) * stream->codecpar->height;
+    video->thread_count = threads;
+    if (threads > 1) {
         // Frame threads decode several pictures at once (the ring reads ahead anyway); slice
         // threads help clips encoded in slices.
-        video->thread_count = PictureThreadsForLargeClips();
         video->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
-    } else {
-        video->thread_count = 1;
     }
     if (avcodec_open2(video, codec, nullptr) < 0) return "the clip's video cannot be decoded";
+    pictureThreads = threads;
     return {};
 }
 
-int FfmpegClipDecoder::PictureThreadsForLargeClips() {
+int FfmpegClipDecoder::ThreadsFor(long pixels) {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, MaxPictureThreads);
+    // A small picture has too little work to share out widely.
+    return std::clamp(cores, 1, pixels >= ThreadedPixels ? MaxPictureThreads : 2);
+}
+
+void FfmpegClipDecoder::Pace(double seconds) {
+    paceSeconds += seconds;
+    if (++pacePictures < PaceWindow) return;
+    const double perPicture = paceSeconds / pacePictures;
+    pacePictures = 0;
+    paceSeconds = 0;
+    if (pictureThreads == 1 && perPicture * fps * headroomAim > 1) wantThreads = true;
 }
 
 bool FfmpegClipDecoder::IndexRunsPastTheEnd(int streamIndex) const {
@@ -169,17 +181,34 @@ void FfmpegClipDecoder::SeekPictures(std::int64_t first) {
     discardBelow = first;
     draining = false;
     counted = first;
+    pacePictures = 0;
+    paceSeconds = 0;
     if (fresh && first == 0) return;  // nothing read yet: already at the start
     AVStream* stream = input.format()->streams[videoIndex];
     double base = av_q2d(stream->time_base);
     std::int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
     auto target = start + static_cast<std::int64_t>(std::floor(static_cast<double>(first) / fps / base));
     av_seek_frame(input.format(), videoIndex, target, AVSEEK_FLAG_BACKWARD);
+    // A jump starts the decoder afresh anyway: the moment to take on more threads.
+    if (wantThreads && pictureThreads == 1) {
+        wantThreads = false;
+        if (OpenPictures(ThreadsFor(pixels)).empty() || OpenPictures(1).empty()) return;
+        avcodec_free_context(&video);  // no decoder at all: the pictures end here
+        damaged = true;
+        return;
+    }
     avcodec_flush_buffers(video);
 }
 
 std::optional<DecodedPicture> FfmpegClipDecoder::Next(FfmpegAudioFeed& feed) {
+    if (wantThreads && !fresh && !draining) {
+        // Decoding fell behind: a threaded decoder goes on from the next picture, decoding
+        // again from the key frame before it (a one-off cost, early in the clip or the jump).
+        SeekPictures(counted);
+    }
     fresh = false;
+    if (video == nullptr) return std::nullopt;
+    const auto began = std::chrono::steady_clock::now();
     while (true) {
         int received = avcodec_receive_frame(video, frame);
         if (received == 0) {
@@ -194,6 +223,7 @@ std::optional<DecodedPicture> FfmpegClipDecoder::Next(FfmpegAudioFeed& feed) {
                 sound.DecodeUntil(feed, TimelineAt(static_cast<double>(index + 1) / fps +
                                                    SoundLeadSeconds));
             }
+            Pace(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
             return picture;
         }
         if (received != AVERROR(EAGAIN) || draining) {
@@ -213,6 +243,10 @@ std::optional<DecodedPicture> FfmpegClipDecoder::Next(FfmpegAudioFeed& feed) {
         if (packet->stream_index == videoIndex) avcodec_send_packet(video, packet);
         av_packet_unref(packet);
     }
+}
+
+int FfmpegClipDecoder::PictureThreads() const {
+    return pictureThreads;
 }
 
 std::int64_t FfmpegClipDecoder::IndexOf(const AVFrame* decoded) {

@@ -3,7 +3,9 @@
 // order from a frame sought, and its sound, placed on the feed ahead of the pictures. Refuses
 // at open what a package never holds and the game could not play as meant: another container
 // or codec, sound that is not AAC, pictures turned by the clip's metadata, an index that runs
-// past the bytes. Large pictures decode on several threads.
+// past the bytes. Pictures decode on one thread while that keeps the headroom aimed at (4x
+// real time); once decoding falls behind it, the pictures go on over several threads (from
+// the next picture, decoded again from the key frame before it).
 //
 // Threads: the decoding thread only.
 
@@ -36,12 +38,18 @@ struct DecodedPicture {
 
 class FfmpegClipDecoder {
 public:
-    // Pictures of at least this many pixels (1280x720) decode on several threads.
+    // Pictures of at least this many pixels (1280x720) that fall behind decode on up to eight
+    // threads; smaller ones on two.
     static constexpr long ThreadedPixels = 1280L * 720L;
+    // How much faster than real time decoding aims to run, by default.
+    static constexpr double DefaultHeadroomAim = 4;
+    // Pictures whose decoding time is averaged before it is judged.
+    static constexpr int PaceWindow = 15;
     // How far the sound is decoded ahead of the latest picture.
     static constexpr double SoundLeadSeconds = 0.5;
 
-    explicit FfmpegClipDecoder(VideoPictureKinds kinds) : kinds(kinds) {}
+    FfmpegClipDecoder(VideoPictureKinds kinds, double headroomAim)
+        : kinds(kinds), headroomAim(headroomAim) {}
     ~FfmpegClipDecoder();
     FfmpegClipDecoder(const FfmpegClipDecoder&) = delete;
     FfmpegClipDecoder& operator=(const FfmpegClipDecoder&) = delete;
@@ -56,8 +64,10 @@ public:
     bool Damaged() const { return damaged; }
     // The frame after the last picture decoded.
     std::int64_t Reached() const { return counted; }
-    // The threads the pictures of a large clip decode on.
-    static int PictureThreadsForLargeClips();
+    // The threads the pictures decode on now.
+    int PictureThreads() const;
+    // The threads a clip of `pixels` decodes on once it falls behind.
+    static int ThreadsFor(long pixels);
 
     // Pictures (and sound) from frame `first` on come next, in lap 0; the feed starts again.
     void SeekTo(std::int64_t first, FfmpegAudioFeed& feed);
@@ -70,7 +80,10 @@ public:
 
 private:
     std::string CheckStreams();
-    std::string OpenPictures();
+    // (Re)opens the picture decoder with `threads` threads.
+    std::string OpenPictures(int threads);
+    // Counts a picture's decoding time; asks for threads when the pace misses the aim.
+    void Pace(double seconds);
     // A file cut short (a broken download) still has its whole index when the index comes
     // first; its last samples then lie beyond the bytes there are.
     bool IndexRunsPastTheEnd(int streamIndex) const;
@@ -96,6 +109,12 @@ private:
     std::int64_t counted = 0;  // the index of a picture without a timestamp
     std::int64_t lap = 0;
     std::int64_t lapZero = 0;  // the feed's timeline frame of clip time 0 in lap 0
+    double headroomAim = DefaultHeadroomAim;
+    long pixels = 0;  // of a picture
+    int pictureThreads = 1;
+    int pacePictures = 0;
+    double paceSeconds = 0;
+    bool wantThreads = false;  // decoding fell behind: more threads at the next chance
     bool draining = false;
     bool fresh = true;
     bool damaged = false;

@@ -35,6 +35,7 @@ struct FfmpegVideoBackend::Worker {
     VideoClipRef clip;
     std::shared_ptr<FfmpegAudioFeed> feed;
     VideoPictureKinds kinds;
+    double headroomAim = FfmpegClipDecoder::DefaultHeadroomAim;
     std::thread thread;
 
     std::mutex mutex;
@@ -51,9 +52,10 @@ struct FfmpegVideoBackend::Worker {
     std::int64_t requestFrom = 0;
     bool requestPending = false;
     bool endOfStream = false;  // of the latest request, in a clip that does not loop
+    int pictureThreads = 0;
 
     void Run() {
-        FfmpegClipDecoder decoder(kinds);
+        FfmpegClipDecoder decoder(kinds, headroomAim);
         std::string failure = decoder.Open(clip->bytes(), clip->frameRate(), clip->frameCount());
         {
             std::lock_guard lock(mutex);
@@ -95,6 +97,7 @@ struct FfmpegVideoBackend::Worker {
             std::optional<DecodedPicture> picture = decoder.Next(*feed);
             lock.lock();
             if (working != generation) continue;  // a newer request came meanwhile
+            pictureThreads = decoder.PictureThreads();
             if (picture) {
                 ring.push_back(std::move(*picture));
             } else if (decoder.Damaged()) {
@@ -330,10 +333,10 @@ bool FfmpegVideoBackend::WaitForReadAhead() {
     });
 }
 
-int FfmpegVideoBackend::PictureThreadsFor(int width, int height) {
-    return static_cast<long>(width) * height >= FfmpegClipDecoder::ThreadedPixels
-               ? FfmpegClipDecoder::PictureThreadsForLargeClips()
-               : 1;
+int FfmpegVideoBackend::PictureThreads() const {
+    if (!worker) return 0;
+    std::lock_guard lock(worker->mutex);
+    return worker->pictureThreads;
 }
 
 void FfmpegVideoBackend::StartWorker() {
@@ -342,6 +345,7 @@ void FfmpegVideoBackend::StartWorker() {
     worker->feed = feed;
     worker->kinds = kinds;
     worker->looping = looping;
+    worker->headroomAim = headroomAim;
     worker->thread = std::thread([w = worker.get()] { w->Run(); });
 }
 

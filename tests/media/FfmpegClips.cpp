@@ -43,6 +43,28 @@ Bytes MadeClip(const std::string& fileName, const std::string& inputsAndOptions)
     return result;
 }
 
+Bytes NumberedClip(int frames) {
+    const std::string seconds = std::to_string(frames / 30.0);
+    return MadeClip("numbered-" + std::to_string(frames) + ".mp4",
+                    "-f lavfi -i \"color=c=black:s=320x180:r=30:d=" + seconds +
+                        ",format=yuv420p,"
+                        "geq=lum='if(mod(floor(N/pow(2,floor(X*7/W))),2),235,16)':cb=128:cr=128\""
+                        " -c:v libx264 -pix_fmt yuv420p -preset veryfast -g 20");
+}
+
+std::int64_t NumberIn(const VideoFrame& picture) {
+    if (!picture.HasPlanes()) return -1;
+    std::int64_t number = 0;
+    for (int bit = 0; bit < 7; ++bit) {
+        const int x = (2 * bit + 1) * picture.width / 14;
+        const std::size_t at = static_cast<std::size_t>(picture.height / 2) *
+                                   static_cast<std::size_t>(picture.width) +
+                               static_cast<std::size_t>(x);
+        if (picture.PlaneY()[at] > 128) number |= std::int64_t{1} << bit;
+    }
+    return number;
+}
+
 DirectPlayback::DirectPlayback(const std::string& name, std::int64_t frames, double fps,
                                const Bytes& bytes, VideoPictureKinds kinds) {
     backend.SetWaitForPictures(true);

@@ -22,6 +22,13 @@ bool HaveFfmpeg();
 // null when the tool fails.
 Bytes MadeClip(const std::string& fileName, const std::string& inputsAndOptions);
 
+// `frames` frames of 320x180 H.264 at 30 fps, a key frame every 20; picture n shows n in
+// seven stripes (stripe b light when bit b of n is set).
+Bytes NumberedClip(int frames);
+
+// The number the stripes of a NumberedClip picture show, from its luma plane; -1 without one.
+std::int64_t NumberIn(const VideoFrame& picture);
+
 // A backend that waits for its pictures, set to a clip of bytes, with its output: Prepare()
 // and Advance() it directly, without a scene.
 struct DirectPlayback {
