@@ -130,10 +130,14 @@ std::string FfmpegClipDecoder::OpenPictures(int threads) {
     return {};
 }
 
-int FfmpegClipDecoder::ThreadsFor(long pixels) {
+int FfmpegClipDecoder::ThreadsFor(long pixels, double speedup) {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     // A small picture has too little work to share out widely.
-    return std::clamp(cores, 1, pixels >= ThreadedPixels ? MaxPictureThreads : 2);
+    const int most = std::clamp(cores, 1, pixels >= ThreadedPixels ? MaxPictureThreads : 2);
+    // Every thread costs processor time of its own: only as many as the speed-up needs, with
+    // a margin, since frame threads do not scale perfectly.
+    const double wanted = std::ceil(std::min(speedup, 64.0) * 1.5);
+    return std::clamp(static_cast<int>(wanted), std::min(2, most), most);
 }
 
 void FfmpegClipDecoder::Pace(double seconds) {
@@ -142,7 +146,11 @@ void FfmpegClipDecoder::Pace(double seconds) {
     const double perPicture = paceSeconds / pacePictures;
     pacePictures = 0;
     paceSeconds = 0;
-    if (pictureThreads == 1 && perPicture * fps * headroomAim > 1) wantThreads = true;
+    const double speedup = perPicture * fps * headroomAim;
+    if (pictureThreads == 1 && speedup > 1) {
+        wantThreads = true;
+        neededSpeedup = speedup;
+    }
 }
 
 bool FfmpegClipDecoder::IndexRunsPastTheEnd(int streamIndex) const {
@@ -192,7 +200,7 @@ void FfmpegClipDecoder::SeekPictures(std::int64_t first) {
     // A jump starts the decoder afresh anyway: the moment to take on more threads.
     if (wantThreads && pictureThreads == 1) {
         wantThreads = false;
-        if (OpenPictures(ThreadsFor(pixels)).empty() || OpenPictures(1).empty()) return;
+        if (OpenPictures(ThreadsFor(pixels, neededSpeedup)).empty() || OpenPictures(1).empty()) return;
         avcodec_free_context(&video);  // no decoder at all: the pictures end here
         damaged = true;
         return;

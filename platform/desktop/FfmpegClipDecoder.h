@@ -39,7 +39,7 @@ struct DecodedPicture {
 class FfmpegClipDecoder {
 public:
     // Pictures of at least this many pixels (1280x720) that fall behind decode on up to eight
-    // threads; smaller ones on two.
+    // threads (as many as the speed-up needs); smaller ones on two.
     static constexpr long ThreadedPixels = 1280L * 720L;
     // How much faster than real time decoding aims to run, by default.
     static constexpr double DefaultHeadroomAim = 4;
@@ -66,8 +66,9 @@ public:
     std::int64_t Reached() const { return counted; }
     // The threads the pictures decode on now.
     int PictureThreads() const;
-    // The threads a clip of `pixels` decodes on once it falls behind.
-    static int ThreadsFor(long pixels);
+    // The threads a clip of `pixels` decodes on once it falls behind, to run `speedup` times
+    // faster than on one.
+    static int ThreadsFor(long pixels, double speedup);
 
     // Pictures (and sound) from frame `first` on come next, in lap 0; the feed starts again.
     void SeekTo(std::int64_t first, FfmpegAudioFeed& feed);
@@ -115,6 +116,7 @@ private:
     int pacePictures = 0;
     double paceSeconds = 0;
     bool wantThreads = false;  // decoding fell behind: more threads at the next chance
+    double neededSpeedup = 1;  // over one thread, to keep the aim
     bool draining = false;
     bool fresh = true;
     bool damaged = false;
