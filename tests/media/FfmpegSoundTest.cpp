@@ -46,14 +46,15 @@ protected:
         if (!HaveFfmpeg()) GTEST_SKIP() << "the ffmpeg command-line tool is missing";
     }
 
-    // The left channel of what a sound card plays from start to the picture's end.
-    static std::vector<float> PlayedSound(DirectPlayback& playback) {
+    // The left channel of what a sound card plays from the start to the picture's end (or for
+    // `refreshes` refreshes of a clip that loops).
+    static std::vector<float> PlayedSound(DirectPlayback& playback, int refreshes = 400) {
         std::vector<float> left;
         std::vector<float> chunk(static_cast<std::size_t>(Rate / Refresh) * 2);
         playback.backend.Play();
         bool started = false;
         // Bounded: preparing takes a few calls, then 240 refreshes play the clip.
-        for (int refresh = 0; refresh < 400; ++refresh) {
+        for (int refresh = 0; refresh < refreshes; ++refresh) {
             VideoBackendEvents events = playback.Advance(1.0 / Refresh);
             EXPECT_TRUE(events.error.empty()) << events.error;
             started = started || events.started;
@@ -100,6 +101,22 @@ TEST_P(FfmpegSoundTest, TheBeepPlaysAtOneSecondAndTheLastSecondPlaysToo) {
     EXPECT_NEAR(OnsetAfter(left, 1.5), 3.0, 0.004);
     // The mono tone (RMS 0.21) spread over two channels: 0.15 in each.
     EXPECT_GT(Rms(left, 3.05, 3.95), 0.12) << "the 500 Hz tone of the last second";
+}
+
+// The next lap's sound follows the last without a gap or a shift: the beep of the second lap
+// sounds at 5.0 s, the last second's tone runs on up to the seam.
+TEST_F(FfmpegSoundTest, ALoopingClipsSoundComesAgainOnTime) {
+    Bytes bytes = MadeClip("beep-IndexFirst.mp4", BeepInputs() + " -movflags +faststart");
+    ASSERT_NE(bytes, nullptr) << "ffmpeg could not make the clip";
+    DirectPlayback playback("beep", Frames, 30, bytes);
+    playback.backend.SetLooping(true);
+    std::vector<float> left = PlayedSound(playback, 8 * Refresh);
+    ASSERT_GE(left.size(), static_cast<std::size_t>(7.5 * Rate));
+    EXPECT_NEAR(OnsetAfter(left, 0), 1.0, 0.004);
+    EXPECT_GT(Rms(left, 3.9, 4.0), 0.12) << "the tone up to the seam";
+    EXPECT_LT(Rms(left, 4.05, 4.95), 0.01) << "the second lap's silence";
+    EXPECT_NEAR(OnsetAfter(left, 4.5), 5.0, 0.004);
+    EXPECT_NEAR(OnsetAfter(left, 5.5), 7.0, 0.004);
 }
 
 INSTANTIATE_TEST_SUITE_P(
