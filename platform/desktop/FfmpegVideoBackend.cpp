@@ -53,6 +53,7 @@ struct FfmpegVideoBackend::Worker {
     bool requestPending = false;
     bool endOfStream = false;  // of the latest request, in a clip that does not loop
     int pictureThreads = 0;
+    std::int64_t lapPictures = 0;  // decoded since the last request or wrap
 
     void Run() {
         FfmpegClipDecoder decoder(kinds, headroomAim);
@@ -73,12 +74,13 @@ struct FfmpegVideoBackend::Worker {
         while (true) {
             changed.wait(lock, [&] {
                 return quit || requestPending || (!endOfStream && ring.size() < RingSize) ||
-                       (endOfStream && looping);
+                       (endOfStream && looping && lapPictures > 0);
             });
             if (quit) return;
             std::uint64_t working = generation;
             if (requestPending) {
                 requestPending = false;
+                lapPictures = 0;
                 std::int64_t first = requestFrom;
                 lock.unlock();
                 decoder.SeekTo(first, *feed);
@@ -88,6 +90,7 @@ struct FfmpegVideoBackend::Worker {
             if (endOfStream) {
                 // Looping was turned on after the end was reached.
                 endOfStream = false;
+                lapPictures = 0;
                 lock.unlock();
                 decoder.Wrap();
                 lock.lock();
@@ -99,6 +102,7 @@ struct FfmpegVideoBackend::Worker {
             if (working != generation) continue;  // a newer request came meanwhile
             pictureThreads = decoder.PictureThreads();
             if (picture) {
+                ++lapPictures;
                 ring.push_back(std::move(*picture));
             } else if (decoder.Damaged()) {
                 endOfStream = true;
@@ -107,11 +111,14 @@ struct FfmpegVideoBackend::Worker {
                         ")";
                 changed.notify_all();
                 return;
-            } else if (looping) {
+            } else if (looping && lapPictures > 0) {
+                lapPictures = 0;
                 lock.unlock();
                 decoder.Wrap();
                 lock.lock();
             } else {
+                // The end; also of a looping clip whose lap gave no picture at all, which
+                // would only wrap again and again.
                 endOfStream = true;
             }
             changed.notify_all();
@@ -303,11 +310,17 @@ bool FfmpegVideoBackend::TakePicture(VideoOutput& output, bool wait) {
         std::deque<DecodedPicture>& ring = worker->ring;
         if (wait) {
             // Worth waiting for: a picture at or past the one wanted (a later one means the
-            // stream skips this frame).
-            worker->changed.wait_for(lock, PictureWait, [&] {
-                return (!ring.empty() && key(ring.back()) >= wanted) || worker->endOfStream ||
-                       !worker->error.empty();
-            });
+            // stream skips this frame). A ring full of earlier pictures (the clock ran ahead)
+            // keeps only its newest, so the worker has room to decode on.
+            const auto deadline = std::chrono::steady_clock::now() + PictureWait;
+            while ((ring.empty() || key(ring.back()) < wanted) && !worker->endOfStream &&
+                   worker->error.empty()) {
+                if (ring.size() >= RingSize) {
+                    while (ring.size() >= 2) ring.pop_front();
+                    worker->changed.notify_all();
+                }
+                if (worker->changed.wait_until(lock, deadline) == std::cv_status::timeout) break;
+            }
         }
         while (ring.size() >= 2 && key(ring[1]) <= wanted) ring.pop_front();
         if (!ring.empty() && key(ring.front()) <= wanted) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -113,6 +114,28 @@ TEST_F(FfmpegSeamTest, TheNextClipIsReadyBeforeThePreviousEndsAndStartsAtItsFirs
         EXPECT_TRUE(events.started);
         EXPECT_EQ(following->output.frame().frameIndex, 0);
     }
+}
+
+// A clock that runs ahead of the ring (eight frames a refresh, the ring holds four) in a run
+// that waits for its pictures still shows each refresh the picture of its own frame.
+TEST_F(FfmpegSeamTest, AClockRunningAheadOfTheRingGetsThePictureOfItsFrame) {
+    constexpr int Frames = 60;
+    Bytes bytes = NumberedClip(Frames);
+    ASSERT_NE(bytes, nullptr) << "ffmpeg could not make the clip";
+    DirectPlayback playback("fast", Frames, Fps, bytes, {true, false});
+    playback.backend.SetPlaybackSpeed(8);
+    playback.backend.Play();
+    ASSERT_TRUE(playback.Advance(0).prepareCompleted);
+    int refreshes = 0;
+    for (; refreshes < 20 && playback.backend.IsPlaying(); ++refreshes) {
+        VideoBackendEvents events = playback.Advance(1.0 / Fps);
+        ASSERT_TRUE(events.error.empty()) << events.error;
+        const VideoFrame& picture = playback.output.frame();
+        const std::int64_t frame = std::min<std::int64_t>(playback.backend.Frame(), Frames - 1);
+        EXPECT_EQ(picture.frameIndex, frame) << "refresh " << refreshes;
+        EXPECT_EQ(NumberIn(picture), frame) << "refresh " << refreshes;
+    }
+    EXPECT_FALSE(playback.backend.IsPlaying()) << "the clip ran to its end";
 }
 
 }  // namespace
