@@ -91,8 +91,8 @@ int DecodeOurs(const Clip& clip, int fps, double aim, int& threads) {
     backend.SetWaitForPictures(true);
     backend.SetHeadroomAim(aim);
     backend.SetPictureKinds({true, false});
-    backend.SetClip(VideoClip::Create({"bench", frames, static_cast<double>(fps), 0}, *clip.bytes,
-                                      clip.bytes));
+    backend.SetClip(
+        VideoClip::Create({"bench", frames, static_cast<double>(fps), 0}, *clip.bytes, clip.bytes));
     VideoOutput output;
     backend.Play();
     int pictures = 0;

@@ -171,9 +171,8 @@ std::vector<Change> OursLooping(const Clip& clip) {
 }
 
 std::vector<Change> OursSwitching(const Clip& clip) {
-    std::unique_ptr<FfmpegVideoBackend> chain[] = {MakeBackend(clip, "move"),
-                                                   MakeBackend(clip, "loop"),
-                                                   MakeBackend(clip, "next move")};
+    std::unique_ptr<FfmpegVideoBackend> chain[] = {
+        MakeBackend(clip, "move"), MakeBackend(clip, "loop"), MakeBackend(clip, "next move")};
     VideoOutput outputs[3];
     std::size_t current = 0;
     chain[0]->Play();
@@ -182,7 +181,8 @@ std::vector<Change> OursSwitching(const Clip& clip) {
     const int limit = static_cast<int>(3 * ClipFrames / ClipFps / RefreshSeconds) + 240;
     RunRefreshes(limit, [&](double step, double now) {
         FfmpegVideoBackend& playing = *chain[current];
-        VideoBackendEvents events = playing.Advance(playing.IsPlaying() ? step : 0, outputs[current]);
+        VideoBackendEvents events =
+            playing.Advance(playing.IsPlaying() ? step : 0, outputs[current]);
         if (events.frameReady) {
             changes.push_back({now, outputs[current].frame().frameIndex, false});
         }
@@ -212,7 +212,8 @@ std::vector<Change> MpvChanges(const Clip& clip, bool playlist) {
             << "mp.add_periodic_timer(0.001, function()\n"
             << "  local v = mp.get_property_number('estimated-frame-number')\n"
             << "  if v ~= nil and v ~= last then\n"
-            << "    out:write(string.format('%.6f %d\\n', mp.get_time(), v)); out:flush(); last = v\n"
+            << "    out:write(string.format('%.6f %d\\n', mp.get_time(), v)); out:flush(); last = "
+               "v\n"
             << "  end\n"
             << "end)\n"
             << "mp.register_event('shutdown', function() out:close() end)\n";
@@ -220,8 +221,10 @@ std::vector<Change> MpvChanges(const Clip& clip, bool playlist) {
     const std::string file = "'" + clip.file.string() + "'";
     const std::string what = playlist ? file + " " + file + " " + file
                                       : "--loop-file=" + std::to_string(Seams) + " " + file;
-    const std::string command = "timeout 120 mpv --no-config --really-quiet --vo=null --ao=null"
-                                " --script='" + script.string() + "' " + what + " > /dev/null 2>&1";
+    const std::string command =
+        "timeout 120 mpv --no-config --really-quiet --vo=null --ao=null"
+        " --script='" +
+        script.string() + "' " + what + " > /dev/null 2>&1";
     if (std::system(command.c_str()) != 0) return {};
     std::vector<Change> changes;
     std::ifstream in(out);

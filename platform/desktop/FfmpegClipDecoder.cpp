@@ -67,8 +67,8 @@ std::string FfmpegClipDecoder::Open(std::span<const std::byte> bytes, double fra
     if (IndexRunsPastTheEnd(videoIndex) || IndexRunsPastTheEnd(audioIndex))
         return "the clip's data is cut short or damaged (its index runs past its end)";
     // A clip whose sound cannot be decoded still plays its pictures, silently.
-    hasSound = audioIndex >= 0 &&
-               sound.Open(bytes, audioIndex, origin, static_cast<double>(frames) / fps);
+    hasSound =
+        audioIndex >= 0 && sound.Open(bytes, audioIndex, origin, static_cast<double>(frames) / fps);
     packet = av_packet_alloc();
     frame = av_frame_alloc();
     if (packet == nullptr || frame == nullptr) return "out of memory";
@@ -165,7 +165,8 @@ bool FfmpegClipDecoder::IndexRunsPastTheEnd(int streamIndex) const {
 }
 
 std::int64_t FfmpegClipDecoder::TimelineAt(double seconds) const {
-    const auto lapFrames = std::llround(static_cast<double>(frames) / fps * FfmpegAudioFeed::SampleRate);
+    const auto lapFrames =
+        std::llround(static_cast<double>(frames) / fps * FfmpegAudioFeed::SampleRate);
     return lapZero + lap * lapFrames + std::llround(seconds * FfmpegAudioFeed::SampleRate);
 }
 
@@ -195,12 +196,14 @@ void FfmpegClipDecoder::SeekPictures(std::int64_t first) {
     AVStream* stream = input.format()->streams[videoIndex];
     double base = av_q2d(stream->time_base);
     std::int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-    auto target = start + static_cast<std::int64_t>(std::floor(static_cast<double>(first) / fps / base));
+    auto target =
+        start + static_cast<std::int64_t>(std::floor(static_cast<double>(first) / fps / base));
     av_seek_frame(input.format(), videoIndex, target, AVSEEK_FLAG_BACKWARD);
     // A jump starts the decoder afresh anyway: the moment to take on more threads.
     if (wantThreads && pictureThreads == 1) {
         wantThreads = false;
-        if (OpenPictures(ThreadsFor(pixels, neededSpeedup)).empty() || OpenPictures(1).empty()) return;
+        if (OpenPictures(ThreadsFor(pixels, neededSpeedup)).empty() || OpenPictures(1).empty())
+            return;
         avcodec_free_context(&video);  // no decoder at all: the pictures end here
         damaged = true;
         return;
@@ -228,8 +231,8 @@ std::optional<DecodedPicture> FfmpegClipDecoder::Next(FfmpegAudioFeed& feed) {
             DecodedPicture picture{index, lap, converter.Convert(*frame, kinds)};
             av_frame_unref(frame);
             if (hasSound) {
-                sound.DecodeUntil(feed, TimelineAt(static_cast<double>(index + 1) / fps +
-                                                   SoundLeadSeconds));
+                sound.DecodeUntil(
+                    feed, TimelineAt(static_cast<double>(index + 1) / fps + SoundLeadSeconds));
             }
             Pace(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
             return picture;
@@ -262,8 +265,8 @@ std::int64_t FfmpegClipDecoder::IndexOf(const AVFrame* decoded) {
     if (decoded->best_effort_timestamp != AV_NOPTS_VALUE) {
         AVStream* stream = input.format()->streams[videoIndex];
         std::int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-        double seconds = static_cast<double>(decoded->best_effort_timestamp - start) *
-                         av_q2d(stream->time_base);
+        double seconds =
+            static_cast<double>(decoded->best_effort_timestamp - start) * av_q2d(stream->time_base);
         index = std::llround(seconds * fps);
     }
     counted = index + 1;

@@ -45,8 +45,7 @@ void FfmpegFrameConverter::CopyPlanes(const AVFrame& decoded, VideoFrame& out) {
     const int widths[3] = {out.width, out.ChromaWidth(), out.ChromaWidth()};
     const int heights[3] = {out.height, out.ChromaHeight(), out.ChromaHeight()};
     for (int p = 0; p < 3; ++p) {
-        CopyRows(planes[p], widths[p], source->data[p], source->linesize[p], widths[p],
-                 heights[p]);
+        CopyRows(planes[p], widths[p], source->data[p], source->linesize[p], widths[p], heights[p]);
     }
 }
 
@@ -61,10 +60,9 @@ void FfmpegFrameConverter::MakeRgba(const AVFrame& decoded, VideoFrame& out) {
 
 const AVFrame* FfmpegFrameConverter::Scale(Stage& stage, const AVFrame& decoded, int format) {
     const auto target = static_cast<AVPixelFormat>(format);
-    stage.scaler = sws_getCachedContext(stage.scaler, decoded.width, decoded.height,
-                                        static_cast<AVPixelFormat>(decoded.format), decoded.width,
-                                        decoded.height, target, SWS_BILINEAR, nullptr, nullptr,
-                                        nullptr);
+    stage.scaler = sws_getCachedContext(
+        stage.scaler, decoded.width, decoded.height, static_cast<AVPixelFormat>(decoded.format),
+        decoded.width, decoded.height, target, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (stage.scaler == nullptr) return nullptr;
     AVFrame*& scratch = stage.scratch;
     if (scratch == nullptr || scratch->width != decoded.width ||

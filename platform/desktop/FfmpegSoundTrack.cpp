@@ -107,16 +107,15 @@ void FfmpegSoundTrack::PlaceFrame(FfmpegAudioFeed& feed) {
     if (room <= 0) return;
     converted.resize(static_cast<std::size_t>(room) * FfmpegAudioFeed::Channels);
     auto* out = reinterpret_cast<std::uint8_t*>(converted.data());
-    const int made = swr_convert(resampler, &out, room,
-                                 const_cast<const std::uint8_t**>(frame->extended_data),
-                                 frame->nb_samples);
+    const int made =
+        swr_convert(resampler, &out, room, const_cast<const std::uint8_t**>(frame->extended_data),
+                    frame->nb_samples);
     if (made <= 0) return;
     // Whatever lies past the clip's end belongs to no picture: the clip's frames decide its
     // length, also for the next lap of a loop.
     const std::int64_t kept = std::min<std::int64_t>(made, clipEnd - at);
-    feed.Place(at, std::span<const float>(converted.data(),
-                                          static_cast<std::size_t>(kept) *
-                                              FfmpegAudioFeed::Channels));
+    feed.Place(at, std::span<const float>(converted.data(), static_cast<std::size_t>(kept) *
+                                                                FfmpegAudioFeed::Channels));
 }
 
 }  // namespace velmora

@@ -303,7 +303,9 @@ bool FfmpegVideoBackend::TakePicture(VideoOutput& output, bool wait) {
     const std::int64_t wanted = lap * count + std::min(Frame(), FrameCount() - 1);
     if (wanted == shownKey) return false;
     // Pictures are ordered across laps by their place in the run of frames since the request.
-    auto key = [count](const DecodedPicture& picture) { return picture.lap * count + picture.index; };
+    auto key = [count](const DecodedPicture& picture) {
+        return picture.lap * count + picture.index;
+    };
     std::optional<DecodedPicture> picture;
     {
         std::unique_lock lock(worker->mutex);

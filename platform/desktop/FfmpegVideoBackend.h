@@ -114,7 +114,7 @@ private:
     VideoPictureKinds kinds;
     double headroomAim = 4;
     float speed = 1;
-    double position = 0;           // in frames
+    double position = 0;         // in frames
     std::int64_t lap = 0;        // wraps of a looping clip since the last request
     std::int64_t shownKey = -1;  // lap x frame count + frame index of the picture shown
     std::string pendingError;

@@ -72,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         FeedCase{"AGapIsSilence", {{0, 1000, 1}, {3000, 500, 2}}, {{1000, 1}, {2000, 0}, {500, 2}}},
         FeedCase{"SoundLaterThanTheStartWaitsInSilence", {{4800, 10, 3}}, {{4800, 0}, {10, 3}}},
         FeedCase{"AnOverlapIsDropped", {{0, 1000, 1}, {400, 1000, 2}}, {{1000, 1}, {400, 2}}},
-        FeedCase{"ABlockWhollyPlacedAlreadyAddsNothing", {{0, 1000, 1}, {100, 500, 2}},
-                 {{1000, 1}}},
+        FeedCase{
+            "ABlockWhollyPlacedAlreadyAddsNothing", {{0, 1000, 1}, {100, 500, 2}}, {{1000, 1}}},
         FeedCase{"SoundBeforeTheStartIsDropped", {{-1000, 1024, 1}}, {{24, 1}}},
         FeedCase{"AWobbleWithinToleranceFollowsOn",
                  {{0, 1000, 1}, {1000 + Tolerance, 10, 2}, {1010 - Tolerance, 10, 3}},

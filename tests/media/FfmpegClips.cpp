@@ -57,9 +57,9 @@ std::int64_t NumberIn(const VideoFrame& picture) {
     std::int64_t number = 0;
     for (int bit = 0; bit < 7; ++bit) {
         const int x = (2 * bit + 1) * picture.width / 14;
-        const std::size_t at = static_cast<std::size_t>(picture.height / 2) *
-                                   static_cast<std::size_t>(picture.width) +
-                               static_cast<std::size_t>(x);
+        const std::size_t at =
+            static_cast<std::size_t>(picture.height / 2) * static_cast<std::size_t>(picture.width) +
+            static_cast<std::size_t>(x);
         if (picture.PlaneY()[at] > 128) number |= std::int64_t{1} << bit;
     }
     return number;

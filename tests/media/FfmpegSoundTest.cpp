@@ -87,8 +87,7 @@ protected:
 
 TEST_P(FfmpegSoundTest, TheBeepPlaysAtOneSecondAndTheLastSecondPlaysToo) {
     const ShapeCase& c = GetParam();
-    Bytes bytes = MadeClip(std::string("beep-") + c.name + ".mp4",
-                           BeepInputs() + " " + c.options);
+    Bytes bytes = MadeClip(std::string("beep-") + c.name + ".mp4", BeepInputs() + " " + c.options);
     ASSERT_NE(bytes, nullptr) << "ffmpeg could not make the clip";
     DirectPlayback playback("beep", Frames, 30, bytes);
     std::vector<float> left = PlayedSound(playback);

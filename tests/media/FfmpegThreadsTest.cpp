@@ -32,8 +32,8 @@ TEST_F(FfmpegThreadsTest, FallingBehindGoesOverToThreadsWithoutLosingAPicture) {
         double aim;
         bool threaded;
     };
-    for (Case c : {Case{"an aim that is kept", 0.001, false},
-                   Case{"an aim no decoder keeps", 1000, true}}) {
+    for (Case c :
+         {Case{"an aim that is kept", 0.001, false}, Case{"an aim no decoder keeps", 1000, true}}) {
         SCOPED_TRACE(c.why);
         DirectPlayback playback("threads", Frames, 30, bytes, {true, false});
         playback.backend.SetHeadroomAim(c.aim);

@@ -207,8 +207,9 @@ TEST_F(FfmpegVideoBackendTest, ClipsThatCannotBePlayedAreReportedOnceAndShowNoth
          "sound is MP3 (MPEG audio layer 3), not AAC"},
         // The display matrix is written when the pictures are copied, not when encoded.
         {"turned a quarter",
-         MadeClip("turned.mp4", tiny + " -c:v libx264 -f mpegts - | ffmpeg -hide_banner"
-                                       " -loglevel error -y -i - -c copy -metadata:s:v:0 rotate=90"),
+         MadeClip("turned.mp4", tiny +
+                                    " -c:v libx264 -f mpegts - | ffmpeg -hide_banner"
+                                    " -loglevel error -y -i - -c copy -metadata:s:v:0 rotate=90"),
          "turned by 90 degrees by its metadata"},
         {"cut before its index", Cut(ClipBytes(), 0.5), "not a complete MP4 video"},
         {"cut after its index", Cut(DemoBytes(), 0.5), "cut short or damaged"},
