@@ -63,7 +63,7 @@ FfmpegClipInput::~FfmpegClipInput() {
     avio_context_free(&io);
 }
 
-std::string FfmpegClipInput::Open(std::span<const std::byte> bytes) {
+std::string FfmpegClipInput::Open(std::span<const std::byte> bytes, Probe probe) {
     reader.data = reinterpret_cast<const std::uint8_t*>(bytes.data());
     reader.size = static_cast<std::int64_t>(bytes.size());
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(IoBufferSize));
@@ -89,7 +89,8 @@ std::string FfmpegClipInput::Open(std::span<const std::byte> bytes) {
         return "the clip's bytes are not a complete MP4 video (the only container packages "
                "use)";
     }
-    if (avformat_find_stream_info(context, nullptr) < 0) return "the clip's streams cannot be read";
+    if (probe == Probe::Streams && avformat_find_stream_info(context, nullptr) < 0)
+        return "the clip's streams cannot be read";
     return {};
 }
 

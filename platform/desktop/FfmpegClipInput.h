@@ -19,13 +19,18 @@ namespace velmora {
 
 class FfmpegClipInput {
 public:
+    // Whether opening also probes the streams by decoding their first packets (what the
+    // picture decoder needs to know every stream) or trusts the container's header (enough to
+    // decode one stream already known, and much quicker).
+    enum class Probe { Streams, HeaderOnly };
+
     FfmpegClipInput() = default;
     ~FfmpegClipInput();
     FfmpegClipInput(const FfmpegClipInput&) = delete;
     FfmpegClipInput& operator=(const FfmpegClipInput&) = delete;
 
     // An empty text on success, else what is wrong with the bytes.
-    std::string Open(std::span<const std::byte> bytes);
+    std::string Open(std::span<const std::byte> bytes, Probe probe = Probe::Streams);
 
     AVFormatContext* format() const { return context; }
     // The number of bytes the clip has.

@@ -27,7 +27,8 @@ bool FfmpegSoundTrack::Open(std::span<const std::byte> bytes, int index, double 
     streamIndex = index;
     origin = originSeconds;
     length = lengthSeconds;
-    if (!input.Open(bytes).empty()) return false;
+    // The picture decoder's input has probed the streams already.
+    if (!input.Open(bytes, FfmpegClipInput::Probe::HeaderOnly).empty()) return false;
     AVFormatContext* format = input.format();
     if (index < 0 || index >= static_cast<int>(format->nb_streams)) return false;
     for (unsigned i = 0; i < format->nb_streams; ++i) {
