@@ -192,6 +192,7 @@ void FfmpegClipDecoder::SeekPictures(std::int64_t first) {
     counted = first;
     pacePictures = 0;
     paceSeconds = 0;
+    firstAfterJump = true;
     if (fresh && first == 0) return;  // nothing read yet: already at the start
     AVStream* stream = input.format()->streams[videoIndex];
     double base = av_q2d(stream->time_base);
@@ -231,9 +232,12 @@ std::optional<DecodedPicture> FfmpegClipDecoder::Next(FfmpegAudioFeed& feed) {
             DecodedPicture picture{index, lap, converter.Convert(*frame, kinds)};
             av_frame_unref(frame);
             if (hasSound) {
-                sound.DecodeUntil(
-                    feed, TimelineAt(static_cast<double>(index + 1) / fps + SoundLeadSeconds));
+                // The first picture after a jump is what preparing waits for: it brings only
+                // the sound of its first moments, the next pictures the rest of the lead.
+                const double lead = firstAfterJump ? FirstSoundLeadSeconds : SoundLeadSeconds;
+                sound.DecodeUntil(feed, TimelineAt(static_cast<double>(index + 1) / fps + lead));
             }
+            firstAfterJump = false;
             Pace(std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
             return picture;
         }

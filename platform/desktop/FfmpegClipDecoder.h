@@ -47,6 +47,8 @@ public:
     static constexpr int PaceWindow = 15;
     // How far the sound is decoded ahead of the latest picture.
     static constexpr double SoundLeadSeconds = 0.5;
+    // ... and ahead of the first picture after a jump (the mixer reads a refresh at a time).
+    static constexpr double FirstSoundLeadSeconds = 0.1;
 
     FfmpegClipDecoder(VideoPictureKinds kinds, double headroomAim)
         : kinds(kinds), headroomAim(headroomAim) {}
@@ -117,6 +119,7 @@ private:
     double paceSeconds = 0;
     bool wantThreads = false;  // decoding fell behind: more threads at the next chance
     double neededSpeedup = 1;  // over one thread, to keep the aim
+    bool firstAfterJump = true;
     bool draining = false;
     bool fresh = true;
     bool damaged = false;
