@@ -4,438 +4,29 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <thread>
 #include <utility>
-#include <vector>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/mem.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
+#include <libavutil/log.h>
 }
 
+#include "platform/desktop/FfmpegAudioFeed.h"
+#include "platform/desktop/FfmpegClipDecoder.h"
 #include "platform/media/PlaybackClock.h"
 
 namespace velmora {
 
-// The sound of a clip, decoded ahead by the worker and drained by the mixer's thread. When
-// nobody drains it (no audio source attached) the oldest samples make room for new ones, so
-// the decoder never waits for sound.
-class FfmpegAudioFeed : public AudioFeed {
-public:
-    explicit FfmpegAudioFeed(std::string clipName) : clipName(std::move(clipName)) {}
-
-    const std::string& name() const override { return clipName; }
-
-    std::size_t Read(std::span<float> out, int /*sampleRate*/, int channels) override {
-        if (channels < 1) return 0;
-        std::lock_guard lock(mutex);
-        std::size_t wanted = out.size() / static_cast<std::size_t>(channels);
-        std::size_t frames = std::min(wanted, samples.size() / FfmpegVideoBackend::FeedChannels);
-        for (std::size_t i = 0; i < frames; ++i) {
-            float left = samples.front();
-            samples.pop_front();
-            float right = samples.front();
-            samples.pop_front();
-            float* frame = out.data() + i * static_cast<std::size_t>(channels);
-            if (channels == 1) {
-                frame[0] = 0.5f * (left + right);
-            } else {
-                frame[0] = left;
-                frame[1] = right;
-                for (int c = 2; c < channels; ++c) frame[c] = 0;
-            }
-        }
-        return frames;
-    }
-
-    void Push(std::span<const float> interleaved) {
-        std::lock_guard lock(mutex);
-        samples.insert(samples.end(), interleaved.begin(), interleaved.end());
-        if (samples.size() > Capacity) {
-            auto excess = static_cast<std::ptrdiff_t>(samples.size() - Capacity);
-            samples.erase(samples.begin(), samples.begin() + excess);
-        }
-    }
-
-    void Clear() {
-        std::lock_guard lock(mutex);
-        samples.clear();
-    }
-
-private:
-    // Two seconds of stereo: far more than the pictures the ring holds ahead.
-    static constexpr std::size_t Capacity =
-        2 * FfmpegVideoBackend::FeedSampleRate * FfmpegVideoBackend::FeedChannels;
-
-    std::string clipName;
-    std::mutex mutex;
-    std::deque<float> samples;
-};
+static_assert(FfmpegVideoBackend::FeedSampleRate == FfmpegAudioFeed::SampleRate);
+static_assert(FfmpegVideoBackend::FeedChannels == FfmpegAudioFeed::Channels);
 
 namespace {
 
 constexpr std::size_t RingSize = 4;
-constexpr int IoBufferSize = 32 * 1024;
 constexpr auto PictureWait = std::chrono::seconds(1);
-// The MP4/MOV family of the mov demuxer; H.264 pictures and AAC sound.
-constexpr const char* FormatWhitelist = "mov,mp4,m4a,3gp,3g2,mj2";
-constexpr const char* CodecWhitelist = "h264,aac";
-
-std::string CodecName(AVCodecID id) {
-    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(id);
-    if (descriptor == nullptr) return "of an unknown codec";
-    return descriptor->long_name != nullptr ? descriptor->long_name : descriptor->name;
-}
-
-// The clip's bytes as a file for libavformat.
-struct MemoryReader {
-    const std::uint8_t* data = nullptr;
-    std::int64_t size = 0;
-    std::int64_t position = 0;
-
-    static int Read(void* opaque, std::uint8_t* buffer, int bufferSize) {
-        auto* self = static_cast<MemoryReader*>(opaque);
-        std::int64_t left = self->size - self->position;
-        if (left <= 0) return AVERROR_EOF;
-        int count = static_cast<int>(std::min<std::int64_t>(left, bufferSize));
-        std::memcpy(buffer, self->data + self->position, static_cast<std::size_t>(count));
-        self->position += count;
-        return count;
-    }
-
-    static std::int64_t Seek(void* opaque, std::int64_t offset, int whence) {
-        auto* self = static_cast<MemoryReader*>(opaque);
-        if (whence & AVSEEK_SIZE) return self->size;
-        std::int64_t base = 0;
-        switch (whence & ~AVSEEK_FORCE) {
-            case SEEK_SET:
-                base = 0;
-                break;
-            case SEEK_CUR:
-                base = self->position;
-                break;
-            case SEEK_END:
-                base = self->size;
-                break;
-            default:
-                return AVERROR(EINVAL);
-        }
-        std::int64_t target = base + offset;
-        if (target < 0 || target > self->size) return AVERROR(EINVAL);
-        self->position = target;
-        return target;
-    }
-};
-
-struct Picture {
-    std::int64_t index = 0;
-    VideoFrame frame;
-};
-
-// One opened clip: demuxer, decoders and converters. Used by the worker thread only.
-class ClipDecoder {
-public:
-    explicit ClipDecoder(VideoPictureKinds kinds) : kinds(kinds) {}
-    ClipDecoder(const ClipDecoder&) = delete;
-    ClipDecoder& operator=(const ClipDecoder&) = delete;
-
-    ~ClipDecoder() {
-        av_packet_free(&packet);
-        av_frame_free(&frame);
-        av_frame_free(&soundFrame);
-        avcodec_free_context(&video);
-        avcodec_free_context(&audio);
-        avformat_close_input(&format);
-        if (io != nullptr) av_freep(&io->buffer);
-        avio_context_free(&io);
-        sws_freeContext(scaler);
-        sws_freeContext(planeScaler);
-        swr_free(&resampler);
-    }
-
-    // An empty text on success, else what went wrong.
-    std::string Open(std::span<const std::byte> bytes, double framesPerSecond) {
-        fps = framesPerSecond;
-        reader.data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-        reader.size = static_cast<std::int64_t>(bytes.size());
-        auto* buffer = static_cast<std::uint8_t*>(av_malloc(IoBufferSize));
-        if (buffer == nullptr) return "out of memory";
-        io = avio_alloc_context(buffer, IoBufferSize, 0, &reader, &MemoryReader::Read, nullptr,
-                                &MemoryReader::Seek);
-        if (io == nullptr) {
-            av_free(buffer);
-            return "out of memory";
-        }
-        format = avformat_alloc_context();
-        if (format == nullptr) return "out of memory";
-        format->pb = io;
-        format->flags |= AVFMT_FLAG_CUSTOM_IO;
-        // Packages hold MP4 clips with H.264 pictures and AAC sound, nothing else: outside
-        // bytes never reach another demuxer or decoder of libavformat and libavcodec.
-        format->format_whitelist = av_strdup(FormatWhitelist);
-        format->codec_whitelist = av_strdup(CodecWhitelist);
-        if (format->format_whitelist == nullptr || format->codec_whitelist == nullptr)
-            return "out of memory";
-        const AVInputFormat* mp4 = av_find_input_format("mov");
-        if (mp4 == nullptr) return "this build of FFmpeg cannot read MP4 files";
-        if (avformat_open_input(&format, nullptr, mp4, nullptr) < 0) {
-            return "the clip's bytes are not a complete MP4 video (the only container packages "
-                   "use)";
-        }
-        if (avformat_find_stream_info(format, nullptr) < 0)
-            return "the clip's streams cannot be read";
-
-        videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-        if (videoIndex < 0) return "the clip has no video stream";
-        AVCodecID videoId = format->streams[videoIndex]->codecpar->codec_id;
-        if (videoId != AV_CODEC_ID_H264) {
-            return std::string("the clip's video is ") + CodecName(videoId) +
-                   ", not H.264 (the only video codec packages use)";
-        }
-        const AVCodec* videoCodec = avcodec_find_decoder(AV_CODEC_ID_H264);
-        if (videoCodec == nullptr) return "this build of FFmpeg cannot decode H.264";
-        video = OpenCodec(format->streams[videoIndex], videoCodec);
-        if (video == nullptr) return "the clip's video cannot be decoded";
-        OpenSound();
-        if (IndexRunsPastTheEnd(videoIndex) || IndexRunsPastTheEnd(audioIndex))
-            return "the clip's data is cut short or damaged (its index runs past its end)";
-
-        packet = av_packet_alloc();
-        frame = av_frame_alloc();
-        soundFrame = av_frame_alloc();
-        if (packet == nullptr || frame == nullptr || soundFrame == nullptr) return "out of memory";
-        return {};
-    }
-
-    bool HasAudio() const { return audio != nullptr; }
-    // The stream could not be read to its end (the file is cut short or damaged).
-    bool Damaged() const { return damaged; }
-    // The frame after the last picture decoded.
-    std::int64_t Reached() const { return counted; }
-
-    // Pictures from frame `first` on come next.
-    void SeekTo(std::int64_t first) {
-        discardBelow = first;
-        draining = false;
-        if (fresh && first == 0) return;  // nothing read yet: already at the start
-        AVStream* stream = format->streams[videoIndex];
-        double base = av_q2d(stream->time_base);
-        std::int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-        auto target = start + static_cast<std::int64_t>(std::floor(first / fps / base));
-        av_seek_frame(format, videoIndex, target, AVSEEK_FLAG_BACKWARD);
-        avcodec_flush_buffers(video);
-        if (audio != nullptr) {
-            avcodec_flush_buffers(audio);
-            swr_init(resampler);
-        }
-        counted = first;
-    }
-
-    // The next picture at or after the frame sought, or nothing at the end of the stream (a
-    // damaged stream ends where it cannot be read on).
-    std::optional<Picture> Next(FfmpegAudioFeed& feed) {
-        fresh = false;
-        while (true) {
-            int received = avcodec_receive_frame(video, frame);
-            if (received == 0) {
-                std::int64_t index = IndexOf(frame);
-                if (index < discardBelow) {
-                    av_frame_unref(frame);
-                    continue;
-                }
-                Picture picture{index, Convert(frame)};
-                av_frame_unref(frame);
-                return picture;
-            }
-            if (received != AVERROR(EAGAIN) || draining) return std::nullopt;
-            int read = av_read_frame(format, packet);
-            if (read < 0) {
-                // The data fails before its end: a damaged file.
-                if (read != AVERROR_EOF) damaged = true;
-                avcodec_send_packet(video, nullptr);
-                draining = true;
-                continue;
-            }
-            if ((packet->flags & AV_PKT_FLAG_CORRUPT) != 0) damaged = true;
-            if (packet->stream_index == videoIndex) {
-                avcodec_send_packet(video, packet);
-            } else if (audio != nullptr && packet->stream_index == audioIndex) {
-                DecodeSound(feed);
-            }
-            av_packet_unref(packet);
-        }
-    }
-
-private:
-    // A file cut short (a broken download) still has its whole index when the index comes
-    // first; its last samples then lie beyond the bytes there are.
-    bool IndexRunsPastTheEnd(int streamIndex) const {
-        if (streamIndex < 0) return false;
-        AVStream* stream = format->streams[streamIndex];
-        int entries = avformat_index_get_entries_count(stream);
-        for (int i = entries - 1; i >= 0 && i >= entries - 8; --i) {
-            const AVIndexEntry* entry = avformat_index_get_entry(stream, i);
-            if (entry != nullptr && entry->pos + entry->size > reader.size) return true;
-        }
-        return false;
-    }
-
-    static AVCodecContext* OpenCodec(AVStream* stream, const AVCodec* codec) {
-        AVCodecContext* context = avcodec_alloc_context3(codec);
-        if (context == nullptr) return nullptr;
-        context->codec_whitelist = av_strdup(CodecWhitelist);
-        if (context->codec_whitelist == nullptr ||
-            avcodec_parameters_to_context(context, stream->codecpar) < 0 ||
-            avcodec_open2(context, codec, nullptr) < 0) {
-            avcodec_free_context(&context);
-            return nullptr;
-        }
-        return context;
-    }
-
-    // A clip whose sound cannot be decoded still plays its pictures, silently.
-    void OpenSound() {
-        audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
-        if (audioIndex < 0) return;
-        if (format->streams[audioIndex]->codecpar->codec_id != AV_CODEC_ID_AAC) {
-            audioIndex = -1;  // sound in another codec is never decoded
-            return;
-        }
-        const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_AAC);
-        if (codec == nullptr) return;
-        audio = OpenCodec(format->streams[audioIndex], codec);
-        if (audio == nullptr) return;
-        AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-        if (swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_FLT,
-                                FfmpegVideoBackend::FeedSampleRate, &audio->ch_layout,
-                                audio->sample_fmt, audio->sample_rate, 0, nullptr) < 0 ||
-            swr_init(resampler) < 0) {
-            swr_free(&resampler);
-            avcodec_free_context(&audio);
-        }
-    }
-
-    void DecodeSound(FfmpegAudioFeed& feed) {
-        if (avcodec_send_packet(audio, packet) < 0) return;
-        AVStream* stream = format->streams[audioIndex];
-        double skipUntil = discardBelow / fps;
-        while (avcodec_receive_frame(audio, soundFrame) == 0) {
-            double at = soundFrame->pts == AV_NOPTS_VALUE
-                            ? skipUntil
-                            : static_cast<double>(soundFrame->pts) * av_q2d(stream->time_base);
-            if (at + 1e-3 >= skipUntil) {
-                int room = swr_get_out_samples(resampler, soundFrame->nb_samples);
-                if (room > 0) {
-                    sound.resize(static_cast<std::size_t>(room) * FfmpegVideoBackend::FeedChannels);
-                    std::uint8_t* out = reinterpret_cast<std::uint8_t*>(sound.data());
-                    int made =
-                        swr_convert(resampler, &out, room,
-                                    const_cast<const std::uint8_t**>(soundFrame->extended_data),
-                                    soundFrame->nb_samples);
-                    if (made > 0) {
-                        feed.Push(std::span<const float>(
-                            sound.data(),
-                            static_cast<std::size_t>(made) * FfmpegVideoBackend::FeedChannels));
-                    }
-                }
-            }
-            av_frame_unref(soundFrame);
-        }
-    }
-
-    std::int64_t IndexOf(const AVFrame* decoded) {
-        std::int64_t index = counted;
-        if (decoded->best_effort_timestamp != AV_NOPTS_VALUE) {
-            AVStream* stream = format->streams[videoIndex];
-            std::int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
-            double seconds = static_cast<double>(decoded->best_effort_timestamp - start) *
-                             av_q2d(stream->time_base);
-            index = std::llround(seconds * fps);
-        }
-        counted = index + 1;
-        return index;
-    }
-
-    VideoFrame Convert(const AVFrame* decoded) {
-        VideoFrame out;
-        out.width = decoded->width;
-        out.height = decoded->height;
-        if (kinds.yuvPlanes) CopyPlanes(decoded, out);
-        if (!kinds.rgba) return out;
-        scaler = sws_getCachedContext(scaler, decoded->width, decoded->height,
-                                      static_cast<AVPixelFormat>(decoded->format), decoded->width,
-                                      decoded->height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
-                                      nullptr, nullptr);
-        if (scaler == nullptr) return out;
-        out.pixels.resize(static_cast<std::size_t>(decoded->width) * decoded->height * 4);
-        std::uint8_t* planes[1] = {out.pixels.data()};
-        int strides[1] = {decoded->width * 4};
-        sws_scale(scaler, decoded->data, decoded->linesize, 0, decoded->height, planes, strides);
-        return out;
-    }
-
-    // The picture's I420 planes without row padding: copied as decoded when the stream is
-    // 4:2:0 already (what H.264 clips are), else converted.
-    void CopyPlanes(const AVFrame* decoded, VideoFrame& out) {
-        out.yuv.resize(out.YuvSize());
-        std::uint8_t* planes[3] = {out.yuv.data(), out.yuv.data() + out.LumaSize(),
-                                   out.yuv.data() + out.LumaSize() + out.ChromaSize()};
-        int strides[3] = {out.width, out.ChromaWidth(), out.ChromaWidth()};
-        int heights[3] = {out.height, out.ChromaHeight(), out.ChromaHeight()};
-        if (decoded->format == AV_PIX_FMT_YUV420P) {
-            for (int p = 0; p < 3; ++p) {
-                for (int row = 0; row < heights[p]; ++row) {
-                    std::memcpy(
-                        planes[p] + static_cast<std::ptrdiff_t>(row) * strides[p],
-                        decoded->data[p] + static_cast<std::ptrdiff_t>(row) * decoded->linesize[p],
-                        static_cast<std::size_t>(strides[p]));
-                }
-            }
-            return;
-        }
-        planeScaler = sws_getCachedContext(planeScaler, decoded->width, decoded->height,
-                                           static_cast<AVPixelFormat>(decoded->format),
-                                           decoded->width, decoded->height, AV_PIX_FMT_YUV420P,
-                                           SWS_BILINEAR, nullptr, nullptr, nullptr);
-        if (planeScaler == nullptr) {
-            out.yuv.clear();
-            return;
-        }
-        sws_scale(planeScaler, decoded->data, decoded->linesize, 0, decoded->height, planes,
-                  strides);
-    }
-
-    VideoPictureKinds kinds;
-    MemoryReader reader;
-    AVIOContext* io = nullptr;
-    AVFormatContext* format = nullptr;
-    AVCodecContext* video = nullptr;
-    AVCodecContext* audio = nullptr;
-    SwsContext* scaler = nullptr;
-    SwsContext* planeScaler = nullptr;
-    SwrContext* resampler = nullptr;
-    AVPacket* packet = nullptr;
-    AVFrame* frame = nullptr;
-    AVFrame* soundFrame = nullptr;
-    std::vector<float> sound;
-    int videoIndex = -1;
-    int audioIndex = -1;
-    double fps = 30;
-    std::int64_t discardBelow = 0;
-    std::int64_t counted = 0;  // the index of a picture without a timestamp
-    bool draining = false;
-    bool fresh = true;
-    bool damaged = false;
-};
 
 }  // namespace
 
@@ -444,6 +35,7 @@ struct FfmpegVideoBackend::Worker {
     VideoClipRef clip;
     std::shared_ptr<FfmpegAudioFeed> feed;
     VideoPictureKinds kinds;
+    double headroomAim = FfmpegClipDecoder::DefaultHeadroomAim;
     std::thread thread;
 
     std::mutex mutex;
@@ -451,16 +43,21 @@ struct FfmpegVideoBackend::Worker {
     bool quit = false;
     bool opened = false;
     bool hasAudio = false;
+    // A looping clip's pictures run on past its end into the next lap, so the first frame is
+    // decoded before the clock wraps to it.
+    bool looping = false;
     std::string error;
-    std::deque<Picture> ring;      // pictures of the latest request, in decoding order
-    std::uint64_t generation = 0;  // bumped by every request
+    std::deque<DecodedPicture> ring;  // pictures of the latest request, in decoding order
+    std::uint64_t generation = 0;     // bumped by every request
     std::int64_t requestFrom = 0;
     bool requestPending = false;
-    bool endOfStream = false;  // of the latest request
+    bool endOfStream = false;  // of the latest request, in a clip that does not loop
+    int pictureThreads = 0;
+    std::int64_t lapPictures = 0;  // decoded since the last request or wrap
 
     void Run() {
-        ClipDecoder decoder(kinds);
-        std::string failure = decoder.Open(clip->bytes(), clip->frameRate());
+        FfmpegClipDecoder decoder(kinds, headroomAim);
+        std::string failure = decoder.Open(clip->bytes(), clip->frameRate(), clip->frameCount());
         {
             std::lock_guard lock(mutex);
             if (!failure.empty()) {
@@ -476,34 +73,53 @@ struct FfmpegVideoBackend::Worker {
         std::unique_lock lock(mutex);
         while (true) {
             changed.wait(lock, [&] {
-                return quit || requestPending || (!endOfStream && ring.size() < RingSize);
+                return quit || requestPending || (!endOfStream && ring.size() < RingSize) ||
+                       (endOfStream && looping && lapPictures > 0);
             });
             if (quit) return;
             std::uint64_t working = generation;
             if (requestPending) {
                 requestPending = false;
+                lapPictures = 0;
                 std::int64_t first = requestFrom;
                 lock.unlock();
-                decoder.SeekTo(first);
-                feed->Clear();
+                decoder.SeekTo(first, *feed);
+                lock.lock();
+                continue;
+            }
+            if (endOfStream) {
+                // Looping was turned on after the end was reached.
+                endOfStream = false;
+                lapPictures = 0;
+                lock.unlock();
+                decoder.Wrap();
                 lock.lock();
                 continue;
             }
             lock.unlock();
-            std::optional<Picture> picture = decoder.Next(*feed);
+            std::optional<DecodedPicture> picture = decoder.Next(*feed);
             lock.lock();
             if (working != generation) continue;  // a newer request came meanwhile
+            pictureThreads = decoder.PictureThreads();
             if (picture) {
+                ++lapPictures;
                 ring.push_back(std::move(*picture));
-            } else {
+            } else if (decoder.Damaged()) {
                 endOfStream = true;
-                if (decoder.Damaged()) {
-                    error = "Video clip " + clip->name() + ": the clip's data is cut short or " +
-                            "damaged (no picture after frame " + std::to_string(decoder.Reached()) +
-                            ")";
-                    changed.notify_all();
-                    return;
-                }
+                error = "Video clip " + clip->name() + ": the clip's data is cut short or " +
+                        "damaged (no picture after frame " + std::to_string(decoder.Reached()) +
+                        ")";
+                changed.notify_all();
+                return;
+            } else if (looping && lapPictures > 0) {
+                lapPictures = 0;
+                lock.unlock();
+                decoder.Wrap();
+                lock.lock();
+            } else {
+                // The end; also of a looping clip whose lap gave no picture at all, which
+                // would only wrap again and again.
+                endOfStream = true;
             }
             changed.notify_all();
         }
@@ -534,7 +150,7 @@ void FfmpegVideoBackend::SetClip(const VideoClipRef& newClip) {
     playWhenPrepared = false;
     startPending = false;
     position = 0;
-    shownFrame = -1;
+    shownKey = -1;
     pendingError.clear();
 }
 
@@ -569,7 +185,7 @@ void FfmpegVideoBackend::Stop() {
     playing = false;
     playWhenPrepared = false;
     position = 0;
-    shownFrame = -1;
+    shownKey = -1;
 }
 
 void FfmpegVideoBackend::SeekFrame(std::int64_t frame) {
@@ -580,6 +196,12 @@ void FfmpegVideoBackend::SeekFrame(std::int64_t frame) {
 
 void FfmpegVideoBackend::SetLooping(bool value) {
     looping = value;
+    if (!worker) return;
+    {
+        std::lock_guard lock(worker->mutex);
+        worker->looping = value;
+    }
+    worker->changed.notify_all();
 }
 
 void FfmpegVideoBackend::SetPlaybackSpeed(float value) {
@@ -636,7 +258,7 @@ void FfmpegVideoBackend::Fail(VideoOutput& output) {
     playing = false;
     playWhenPrepared = false;
     startPending = false;
-    shownFrame = -1;
+    shownKey = -1;
     output.Clear();
 }
 
@@ -656,12 +278,15 @@ void FfmpegVideoBackend::AdvancePlayback(double seconds, VideoBackendEvents& eve
     events.loopPointsReached += step.loopPoints;
     if (step.ended) {
         playing = false;
-    } else if (step.loopPoints > 0) {
-        RequestFrom(Frame());  // the worker goes back to the start of the clip
+    } else if (step.loopPoints == 1) {
+        ++lap;  // the worker has run on into the next lap
+    } else if (step.loopPoints > 1) {
+        RequestFrom(Frame());  // whole laps passed in one step: start again where it is
     }
 }
 
 void FfmpegVideoBackend::RequestFrom(std::int64_t frame) {
+    lap = 0;
     {
         std::lock_guard lock(worker->mutex);
         ++worker->generation;
@@ -674,32 +299,59 @@ void FfmpegVideoBackend::RequestFrom(std::int64_t frame) {
 }
 
 bool FfmpegVideoBackend::TakePicture(VideoOutput& output, bool wait) {
-    std::int64_t wanted = std::min(Frame(), FrameCount() - 1);
-    if (wanted == shownFrame) return false;
-    std::optional<Picture> picture;
+    const std::int64_t count = std::max<std::int64_t>(FrameCount(), 1);
+    const std::int64_t wanted = lap * count + std::min(Frame(), FrameCount() - 1);
+    if (wanted == shownKey) return false;
+    // Pictures are ordered across laps by their place in the run of frames since the request.
+    auto key = [count](const DecodedPicture& picture) {
+        return picture.lap * count + picture.index;
+    };
+    std::optional<DecodedPicture> picture;
     {
         std::unique_lock lock(worker->mutex);
-        std::deque<Picture>& ring = worker->ring;
+        std::deque<DecodedPicture>& ring = worker->ring;
         if (wait) {
-            // Only an empty ring is worth waiting for: a picture later than the one wanted
-            // means the stream skips this frame.
-            worker->changed.wait_for(lock, PictureWait, [&] {
-                return !ring.empty() || worker->endOfStream || !worker->error.empty();
-            });
+            // Worth waiting for: a picture at or past the one wanted (a later one means the
+            // stream skips this frame). A ring full of earlier pictures (the clock ran ahead)
+            // keeps only its newest, so the worker has room to decode on.
+            const auto deadline = std::chrono::steady_clock::now() + PictureWait;
+            while ((ring.empty() || key(ring.back()) < wanted) && !worker->endOfStream &&
+                   worker->error.empty()) {
+                if (ring.size() >= RingSize) {
+                    while (ring.size() >= 2) ring.pop_front();
+                    worker->changed.notify_all();
+                }
+                if (worker->changed.wait_until(lock, deadline) == std::cv_status::timeout) break;
+            }
         }
-        while (ring.size() >= 2 && ring[1].index <= wanted) ring.pop_front();
-        if (!ring.empty() && ring.front().index <= wanted) {
+        while (ring.size() >= 2 && key(ring[1]) <= wanted) ring.pop_front();
+        if (!ring.empty() && key(ring.front()) <= wanted) {
             picture = std::move(ring.front());
             ring.pop_front();
         }
     }
     if (!picture) return false;
     worker->changed.notify_all();
-    shownFrame = picture->index;
+    shownKey = key(*picture);
     picture->frame.frameIndex = picture->index;
     picture->frame.clipName = clip->name();
     output.Publish(std::move(picture->frame));
     return true;
+}
+
+bool FfmpegVideoBackend::WaitForReadAhead() {
+    if (!worker) return false;
+    std::unique_lock lock(worker->mutex);
+    return worker->changed.wait_for(lock, PictureWait, [&] {
+        return !worker->error.empty() || worker->ring.size() >= RingSize ||
+               (worker->endOfStream && !worker->looping);
+    });
+}
+
+int FfmpegVideoBackend::PictureThreads() const {
+    if (!worker) return 0;
+    std::lock_guard lock(worker->mutex);
+    return worker->pictureThreads;
 }
 
 void FfmpegVideoBackend::StartWorker() {
@@ -707,6 +359,8 @@ void FfmpegVideoBackend::StartWorker() {
     worker->clip = clip;
     worker->feed = feed;
     worker->kinds = kinds;
+    worker->looping = looping;
+    worker->headroomAim = headroomAim;
     worker->thread = std::thread([w = worker.get()] { w->Run(); });
 }
 

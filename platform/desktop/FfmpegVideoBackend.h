@@ -1,8 +1,8 @@
 #pragma once
 // The desktop video backend: FFmpeg decodes the clip on a worker thread into a small ring of
 // pictures (I420 planes and/or RGBA), reading the clip's bytes in place (from the mapped
-// package) through a custom AVIO context limited to MP4 with H.264 and AAC; the sound of the
-// first audio stream goes through swresample into an AudioFeed (48 kHz, stereo, float) that
+// package), limited to MP4 with H.264 and AAC (FfmpegClipDecoder); the sound of the first
+// audio stream is placed by its timestamps on an FfmpegAudioFeed (48 kHz, stereo, float) that
 // the video player attaches to its audio source.
 //
 // The main thread owns the clock and the position exactly as the simulated backend does
@@ -10,6 +10,11 @@
 // events on the desktop as headless; the worker only supplies pictures. A picture not yet
 // decoded when its frame comes keeps the previous one on screen, unless the backend waits
 // for pictures (SetWaitForPictures), which makes every run show the same pictures.
+//
+// Seams: a looping clip's worker decodes on past the end into the next lap, so frame 0 is in
+// the ring before the clock wraps to it; only a jump (SeekFrame, or a step past several ends
+// at once) starts the ring again. A clip that follows another is prepared on its own backend
+// while the first plays (the sequencer's two players), which decodes its first picture.
 //
 // Prepared means: opened, and the picture at the position decoded.
 //
@@ -23,17 +28,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop/FfmpegFrameConverter.h"
 #include "platform/media/VideoPlaybackBackend.h"
 
 namespace velmora {
 
 class VideoPlayer;
 class FfmpegAudioFeed;
-
-struct VideoPictureKinds {
-    bool yuvPlanes = true;
-    bool rgba = true;
-};
 
 class FfmpegVideoBackend : public VideoPlaybackBackend {
 public:
@@ -58,6 +59,18 @@ public:
     // Both by default; a window that never reads pixels turns RGBA off and so does no colour
     // conversion at all. Takes effect from the next Prepare.
     void SetPictureKinds(VideoPictureKinds value) { kinds = value; }
+
+    // Blocks (up to a second) until the worker has decoded as far ahead as it goes, or reached
+    // the end; whether it did. For tests and benchmarks that stand for a decoder with time to
+    // spare between refreshes.
+    bool WaitForReadAhead();
+
+    // How many times faster than real time decoding aims to run (4 by default): pictures
+    // decode on one thread while that keeps the aim, on several once it falls behind. Takes
+    // effect from the next Prepare.
+    void SetHeadroomAim(double times) { headroomAim = times; }
+    // The threads the clip's pictures decode on now (0 when not decoding).
+    int PictureThreads() const;
 
     void SetClip(const VideoClipRef& clip) override;
     void Prepare() override;
@@ -99,9 +112,11 @@ private:
     bool looping = false;
     bool waitForPictures = false;
     VideoPictureKinds kinds;
+    double headroomAim = 4;
     float speed = 1;
-    double position = 0;           // in frames
-    std::int64_t shownFrame = -1;  // the frame index of the picture on the output
+    double position = 0;         // in frames
+    std::int64_t lap = 0;        // wraps of a looping clip since the last request
+    std::int64_t shownKey = -1;  // lap x frame count + frame index of the picture shown
     std::string pendingError;
 };
 

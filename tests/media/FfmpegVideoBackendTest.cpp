@@ -8,16 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <map>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "FfmpegClips.h"
 #include "MediaFixture.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/FfmpegVideoBackend.h"
@@ -26,42 +20,8 @@
 namespace velmora::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
-using Bytes = std::shared_ptr<std::vector<std::byte>>;
-
 constexpr int ClipFrames = 30;
 constexpr double ClipFps = 30;
-
-bool HaveFfmpeg() {
-    return std::system("ffmpeg -version > /dev/null 2>&1") == 0;
-}
-
-// The bytes of a file the ffmpeg tool makes from `inputsAndOptions` into `fileName` (the
-// extension picks the container), made once per test program in its own temporary folder;
-// null when the tool fails.
-Bytes MadeClip(const std::string& fileName, const std::string& inputsAndOptions) {
-    static std::map<std::string, Bytes> made;
-    auto found = made.find(fileName);
-    if (found != made.end()) return found->second;
-    std::random_device seed;
-    fs::path folder = fs::temp_directory_path() / ("velmora-media-" + std::to_string(seed()));
-    fs::create_directories(folder);
-    fs::path file = folder / fileName;
-    std::string command =
-        "ffmpeg -hide_banner -loglevel error -y " + inputsAndOptions + " '" + file.string() + "'";
-    Bytes result;
-    if (std::system(command.c_str()) == 0) {
-        std::ifstream in(file, std::ios::binary);
-        std::vector<char> chars((std::istreambuf_iterator<char>(in)), {});
-        result = std::make_shared<std::vector<std::byte>>(chars.size());
-        std::memcpy(result->data(), chars.data(), chars.size());
-    }
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    made[fileName] = result;
-    return result;
-}
 
 const std::string RedBlueInputs =
     "-f lavfi -i color=c=red:s=32x24:r=30:d=0.5"
@@ -242,6 +202,15 @@ TEST_F(FfmpegVideoBackendTest, ClipsThatCannotBePlayedAreReportedOnceAndShowNoth
         {"MPEG-4 Part 2 in AVI", MadeClip("part2.avi", tiny + " -c:v mpeg4"),
          "not a complete MP4 video"},
         {"MPEG-4 Part 2 in MP4", MadeClip("part2.mp4", tiny + " -c:v mpeg4"), "not H.264"},
+        {"MP3 sound",
+         MadeClip("mp3sound.mp4", tiny + " -f lavfi -i sine=d=1 -c:v libx264 -c:a libmp3lame"),
+         "sound is MP3 (MPEG audio layer 3), not AAC"},
+        // The display matrix is written when the pictures are copied, not when encoded.
+        {"turned a quarter",
+         MadeClip("turned.mp4", tiny +
+                                    " -c:v libx264 -f mpegts - | ffmpeg -hide_banner"
+                                    " -loglevel error -y -i - -c copy -metadata:s:v:0 rotate=90"),
+         "turned by 90 degrees by its metadata"},
         {"cut before its index", Cut(ClipBytes(), 0.5), "not a complete MP4 video"},
         {"cut after its index", Cut(DemoBytes(), 0.5), "cut short or damaged"},
     };

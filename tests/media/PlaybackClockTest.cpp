@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace velmora::testing {
 namespace {
 
@@ -15,6 +17,11 @@ struct ClockCase {
     int expectedLoopPoints;
     bool expectedEnded;
 };
+
+// Named by its case: the default printer would dump the struct's bytes, padding and all.
+void PrintTo(const ClockCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PlaybackClockTest : public ::testing::TestWithParam<ClockCase> {};
 
