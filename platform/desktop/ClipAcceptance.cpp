@@ -3,9 +3,12 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libavutil/pixdesc.h>
 }
 
+#include <cmath>
+#include <cstdint>
 #include <string_view>
 
 namespace velmora::ClipAcceptance {
@@ -15,6 +18,22 @@ std::string CodecName(AVCodecID id) {
     const AVCodecDescriptor* descriptor = avcodec_descriptor_get(id);
     if (descriptor == nullptr) return "of an unknown codec";
     return descriptor->long_name != nullptr ? descriptor->long_name : descriptor->name;
+}
+
+// The turn the stream's display matrix asks for, in whole degrees (0 without one); a
+// mirrored picture counts as turned too.
+int TurnOf(const AVStream& stream, bool& mirrored) {
+    mirrored = false;
+    std::size_t size = 0;
+    const std::uint8_t* data = av_stream_get_side_data(&stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (data == nullptr || size < 9 * sizeof(std::int32_t)) return 0;
+    const auto* matrix = reinterpret_cast<const std::int32_t*>(data);
+    // A negative determinant of the 2x2 part means a mirror image.
+    const double a = matrix[0], b = matrix[1], c = matrix[3], d = matrix[4];
+    mirrored = a * d - b * c < 0;
+    const double degrees = av_display_rotation_get(matrix);
+    if (std::isnan(degrees)) return 0;
+    return static_cast<int>(((std::lround(degrees) % 360) + 360) % 360);
 }
 
 std::string ContainerName(const AVFormatContext& format) {
@@ -49,17 +68,40 @@ std::string Size(int width, int height) {
 
 }  // namespace
 
+std::string DecoderRefusal(const AVFormatContext& format, int videoIndex, int audioIndex) {
+    if (videoIndex < 0 || videoIndex >= static_cast<int>(format.nb_streams)) {
+        return "the clip has no video stream";
+    }
+    const AVStream& pictures = *format.streams[videoIndex];
+    if (pictures.codecpar->codec_id != AV_CODEC_ID_H264) {
+        return "the video is " + CodecName(pictures.codecpar->codec_id) +
+               ", not H.264 (the only video codec packages use)";
+    }
+    bool mirrored = false;
+    const int turn = TurnOf(pictures, mirrored);
+    if (turn != 0 || mirrored) {
+        return std::string("the clip's pictures are ") +
+               (mirrored ? "mirrored" : "turned by " + std::to_string(turn) + " degrees") +
+               " by its metadata; packages hold upright pictures (encode them turned instead)";
+    }
+    if (audioIndex >= 0 && audioIndex < static_cast<int>(format.nb_streams)) {
+        const AVCodecID sound = format.streams[audioIndex]->codecpar->codec_id;
+        if (sound != AV_CODEC_ID_AAC) {
+            return "the sound is " + CodecName(sound) +
+                   ", not AAC (the only sound codec packages use)";
+        }
+    }
+    return {};
+}
+
 std::string Refusal(const AVFormatContext& format, int videoIndex, int audioIndex) {
     if (format.iformat == nullptr || std::string_view(format.iformat->name) != formatWhitelist) {
         return "the container is " + ContainerName(format) + ", not MP4";
     }
-    if (videoIndex < 0 || videoIndex >= static_cast<int>(format.nb_streams)) {
-        return "the clip has no video stream";
+    if (std::string refusal = DecoderRefusal(format, videoIndex, audioIndex); !refusal.empty()) {
+        return refusal;
     }
     const AVCodecParameters& video = *format.streams[videoIndex]->codecpar;
-    if (video.codec_id != AV_CODEC_ID_H264) {
-        return "the video is " + CodecName(video.codec_id) + ", not H.264";
-    }
     if (!AcceptedProfile(video.profile)) {
         return "the H.264 profile is " + ProfileName(video.profile) +
                ", not Baseline, Main or High";
@@ -74,12 +116,6 @@ std::string Refusal(const AVFormatContext& format, int videoIndex, int audioInde
         video.height > maximumSide) {
         return "the picture is " + Size(video.width, video.height) + ", outside " +
                Size(minimumSide, minimumSide) + " to " + Size(maximumSide, maximumSide);
-    }
-    if (audioIndex >= 0 && audioIndex < static_cast<int>(format.nb_streams)) {
-        const AVCodecParameters& audio = *format.streams[audioIndex]->codecpar;
-        if (audio.codec_id != AV_CODEC_ID_AAC) {
-            return "the sound is " + CodecName(audio.codec_id) + ", not AAC";
-        }
     }
     return {};
 }

@@ -27,8 +27,15 @@ inline constexpr int maximumSide = 4096;
 // The rate the mixer plays at; sound at any other rate is resampled on the fly.
 inline constexpr int mixerSampleRate = 48000;
 
-// The reason the game will not play the clip, or empty when it will. videoIndex and
-// audioIndex are the best streams of their kind (negative: none).
+// What the decoder itself refuses when it opens a clip: pictures other than H.264, pictures
+// the metadata turns or mirrors (the window draws them as stored), sound other than AAC.
+// Empty when it plays them.
+std::string DecoderRefusal(const AVFormatContext& format, int videoIndex, int audioIndex);
+
+// The reason the game will not play the clip, or empty when it will: what the decoder refuses,
+// and what a package must not carry (another container, another profile or pixel format,
+// sizes out of range). videoIndex and audioIndex are the best streams of their kind
+// (negative: none).
 std::string Refusal(const AVFormatContext& format, int videoIndex, int audioIndex);
 
 // What plays but shows or sounds worse than it could (for an accepted clip).

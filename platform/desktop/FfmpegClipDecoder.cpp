@@ -8,10 +8,10 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/display.h>
 #include <libavutil/mem.h>
 }
 
+#include "platform/desktop/ClipAcceptance.h"
 #include "platform/desktop/FfmpegAudioFeed.h"
 
 namespace velmora {
@@ -20,28 +20,6 @@ namespace {
 
 // Beyond this, more threads only add latency to every jump.
 constexpr int MaxPictureThreads = 8;
-
-std::string CodecName(AVCodecID id) {
-    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(id);
-    if (descriptor == nullptr) return "of an unknown codec";
-    return descriptor->long_name != nullptr ? descriptor->long_name : descriptor->name;
-}
-
-// The turn the stream's display matrix asks for, in whole degrees (0 without one); a
-// mirrored picture counts as turned too.
-int TurnOf(const AVStream* stream, bool& mirrored) {
-    mirrored = false;
-    std::size_t size = 0;
-    const std::uint8_t* data = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
-    if (data == nullptr || size < 9 * sizeof(std::int32_t)) return 0;
-    const auto* matrix = reinterpret_cast<const std::int32_t*>(data);
-    // A negative determinant of the 2x2 part means a mirror image.
-    const double a = matrix[0], b = matrix[1], c = matrix[3], d = matrix[4];
-    mirrored = a * d - b * c < 0;
-    const double degrees = av_display_rotation_get(matrix);
-    if (std::isnan(degrees)) return 0;
-    return static_cast<int>(((std::lround(degrees) % 360) + 360) % 360);
-}
 
 }  // namespace
 
@@ -78,31 +56,17 @@ std::string FfmpegClipDecoder::Open(std::span<const std::byte> bytes, double fra
 std::string FfmpegClipDecoder::CheckStreams() {
     AVFormatContext* format = input.format();
     videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    if (videoIndex < 0) return "the clip has no video stream";
-    AVStream* pictures = format->streams[videoIndex];
-    AVCodecID videoId = pictures->codecpar->codec_id;
-    if (videoId != AV_CODEC_ID_H264) {
-        return "the clip's video is " + CodecName(videoId) +
-               ", not H.264 (the only video codec packages use)";
+    audioIndex = videoIndex < 0 ? -1
+                                : av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex,
+                                                      nullptr, 0);
+    if (std::string refusal = ClipAcceptance::DecoderRefusal(*format, videoIndex, audioIndex);
+        !refusal.empty()) {
+        return refusal;
     }
-    bool mirrored = false;
-    const int turn = TurnOf(pictures, mirrored);
-    if (turn != 0 || mirrored) {
-        return std::string("the clip's pictures are ") +
-               (mirrored ? "mirrored" : "turned by " + std::to_string(turn) + " degrees") +
-               " by its metadata; packages hold upright pictures (encode them turned instead)";
-    }
+    const AVStream* pictures = format->streams[videoIndex];
     origin = pictures->start_time == AV_NOPTS_VALUE
                  ? 0
                  : static_cast<double>(pictures->start_time) * av_q2d(pictures->time_base);
-    audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
-    if (audioIndex >= 0) {
-        AVCodecID soundId = format->streams[audioIndex]->codecpar->codec_id;
-        if (soundId != AV_CODEC_ID_AAC) {
-            return "the clip's sound is " + CodecName(soundId) +
-                   ", not AAC (the only sound codec packages use)";
-        }
-    }
     return {};
 }
 

@@ -9,14 +9,13 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
+#include "platform/desktop/ClipAcceptance.h"
+
 namespace velmora {
 
 namespace {
 
 constexpr int IoBufferSize = 32 * 1024;
-// The MP4/MOV family of the mov demuxer; H.264 pictures and AAC sound.
-constexpr const char* FormatWhitelist = "mov,mp4,m4a,3gp,3g2,mj2";
-constexpr const char* CodecWhitelist = "h264,aac";
 
 }  // namespace
 
@@ -54,7 +53,7 @@ std::int64_t FfmpegClipInput::MemoryReader::Seek(void* opaque, std::int64_t offs
 }
 
 const char* FfmpegClipInput::DecoderWhitelist() {
-    return CodecWhitelist;
+    return ClipAcceptance::codecWhitelist;
 }
 
 FfmpegClipInput::~FfmpegClipInput() {
@@ -78,8 +77,8 @@ std::string FfmpegClipInput::Open(std::span<const std::byte> bytes, Probe probe)
     if (context == nullptr) return "out of memory";
     context->pb = io;
     context->flags |= AVFMT_FLAG_CUSTOM_IO;
-    context->format_whitelist = av_strdup(FormatWhitelist);
-    context->codec_whitelist = av_strdup(CodecWhitelist);
+    context->format_whitelist = av_strdup(ClipAcceptance::formatWhitelist);
+    context->codec_whitelist = av_strdup(ClipAcceptance::codecWhitelist);
     if (context->format_whitelist == nullptr || context->codec_whitelist == nullptr)
         return "out of memory";
     const AVInputFormat* mp4 = av_find_input_format("mov");

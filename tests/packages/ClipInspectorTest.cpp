@@ -74,6 +74,10 @@ const std::vector<ClipCase>& Cases() {
          std::string(h264) + " -movflags +faststart", 1, 0.6, "decode"},
         {"tiny.mp4", "-f lavfi -i testsrc=size=2x2:rate=25:duration=0.6", h264, 1, 0,
          "the picture is 2x2, outside 16x16 to 4096x4096"},
+        // The display matrix is written when the pictures are copied, not when encoded.
+        {"turned.mp4", goodPicture,
+         std::string(h264) + " -f mpegts - | ffmpeg -v error -y -i - -c copy -metadata:s:v:0 rotate=90",
+         1, 0, "turned by 90 degrees by its metadata"},
         {"high444.mp4", goodPicture, "-c:v libx264 -pix_fmt yuv444p", 1, 0,
          "the H.264 profile is High 4:4:4 Predictive"},
         {"low-rate.mp4",
