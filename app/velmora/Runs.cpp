@@ -23,6 +23,7 @@
 #include "shell/AutoPlayer.h"
 #include "shell/CpuEffectRenderer.h"
 #include "shell/MobileBlur.h"
+#include "shell/PlayerMessageWindow.h"
 #include "shell/SceneRegistry.h"
 
 namespace velmora {
@@ -164,7 +165,9 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
                                           options.level - 1, true});
             }
             engine.LoadScene(SceneRegistry::menuScene);
-            window.Run({}, options.frames.value_or(0));
+            // "Quit" in a message to the player ends the run.
+            window.Run([] { return !PlayerMessageWindow::QuitRequested(); },
+                       options.frames.value_or(0));
         }
     }
     VideoPlayer::SetBackendFactory(previousVideo);

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         std::cerr << "velmora: " << lock.error() << "\n";
         return lock.outcome() == DataFolderLock::Outcome::HeldElsewhere ? 3 : 1;
     }
-    GameServices services(folders, options.developer, std::cerr);
+    GameServices services(folders, options.developer, !options.headless, std::cerr);
     if (!services.error().empty()) {
         std::cerr << "velmora: " << services.error() << "\n";
         return 1;
