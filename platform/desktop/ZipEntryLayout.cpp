@@ -18,6 +18,7 @@ constexpr std::size_t Zip64LocatorSize = 20;
 constexpr std::size_t CentralRecordSize = 46;
 constexpr std::size_t LocalHeaderSize = 30;
 constexpr std::size_t MaximumCommentSize = 0xffff;
+constexpr std::uint16_t DataDescriptorFlag = 1 << 3;
 
 // A bounds-checked little-endian view of the archive.
 class Bytes {
@@ -71,8 +72,14 @@ IoResult<Directory> FindDirectory(const Bytes& bytes) {
             directory.entries == 0xffff || directory.size == 0xffffffff ||
             directory.offset == 0xffffffff ||
             (at >= Zip64LocatorSize && bytes.U32(at - Zip64LocatorSize) == Zip64LocatorSignature);
-        if (zip64) {
+        if (zip64 && bytes.Size() >= (std::uint64_t{1} << 32)) {
             return DirectoryResult::Failure("zip64 archives (4 GiB or more) are not supported");
+        }
+        if (zip64) {
+            // Info-ZIP writes these for any size with -fz, and when it writes to a pipe.
+            return DirectoryResult::Failure(
+                "the archive uses zip64 records, which packages do not (zip -fz and zip writing "
+                "to a pipe make them); pack it with velmora-pack, or with zip -0 into a file");
         }
         if (directory.offset + directory.size > at) {
             return DirectoryResult::Failure("the central directory runs past its end record");
@@ -152,6 +159,14 @@ Result ZipEntryLayout::Read(const std::uint8_t* data, std::size_t size) {
         ZipEntryLocation entry;
         entry.name = std::string(bytes.Text(at + CentralRecordSize, nameLength));
         entry.flags = bytes.U16(at + 8);
+        if ((entry.flags & DataDescriptorFlag) != 0) {
+            // Sizes and CRC after the data (zip -fd, zip writing to a pipe): a local header
+            // that does not say what it holds cannot be checked against the directory.
+            return Result::Failure("entry \"" + entry.name +
+                                   "\" has its sizes in a data descriptor (zip -fd and zip "
+                                   "writing to a pipe make them); pack it with velmora-pack, or "
+                                   "with zip -0 into a file");
+        }
         entry.method = bytes.U16(at + 10);
         entry.compressedSize = bytes.U32(at + 20);
         entry.size = bytes.U32(at + 24);

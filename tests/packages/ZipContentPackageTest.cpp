@@ -245,6 +245,29 @@ const std::vector<HostileCase> HostileCases = {
          return s.Archive({{"manifest.json", manifest}, {"a.mp4", s.clipA}, {"b.mp4", s.clipB}});
      },
      HashCheck::Skip, "manifest.json: clips[0].entry: \"../a.mp4\" is not a plain name"},
+    // What Info-ZIP makes with -fd, -fz or when it writes to a pipe: named, with how to pack.
+    {"sizes in a data descriptor",
+     [](PackageSamples& s) {
+         return Patched(s, [](std::string& b) {
+             Put16(b, LocalHeader(b, "b.mp4") + LocalFlags, 8);
+             Put16(b, CentralRecord(b, "b.mp4") + CentralFlags, 8);
+         });
+     },
+     HashCheck::Skip,
+     "entry \"b.mp4\" has its sizes in a data descriptor (zip -fd and zip writing to a pipe "
+     "make them); pack it with velmora-pack, or with zip -0 into a file"},
+    {"small archive with zip64 records",
+     [](PackageSamples& s) {
+         std::string b = s.Good();
+         const std::size_t end = b.rfind(std::string("PK\x05\x06", 4));
+         std::string locator("PK\x06\x07", 4);
+         locator.resize(20, '\0');
+         b.insert(end, locator);
+         return b;
+     },
+     HashCheck::Skip,
+     "the archive uses zip64 records, which packages do not (zip -fz and zip writing to a "
+     "pipe make them); pack it with velmora-pack, or with zip -0 into a file"},
 };
 
 INSTANTIATE_TEST_SUITE_P(HostileFiles, ZipContentPackageRefuses, ::testing::ValuesIn(HostileCases),
