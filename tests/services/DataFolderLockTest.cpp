@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "services/ScratchMount.h"
+#include "support/ScratchMount.h"
 #include "services/TempDir.h"
 
 namespace velmora::services_test {
@@ -60,7 +60,7 @@ TEST(DataFolderLockTest, AKilledHolderLeavesNoStaleLock) {
 TEST(DataFolderLockTest, AReadOnlyFolderIsStillLockedOnTheFolderItself) {
     TempDir dir;
     const auto folder = dir / "data";
-    ScratchMount mount(folder, 1 << 16);
+    testing::ScratchMount mount(folder, 1 << 16);
     if (!mount.Mounted() || !mount.SetReadOnly(true)) GTEST_SKIP() << mount.Why();
     DataFolderLock first = DataFolderLock::Take(folder);
     EXPECT_EQ(first.outcome(), Outcome::Held) << first.error();

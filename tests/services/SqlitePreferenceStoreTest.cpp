@@ -16,7 +16,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/desktop/SqlitePreferenceStore.h"
-#include "services/ScratchMount.h"
+#include "support/ScratchMount.h"
 #include "services/TempDir.h"
 
 namespace velmora {
@@ -249,7 +249,7 @@ TEST_F(SqlitePreferenceStoreTest, WritesBlockedByAnotherProgramAreKeptUntilTheLo
 // has room; the folder made read-only afterwards is found by CanWrite before any play.
 TEST_F(SqlitePreferenceStoreTest, AFullDiskAndAReadOnlyFolderAreFoundAndOutlived) {
     const fs::path folder = dir / "small";
-    services_test::ScratchMount mount(folder, 512 * 1024);
+    testing::ScratchMount mount(folder, 512 * 1024);
     if (!mount.Mounted()) GTEST_SKIP() << mount.Why();
     file = folder / "prefs.db";
     std::unique_ptr<SqlitePreferenceStore> store = OpenStore();

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-namespace velmora::services_test {
+namespace velmora::testing {
 
 class ScratchMount {
 public:
@@ -22,6 +22,8 @@ public:
     const std::string& Why() const { return why; }
     // Remounts read-only or read-write, keeping the files; false when refused.
     bool SetReadOnly(bool readOnly);
+    // Remounts with room for sizeBytes in all, keeping the files; false when refused.
+    bool Resize(std::size_t sizeBytes);
 
 private:
     std::filesystem::path folder;
@@ -30,4 +32,4 @@ private:
     std::string why;
 };
 
-}  // namespace velmora::services_test
+}  // namespace velmora::testing

@@ -1,4 +1,4 @@
-#include "services/ScratchMount.h"
+#include "support/ScratchMount.h"
 
 #include <sys/mount.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <system_error>
 
-namespace velmora::services_test {
+namespace velmora::testing {
 namespace {
 
 std::string Options(std::size_t sizeBytes) { return "size=" + std::to_string(sizeBytes); }
@@ -36,4 +36,12 @@ bool ScratchMount::SetReadOnly(bool readOnly) {
     return ::mount("tmpfs", folder.c_str(), "tmpfs", flags, options.c_str()) == 0;
 }
 
-}  // namespace velmora::services_test
+bool ScratchMount::Resize(std::size_t newSize) {
+    if (!mounted) return false;
+    const std::string options = Options(newSize);
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", MS_REMOUNT, options.c_str()) != 0) return false;
+    sizeBytes = newSize;
+    return true;
+}
+
+}  // namespace velmora::testing
