@@ -50,12 +50,32 @@ std::shared_ptr<const LocalizationData> Table() {
     return table;
 }
 
+// Lines of at most pathLineLength characters, each broken after a "/" where there is one.
+constexpr std::size_t pathLineLength = 40;
+
+std::string WrappedPath(const std::string& path) {
+    std::string wrapped;
+    std::size_t start = 0;
+    while (path.size() - start > pathLineLength) {
+        std::size_t cut = path.rfind('/', start + pathLineLength - 1);
+        cut = cut == std::string::npos || cut < start ? start + pathLineLength : cut + 1;
+        wrapped += path.substr(start, cut - start) + "\n";
+        start = cut;
+    }
+    return wrapped + path.substr(start);
+}
+
 // Card and button sizes on the reference canvas: a caption of up to about 20 letters at 32 px
 // fits a button, and the card grows with its buttons so that three still sit in one row.
 constexpr float buttonWidth = 360;
 constexpr float buttonGap = 40;
 constexpr float cardMinimumWidth = 900;
 constexpr float cardSideMargin = 60;
+constexpr float panelBaseHeight = 400;
+constexpr float sentenceBaseHeight = 200;
+constexpr float sentenceBaseY = 70;
+constexpr float lineHeight = 42;  // a line of the sentence at 34 px
+constexpr float buttonRowY = -110;
 
 }  // namespace
 
@@ -70,7 +90,11 @@ std::string PlayerMessageWindow::SentenceOf(const LocalizationData& table, Playe
         case PlayerMessage::SavesMovedAside: text = table.messageSavesMovedAside; break;
     }
     if (const std::size_t at = text.find("{path}"); at != std::string::npos) {
-        text.replace(at, 6, path);
+        // A path has no spaces to wrap at: it gets lines of its own, broken after a "/".
+        const bool spaceBefore = at > 0 && text[at - 1] == ' ';
+        const bool spaceAfter = at + 6 < text.size() && text[at + 6] == ' ';
+        text.replace(at - (spaceBefore ? 1 : 0), 6 + (spaceBefore ? 1 : 0) + (spaceAfter ? 1 : 0),
+                     "\n" + WrappedPath(path) + "\n");
     }
     return text;
 }
@@ -160,19 +184,32 @@ void PlayerMessageWindow::LayOutButtons(const std::vector<MessageButton>& shown)
     const float count = static_cast<float>(shown.size());
     const float row = count * buttonWidth + std::max(0.0f, count - 1) * buttonGap;
     if (RectTransform* rect = panel ? RectTransform::Of(panel.get()) : nullptr) {
-        const Vector2 size = rect->sizeDelta();
-        rect->SetSizeDelta({std::max(cardMinimumWidth, row + 2 * cardSideMargin), size.y});
+        // Each line of a path adds its height, the sentence's box growing with the panel.
+        const std::string& path = Queue().front().path;
+        const std::string wrapped = WrappedPath(path);
+        const float pathLines =
+            path.empty() ? 0.0f
+                         : static_cast<float>(std::count(wrapped.begin(), wrapped.end(), '\n') + 2);
+        extraHeight = pathLines * lineHeight;
+        const float extra = extraHeight;
+        rect->SetSizeDelta(
+            {std::max(cardMinimumWidth, row + 2 * cardSideMargin), panelBaseHeight + extra});
+        if (RectTransform* text = sentence ? RectTransform::Of(sentence->gameObject()) : nullptr) {
+            text->SetSizeDelta({text->sizeDelta().x, sentenceBaseHeight + extra});
+            text->SetAnchoredPosition({0, sentenceBaseY});
+        }
     }
     for (std::size_t i = 0; i < buttonKinds; ++i) {
         Button* button = buttons[i].get();
         if (button == nullptr) continue;
-        auto at = std::find(shown.begin(), shown.end(), static_cast<MessageButton>(i));
+        const auto at = std::find(shown.begin(), shown.end(), static_cast<MessageButton>(i));
         button->gameObject()->SetActive(at != shown.end());
         if (at == shown.end()) continue;
         const float index = static_cast<float>(at - shown.begin());
         RectTransform* rect = RectTransform::Of(button->gameObject());
+        // The row keeps its place above the panel's lower edge as the panel grows.
         rect->SetAnchoredPosition({-row / 2 + buttonWidth / 2 + index * (buttonWidth + buttonGap),
-                                   rect->anchoredPosition().y});
+                                   buttonRowY - extraHeight / 2});
     }
 }
 

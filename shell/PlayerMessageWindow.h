@@ -90,6 +90,7 @@ private:
     void LayOutButtons(const std::vector<MessageButton>& shown);
 
     const LocalizationData* writtenWith = nullptr;
+    float extraHeight = 0;  // what the shown message's path adds to the panel
     static inline bool withoutSaving = false;
     static inline bool quitRequested = false;
 };

@@ -60,7 +60,7 @@ TEST_F(PlayerMessageWindowTest, ShowsOneMessageAtATimeInTheOrderAsked) {
                                note("saves"), "saves"});
     ASSERT_TRUE(window->card->activeSelf());
     EXPECT_EQ(window->sentence->text,
-              "Your saved progress was damaged. It was moved to /data/store.sqlite.damaged-1 and "
+              "Your saved progress was damaged. It was moved to\n/data/store.sqlite.damaged-1\nand "
               "the game starts afresh.");
     EXPECT_TRUE(Visible(MessageButton::Continue));
     EXPECT_FALSE(Visible(MessageButton::Quit));
@@ -140,6 +140,31 @@ TEST_F(PlayerMessageWindowTest, TextsFollowTheLanguage) {
     EXPECT_EQ(window->sentence->text, "Прогресс не может быть сохранён на этом компьютере.");
     EXPECT_EQ(Caption(MessageButton::PlayWithoutSaving), "Играть без сохранения");
     EXPECT_EQ(Caption(MessageButton::Quit), "Выйти");
+}
+
+// A path has no spaces to wrap at: it is cut into lines after a "/", none longer than the
+// panel holds, and nothing of it is lost; the panel grows with its lines, the buttons staying
+// inside it.
+TEST_F(PlayerMessageWindowTest, ALongPathIsCutIntoLinesThatFitThePanel) {
+    const std::string path =
+        "/home/someone/.local/share/velmora/store.sqlite.damaged-20261225T101323Z-12";
+    PlayerMessageWindow::Show(
+        {PlayerMessage::SavesMovedAside, path, {MessageButton::Continue}, {}, ""});
+    const std::string& text = window->sentence->text;
+    const std::size_t first = text.find('\n'), last = text.rfind('\n');
+    ASSERT_NE(first, last);
+    std::string joined;
+    for (std::size_t at = first + 1; at < last;) {
+        const std::size_t end = text.find('\n', at);
+        EXPECT_LE(end - at, 40u) << text.substr(at, end - at);
+        joined += text.substr(at, end - at);
+        at = end + 1;
+    }
+    EXPECT_EQ(joined, path);
+    RectTransform* panel = RectTransform::Of(window->panel.get());
+    RectTransform* button = RectTransform::Of(ButtonOf(MessageButton::Continue)->gameObject());
+    EXPECT_GT(panel->size().y, 400);
+    EXPECT_GE(button->anchoredPosition().y - button->size().y / 2, -panel->size().y / 2);
 }
 
 // Every message has its sentence and every button its caption in both tables.
