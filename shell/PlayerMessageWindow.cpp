@@ -86,6 +86,7 @@ std::string PlayerMessageWindow::SentenceOf(const LocalizationData& table, Playe
         case PlayerMessage::NoConnection: text = table.messageNoConnection; break;
         case PlayerMessage::NoSpaceLeft: text = table.messageNoSpaceLeft; break;
         case PlayerMessage::ContentDamaged: text = table.messageContentDamaged; break;
+        case PlayerMessage::ContentNotStorable: text = table.messageContentNotStorable; break;
         case PlayerMessage::SavesNotWritable: text = table.messageSavesNotWritable; break;
         case PlayerMessage::SavesMovedAside: text = table.messageSavesMovedAside; break;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The one window that tells the player what went wrong: no connection, no space left, content
-// damaged, saves that cannot be written, damaged saves moved aside. A centred card like the
+// damaged or with nowhere to be stored, saves that cannot be written, damaged saves moved aside. A centred card like the
 // other windows, one short sentence in the current language and the buttons that fit (Retry,
 // Play without saving, Quit, Continue); technical detail goes to the log, never on screen.
 //
@@ -28,7 +28,14 @@ class GameObject;
 class LocalizationData;
 class Text;
 
-enum class PlayerMessage { NoConnection, NoSpaceLeft, ContentDamaged, SavesNotWritable, SavesMovedAside };
+enum class PlayerMessage {
+    NoConnection,
+    NoSpaceLeft,
+    ContentDamaged,
+    ContentNotStorable,
+    SavesNotWritable,
+    SavesMovedAside,
+};
 enum class MessageButton { Retry, PlayWithoutSaving, Quit, Continue };
 
 struct PlayerMessageRequest {

@@ -177,6 +177,9 @@ void StartupLoadingScreen::ShowPendingFailure() {
     switch (ClassifyPackageFailure(latest.message)) {
         case PackageFailureKind::NoConnection: request.message = PlayerMessage::NoConnection; break;
         case PackageFailureKind::NoSpaceLeft: request.message = PlayerMessage::NoSpaceLeft; break;
+        case PackageFailureKind::CannotStore:
+            request.message = PlayerMessage::ContentNotStorable;
+            break;
         case PackageFailureKind::ContentDamaged:
             request.message = PlayerMessage::ContentDamaged;
             break;

@@ -159,6 +159,7 @@ constexpr LocalizationField fields[] = {
     TEXT_FIELD(messages, messageNoConnection),
     TEXT_FIELD(messages, messageNoSpaceLeft),
     TEXT_FIELD(messages, messageContentDamaged),
+    TEXT_FIELD(messages, messageContentNotStorable),
     TEXT_FIELD(messages, messageSavesNotWritable),
     TEXT_FIELD(messages, messageSavesMovedAside),
     TEXT_FIELD(messages, messageRetry),

@@ -76,7 +76,7 @@ public:
     // Messages to the player (start-up failures, saves) and their buttons; {path} in
     // messageSavesMovedAside stands for the file the old saves were moved to.
     std::string messageNoConnection, messageNoSpaceLeft, messageContentDamaged,
-        messageSavesNotWritable, messageSavesMovedAside, messageRetry, messagePlayWithoutSaving,
+        messageContentNotStorable, messageSavesNotWritable, messageSavesMovedAside, messageRetry, messagePlayWithoutSaving,
         messageQuit, messageContinue, messageNotSaving;
 
     // Episode signature ("MirelEp1") to the card's ten texts joined by "|".

@@ -28,6 +28,10 @@ PackageFailureKind ClassifyPackageFailure(std::string_view error) {
     if (ContainsAny(text, {"no space left", "disk quota exceeded", "file too large"})) {
         return PackageFailureKind::NoSpaceLeft;
     }
+    // The part file or the package's folder cannot be made: a read-only or foreign folder.
+    if (ContainsAny(text, {"read-only file system", "permission denied", ".part: cannot create"})) {
+        return PackageFailureKind::CannotStore;
+    }
     // What curl says when the server is not there, does not answer, or answers with an error
     // status; a file:// server folder that is missing reads the same to the player.
     if (ContainsAny(text, {"http status", "couldn't connect", "could not connect",

@@ -174,7 +174,8 @@ TEST(PlayerMessageTexts, EveryMessageAndButtonHasItsTextInBothLanguages) {
         ASSERT_TRUE(table.Ok()) << table.Error();
         for (PlayerMessage message :
              {PlayerMessage::NoConnection, PlayerMessage::NoSpaceLeft, PlayerMessage::ContentDamaged,
-              PlayerMessage::SavesNotWritable, PlayerMessage::SavesMovedAside}) {
+              PlayerMessage::ContentNotStorable, PlayerMessage::SavesNotWritable,
+              PlayerMessage::SavesMovedAside}) {
             const std::string text = PlayerMessageWindow::SentenceOf(table.Value(), message, "/p");
             EXPECT_FALSE(text.empty());
             EXPECT_EQ(text.find("{path}"), std::string::npos) << text;

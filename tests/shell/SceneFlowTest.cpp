@@ -268,6 +268,10 @@ TEST_F(StartupLoadingScreenTest, AFailureShowsOneSentenceOfItsKindAndLogsTheText
         {"/home/me/.local/share/velmora/Mirel/mirel.part: cannot write: No space left on device",
          "There is no space left on the disk. Free some space and try again.",
          "На диске не осталось места. Освободите место и попробуйте снова."},
+        {"/media/ro/velmora/Mirel/mirel.part: cannot create: Read-only file system",
+         "The game's content cannot be stored on this computer: its folder cannot be written.",
+         "Содержимое игры не может быть сохранено на этом компьютере: запись в его папку "
+         "невозможна."},
         {"/data/Mirel/mirel.part: clip \"mirel_132\": SHA-256 does not match the manifest",
          "The game's content is damaged. Try again to download it afresh.",
          "Содержимое игры повреждено. Попробуйте загрузить его заново."},
