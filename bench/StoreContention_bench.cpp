@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -41,10 +42,14 @@ void BM_SaveWhileAnotherProgramHoldsTheLock(benchmark::State& state) {
             sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         }
         int value = 0;
-        for (auto _ : state) opened.store->SetInt("Coins", ++value);
+        double seconds = 0;
+        for (auto _ : state) {
+            const auto start = std::chrono::steady_clock::now();
+            opened.store->SetInt("Coins", ++value);
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
         state.counters["pending"] = static_cast<double>(opened.store->PendingWrites());
-        state.counters["ms_per_save"] = benchmark::Counter(
-            1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        state.counters["ms_per_save"] = seconds * 1e3 / static_cast<double>(state.iterations());
         if (other != nullptr) {
             sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
             sqlite3_close(other);
