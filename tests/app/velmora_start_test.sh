@@ -42,4 +42,16 @@ echo "no display: status $status: $output"
 # The settings file is the player's: a start never writes it.
 [[ ! -e "$scratch/config/settings.json" ]] || fail "a start wrote $scratch/config/settings.json"
 
+# A settings file of an earlier version that pinned another clone's demo packages, since moved:
+# the start says so and uses this copy's own, instead of failing to fetch every package.
+mkdir -p "$scratch/pinned"
+echo '{"contentServer": "file:///gone/velmora-clone/build/demo-packages/"}' \
+  > "$scratch/pinned/settings.json"
+output=$("$velmora" --headless --frames 20000 --data-dir "$scratch/pinned-data" \
+  --config-dir "$scratch/pinned" 2>&1)
+[[ $output == *"no longer exists"* ]] || fail "a pinned, vanished content folder said: $output"
+[[ -e "$scratch/pinned-data/Mirel/mirel" ]] || fail "the demo package was not fetched: $output"
+[[ $(cat "$scratch/pinned/settings.json") == *"/gone/velmora-clone/"* ]] ||
+  fail "the player's settings file was changed"
+
 exit $((failures > 0))
