@@ -9,6 +9,10 @@
 // cache (a first read warms it), so the ratio compares work, not the disk.
 //
 // Counters: open_ms, read_ms, read_MBps and ratio = open / read (aim: at most 0.01).
+//
+// BM_OpenPackageOfManyEntries opens packages of 10,000 to 65,000 tiny entries (one clip each,
+// plus the manifest), the most a zip without zip64 holds: its time should grow in proportion
+// to the entries (counter us_per_entry roughly flat), never with their square.
 
 #include <benchmark/benchmark.h>
 
@@ -21,12 +25,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/desktop/PackageWriter.h"
+#include "platform/desktop/Sha256.h"
 #include "platform/desktop/ZipContentPackage.h"
 
 namespace velmora {
@@ -170,6 +176,79 @@ BENCHMARK(BM_OpenPackageAgainstReadingIt)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+// A package of count one-clip entries of 16 bytes each, written once per count.
+class ManyEntryPackage {
+public:
+    explicit ManyEntryPackage(int count) {
+        std::string pattern = (fs::path("/tmp") / "velmora-bench-entries-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            problem = "cannot make a temporary folder in /tmp";
+            return;
+        }
+        folder = pattern;
+        file = folder / "package";
+        std::vector<ArchiveEntry> entries;
+        std::vector<ManifestClip> clips;
+        entries.reserve(static_cast<std::size_t>(count) + 1);
+        for (int i = 0; i < count; ++i) {
+            std::string bytes = "clip bytes " + std::to_string(100000 + i);
+            bytes.resize(16, '.');
+            const std::string name = "c" + std::to_string(i);
+            clips.push_back({name, name + ".mp4", 30, 30.0, 1.0, bytes.size(), Sha256::HexOf(bytes)});
+            entries.push_back({name + ".mp4", std::move(bytes)});
+        }
+        entries.insert(entries.begin(), ArchiveEntry{std::string(PackageManifest::EntryName),
+                                                     PackageManifest(std::move(clips)).ToJson()});
+        if (IoStatus written = PackageWriter::WriteArchive(file, entries); !written) {
+            problem = written.Error();
+        }
+    }
+    ~ManyEntryPackage() {
+        std::error_code ignored;
+        if (!folder.empty()) fs::remove_all(folder, ignored);
+    }
+
+    std::string problem;
+    fs::path folder;
+    fs::path file;
+};
+
+std::map<int, std::unique_ptr<ManyEntryPackage>>& ManyEntryPackages() {
+    static std::map<int, std::unique_ptr<ManyEntryPackage>> packages;
+    return packages;
+}
+
+void BM_OpenPackageOfManyEntries(benchmark::State& state) {
+    Log::SetEcho(false);
+    const int count = static_cast<int>(state.range(0));
+    auto& slot = ManyEntryPackages()[count];
+    if (!slot) slot = std::make_unique<ManyEntryPackage>(count);
+    if (!slot->problem.empty()) {
+        state.SkipWithError(slot->problem.c_str());
+        return;
+    }
+    double seconds = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        auto opened = ZipContentPackage::Open(slot->file, HashCheck::Skip);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        if (!opened || opened.Value()->Clips().size() != static_cast<std::size_t>(count)) {
+            state.SkipWithError(opened ? "wrong clip count" : opened.Error().c_str());
+            return;
+        }
+    }
+    state.counters["entries"] = count;
+    state.counters["us_per_entry"] = seconds * 1e6 / static_cast<double>(state.iterations()) / count;
+}
+
+BENCHMARK(BM_OpenPackageOfManyEntries)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Arg(65000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace velmora
 
@@ -180,5 +259,6 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     // The package goes here, not at exit, so nothing is left in /tmp.
     velmora::PackageHolder().reset();
+    velmora::ManyEntryPackages().clear();
     return 0;
 }

@@ -135,7 +135,7 @@ inline std::string SettingsEntry(const std::uint8_t* data, std::size_t size) {
         std::ifstream in(file, std::ios::binary);
         after.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    if (result.createdFile || after != bytes) return "reading changed the settings file";
+    if (after != bytes) return "reading changed the settings file";
     return {};
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Kills headless autoplay games with SIGKILL at seeded random moments and checks the store
-# after every kill (integrity, and every printed win still saved). 200 kills by default;
-# --quick makes it 20. Other options go to the harness (--kills N, --seed N, --verbose).
+# after every kill (integrity, and every printed win still saved); every fourth round kills a
+# start-up that downloads and installs content packages instead, and checks that no partial
+# package is ever stored. 200 kills by default; --quick makes it 20. Other options go to the
+# harness (--kills N, --seed N, --download-every N, --verbose).
 #   scripts/crashtest.sh [--build DIR] [--quick] [options]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -4,6 +4,7 @@
 #include <vector>
 #include <utility>
 
+#include "content/packages/PackageFailure.h"
 #include "content/packages/PackageLoadingScreen.h"
 #include "menu/UIMenuManager.h"
 #include "platform/core/Engine.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shell/PlayerMessageWindow.h"
+#include "shell/PlayerMessageWindowBuilder.h"
 
 namespace velmora {
 namespace {
@@ -31,7 +34,7 @@ std::vector<PendingFailure>& Pending() {
     return pending;
 }
 
-const Color panelColor{0.078f, 0.102f, 0.165f, 0.85f};  // #141A2A at 85 %
+const Color trackColor{0.0f, 0.0f, 0.0f, 0.4f};
 const Color accentColor{0.114f, 0.576f, 0.729f, 1.0f};  // #1D93BA
 
 RectTransform* MakeRect(const char* name, GameObject* parent, Vector2 position, Vector2 size) {
@@ -60,6 +63,13 @@ StartupLoadingScreen* StartupLoadingScreen::Create(GameObject* canvas) {
     rootRect->SetAnchors({0, 0}, {1, 1});
     rootRect->SetSizeDelta({0, 0});
 
+    // The bar's track lies under it, so that a bar stopped short (a failure) still shows how
+    // far it got.
+    Image* track =
+        MakeRect("LoadingTrack", root, {0, -420}, {800, 24})->gameObject().AddComponent<Image>();
+    track->color = trackColor;
+    track->cornerRadius = 12;
+    track->raycastTarget = false;
     // The bar's own object is what ShowBar shows and hides, the percentage with it.
     Image* bar =
         MakeRect("LoadingProgress", root, {0, -420}, {800, 24})->gameObject().AddComponent<Image>();
@@ -71,23 +81,18 @@ StartupLoadingScreen* StartupLoadingScreen::Create(GameObject* canvas) {
     Text* percent = MakeLabel("ProgressPersent", bar->gameObject(), {0, 50}, {300, 50}, 32);
     percent->text = PercentText(0);
 
-    RectTransform* card = MakeRect("LoadingFailure", root, {0, 0}, {900, 380});
-    card->gameObject().AddComponent<Image>()->color = panelColor;
-    Text* message = MakeLabel("Message", &card->gameObject(), {0, 60}, {820, 200}, 32);
-    RectTransform* retryRect = MakeRect("RetryButton", &card->gameObject(), {0, -120}, {320, 100});
-    Image* retryImage = retryRect->gameObject().AddComponent<Image>();
-    retryImage->color = accentColor;
-    Button* retry = retryRect->gameObject().AddComponent<Button>();
-    retry->SetTargetGraphic(retryImage);
-    MakeLabel("Caption", &retryRect->gameObject(), {0, 0}, {320, 100}, 32)->text = "Retry";
-    card->gameObject().SetActive(false);
+    // A failure is told in the player's message window; the menu's one is used when it is
+    // already there, so that the screen never shows two cards.
+    PlayerMessageWindow* window = PlayerMessageWindow::single.get();
+    if (window == nullptr) window = PlayerMessageWindowBuilder::Build(root);
 
     StartupLoadingScreen* screen = root->AddComponent<StartupLoadingScreen>();
     screen->loadingProgressImage = bar;
+    screen->loadingTrack = track->gameObject();
     screen->progressPersent = percent;
-    screen->failurePanel = &card->gameObject();
-    screen->failureText = message;
-    screen->retryButton = retry;
+    screen->failurePanel = window->card;
+    screen->failureText = window->sentence;
+    screen->retryButton = window->buttons[static_cast<std::size_t>(MessageButton::Retry)];
     return screen;
 }
 
@@ -129,6 +134,7 @@ void StartupLoadingScreen::ShowBar(bool status) {
         return;
     }
     self->loadingProgressImage->gameObject()->SetActive(status);
+    if (GameObject* track = self->loadingTrack.get()) track->SetActive(status);
 }
 
 void StartupLoadingScreen::SetProgress(float progress) {
@@ -163,26 +169,32 @@ void StartupLoadingScreen::ShowFailure(const std::string& girlName, const std::s
 
 void StartupLoadingScreen::ShowPendingFailure() {
     if (Pending().empty()) return;
-    GameObject* panel = failurePanel.get();
-    Button* button = retryButton.get();
-    if (panel == nullptr || button == nullptr) {
-        Log::Error("The loading failure panel is not set up");
-        return;
+    // The player reads one sentence of what kind of failure it was; the text, with its
+    // addresses and paths, is for the log.
+    const PendingFailure& latest = Pending().back();
+    Log::Error("Content package of " + latest.girlName + " failed: " + latest.message);
+    PlayerMessageRequest request;
+    switch (ClassifyPackageFailure(latest.message)) {
+        case PackageFailureKind::NoConnection: request.message = PlayerMessage::NoConnection; break;
+        case PackageFailureKind::NoSpaceLeft: request.message = PlayerMessage::NoSpaceLeft; break;
+        case PackageFailureKind::CannotStore:
+            request.message = PlayerMessage::ContentNotStorable;
+            break;
+        case PackageFailureKind::ContentDamaged:
+            request.message = PlayerMessage::ContentDamaged;
+            break;
     }
-    // The latest message; one tap starts every waiting package again.
-    if (Text* text = failureText.get()) text->text = Pending().back().message;
-    panel->SetActive(true);
-    button->onClick.RemoveAllListeners();
-    Ref<GameObject> panelRef(panel);
-    button->onClick.AddListener([panelRef] {
-        if (Pending().empty()) return;
+    request.buttons = {MessageButton::Retry};
+    request.key = "content package";
+    // One tap starts every waiting package again.
+    request.chosen = [](MessageButton) {
         std::vector<PendingFailure> waiting = std::move(Pending());
         Pending().clear();
-        if (GameObject* shown = panelRef.get()) shown->SetActive(false);
         for (PendingFailure& failure : waiting) {
             if (failure.retry) failure.retry();
         }
-    });
+    };
+    PlayerMessageWindow::Show(std::move(request));
 }
 
 }  // namespace velmora

@@ -1,7 +1,9 @@
 #pragma once
 // The progress bar the menu shows while the first content package loads, and the message with
-// a Retry button when a package cannot be had. The package tasks reach it through
-// PackageLoadingScreen, which the registered instance installs on creation.
+// a Retry button when a package cannot be had: one sentence of what kind of failure it was
+// (no connection, no space left, content damaged) in the player's message window, the failure's
+// own text in the log. The package tasks reach it through PackageLoadingScreen, which the
+// registered instance installs on creation.
 //
 //   ShowBar(status)        shows or hides the bar's object
 //   SetProgress(progress)  fills the bar and writes the percentage ("50%"; 0.999 shows "100%")
@@ -34,7 +36,9 @@ public:
     // Scene data.
     Ref<Image> loadingProgressImage;
     Ref<Text> progressPersent;
-    // The failure message: its panel (hidden until a failure), the text and the Retry button.
+    Ref<GameObject> loadingTrack;  // under the bar, shown and hidden with it
+    // The failure message, in the message window: its card (hidden until a failure), the
+    // sentence and the Retry button.
     Ref<GameObject> failurePanel;
     Ref<Text> failureText;
     Ref<Button> retryButton;
@@ -46,7 +50,8 @@ public:
     static void ShowBar(bool status);
     static void SetProgress(float progress);
     static void Complete();
-    // Shows message with the Retry button; a tap hides it and calls retry once. Failures
+    // Shows the sentence of message's kind with the Retry button (message goes to the log); a
+    // tap hides it and calls retry once. Failures
     // still waiting (one per girl, a newer one replacing an older) are all retried by the tap.
     static void ShowFailure(const std::string& girlName, const std::string& message,
                             std::function<void()> retry);

@@ -1,5 +1,8 @@
 #include "app/velmora/GameServices.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "content/SaveManager.h"
 #include "platform/desktop/JsonLinesAnalytics.h"
 #include "platform/headless/StandInAdService.h"
@@ -12,6 +15,7 @@
 #include "platform/desktop/SqlitePreferenceStore.h"
 #include "platform/desktop/ZipContentPackageOpener.h"
 #include "platform/services/Preferences.h"
+#include "shell/PlayerMessageWindow.h"
 
 namespace velmora {
 
@@ -28,23 +32,90 @@ GameSettings GameServices::DefaultSettings() {
     return defaults;
 }
 
-GameServices::GameServices(const UserFolders& folders, bool developerFlag, std::ostream& out)
+namespace {
+
+// A content server of an earlier version's settings file: the demo packages of the clone that
+// wrote it, pinned as an absolute path. Once that folder is gone the setting only breaks the
+// start, so today's default takes its place.
+bool IsStaleDemoFolder(const std::string& server) {
+    const std::string scheme = "file://";
+    if (!server.starts_with(scheme) || !server.ends_with("/build/demo-packages/")) return false;
+    std::error_code error;
+    return !std::filesystem::is_directory(server.substr(scheme.size()), error);
+}
+
+// Saves that cannot be written, found at start or at any save: the player reads it in the
+// window and plays on without saving (what was not stored is kept and tried again at every
+// save) or quits; Retry, for when space has been made or the other program is done, is
+// offered while there is a file to store into.
+void TellSavesFailed(SqlitePreferenceStore::WriteProblem problem, bool canRetry) {
+    PlayerMessageRequest request;
+    request.key = "saves";
+    request.message = problem == SqlitePreferenceStore::WriteProblem::NoSpace
+                          ? PlayerMessage::NoSpaceLeft
+                          : PlayerMessage::SavesNotWritable;
+    if (canRetry) request.buttons.push_back(MessageButton::Retry);
+    request.buttons.push_back(MessageButton::PlayWithoutSaving);
+    request.buttons.push_back(MessageButton::Quit);
+    request.chosen = [](MessageButton button) {
+        if (button != MessageButton::Retry) return;
+        if (auto* store = dynamic_cast<SqlitePreferenceStore*>(&Preferences::Store())) {
+            store->Flush();  // a failure tells the player again
+        }
+    };
+    PlayerMessageWindow::Show(std::move(request));
+}
+
+}  // namespace
+
+GameServices::GameServices(const UserFolders& folders, bool developerFlag, bool inWindow,
+                           std::ostream& out)
     : packages(std::make_unique<Packages>()) {
     SettingsResult loaded = LoadSettings(folders.config / "settings.json", DefaultSettings());
     for (const std::string& line : loaded.errors) out << "velmora: " << line << "\n";
     current = loaded.settings;
+    if (IsStaleDemoFolder(current.contentServer)) {
+        out << "velmora: the content server " << current.contentServer
+            << " of the settings file no longer exists; the demo packages of this copy are used\n";
+        current.contentServer = DefaultSettings().contentServer;
+    }
     if (developerFlag) current.developer = true;
 
     auto opened = SqlitePreferenceStore::Open(folders.data / "store.sqlite");
     if (!opened.store) {
-        fatal = "the saved values could not be opened: " + opened.error;
-        return;
+        out << "velmora: the saved values could not be opened: " << opened.error << "\n";
+        if (!inWindow) {
+            fatal = "the saved values could not be opened: " + opened.error;
+            return;
+        }
+        // An in-memory store stands in; nothing of the file is touched.
+        Preferences::Install(nullptr);
+        TellSavesFailed(SqlitePreferenceStore::WriteProblem::ReadOnly, false);
     }
     if (!opened.movedAside.empty()) {
         out << "velmora: the saved values were damaged; they were moved to "
             << opened.movedAside.string() << " and the game starts afresh\n";
+        if (inWindow) {
+            PlayerMessageRequest request;
+            request.message = PlayerMessage::SavesMovedAside;
+            request.path = opened.movedAside.string();
+            request.buttons = {MessageButton::Continue};
+            PlayerMessageWindow::Show(std::move(request));
+        }
     }
-    Preferences::Install(std::move(opened.store));
+    if (opened.store) {
+        SqlitePreferenceStore::WriteProblem problem{};
+        if (!opened.store->CanWrite(&problem)) {
+            out << "velmora: the saved values in " << opened.store->File().string()
+                << " cannot be written now; what the game saves is kept until they can\n";
+            if (inWindow) TellSavesFailed(problem, true);
+        }
+        if (inWindow) {
+            opened.store->SetFailureHandler(
+                [](SqlitePreferenceStore::WriteProblem problem) { TellSavesFailed(problem, true); });
+        }
+        Preferences::Install(std::move(opened.store));
+    }
     SaveManager::configuredFrameRate = current.targetFrameRate;
 
     BundlesDownloadHandler::Install({&packages->downloader, &packages->opener, folders.data});
@@ -58,6 +129,8 @@ GameServices::GameServices(const UserFolders& folders, bool developerFlag, std::
 }
 
 GameServices::~GameServices() {
+    // The messages' choices reach into the store; none may outlive it.
+    PlayerMessageWindow::Reset();
     AnalyticsService::Install(nullptr);
     AdService::Install(nullptr);
     BundlesDownloadHandler::Clear();

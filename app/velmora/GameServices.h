@@ -15,9 +15,13 @@ namespace velmora {
 
 class GameServices {
 public:
-    // Reports problems (a settings file that does not parse, a damaged store moved aside) to
-    // out and goes on with defaults; error() is set only when the game cannot run at all.
-    GameServices(const UserFolders& folders, bool developerFlag, std::ostream& out);
+    // Reports problems (a settings file that does not parse, a damaged store moved aside, a
+    // store that cannot be written) to out and goes on with defaults; error() is set only when
+    // the game cannot run at all. In a window (inWindow) the player is also told in the window,
+    // and a store that cannot be opened or written is no reason to stop: the player chooses
+    // to play without saving or to quit. Headless, the terminal is all there is, and a store
+    // that cannot be opened ends the run.
+    GameServices(const UserFolders& folders, bool developerFlag, bool inWindow, std::ostream& out);
     ~GameServices();
     GameServices(const GameServices&) = delete;
     GameServices& operator=(const GameServices&) = delete;

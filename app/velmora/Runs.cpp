@@ -29,6 +29,7 @@
 #include "shell/AutoPlayer.h"
 #include "shell/CpuEffectRenderer.h"
 #include "shell/MobileBlur.h"
+#include "shell/PlayerMessageWindow.h"
 #include "shell/SceneRegistry.h"
 #include "shell/ScreenTour.h"
 
@@ -281,7 +282,9 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
                                           SceneRegistry::PackageTasksRun()});
             }
             engine.LoadScene(SceneRegistry::menuScene);
-            window.Run({}, options.frames.value_or(0));
+            // "Quit" in a message to the player ends the run.
+            window.Run([] { return !PlayerMessageWindow::QuitRequested(); },
+                       options.frames.value_or(0));
         }
     }
     VideoPlayer::SetBackendFactory(previousVideo);

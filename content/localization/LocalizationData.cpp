@@ -156,6 +156,17 @@ constexpr LocalizationField fields[] = {
     TEXT_FIELD(intensityPanel, pointChars),
     TEXT_FIELD(intensityPanel, scoreRange),
     TEXT_FIELD(intensityPanel, staminaCost),
+    TEXT_FIELD(messages, messageNoConnection),
+    TEXT_FIELD(messages, messageNoSpaceLeft),
+    TEXT_FIELD(messages, messageContentDamaged),
+    TEXT_FIELD(messages, messageContentNotStorable),
+    TEXT_FIELD(messages, messageSavesNotWritable),
+    TEXT_FIELD(messages, messageSavesMovedAside),
+    TEXT_FIELD(messages, messageRetry),
+    TEXT_FIELD(messages, messagePlayWithoutSaving),
+    TEXT_FIELD(messages, messageQuit),
+    TEXT_FIELD(messages, messageContinue),
+    TEXT_FIELD(messages, messageNotSaving),
 };
 
 #undef TEXT_FIELD

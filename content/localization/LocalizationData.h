@@ -73,6 +73,11 @@ public:
     std::string hard, normal, easy, quitQuest, continueGame, exitGame, defeat, defeatTimer,
         defeatRage, win, winHard, replay, retry, backToMenu, firstAdsText, adsText, firstAdsAccept,
         adsAccept, adsDecline, angerIncreas, chance, pointChars, scoreRange, staminaCost;
+    // Messages to the player (start-up failures, saves) and their buttons; {path} in
+    // messageSavesMovedAside stands for the file the old saves were moved to.
+    std::string messageNoConnection, messageNoSpaceLeft, messageContentDamaged,
+        messageContentNotStorable, messageSavesNotWritable, messageSavesMovedAside, messageRetry, messagePlayWithoutSaving,
+        messageQuit, messageContinue, messageNotSaving;
 
     // Episode signature ("MirelEp1") to the card's ten texts joined by "|".
     std::map<std::string, std::string> girlsData;

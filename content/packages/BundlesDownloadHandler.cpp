@@ -264,8 +264,10 @@ void BundlesDownloadHandler::LoadDataAsync(Component* owner, std::string_view gi
     std::error_code error;
     if (!fs::is_directory(folder, error)) fs::create_directories(folder, error);
     if (error) {
+        // Not the end of it: a package already stored there still loads, and one that is not
+        // fails its download, which the start-up screen tells the player (instead of waiting
+        // for a package nobody fetches).
         Log::Error("Package folder cannot be created");
-        return;
     }
     const fs::path file = PackageFile(girlName);
     caches.try_emplace(std::string(girlName), false);

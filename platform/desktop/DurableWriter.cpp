@@ -27,7 +27,13 @@ IoStatus DurableWriter::Open(const std::filesystem::path& path, BodyHash hash) {
     assert(descriptor < 0 && !writer.joinable() && "a DurableWriter is opened only once");
     file = path;
     hashing = hash;
-    descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A link planted at the path is refused, never followed: emptying the file it points to
+    // would destroy whatever that is.
+    descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (descriptor < 0 && errno == ELOOP) {
+        return IoStatus::Failure(Where("cannot create") +
+                                 "a symbolic link is in its place; it is not followed");
+    }
     if (descriptor < 0) return IoStatus::Failure(Where("cannot create") + std::strerror(errno));
     try {
         writer = std::thread([this] { WriteLoop(); });

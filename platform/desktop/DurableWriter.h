@@ -53,6 +53,7 @@ public:
     DurableWriter& operator=(const DurableWriter&) = delete;
 
     // Creates the file (emptying one that exists) and starts the threads. Only once per object.
+    // A symbolic link at the path is refused, never followed.
     IoStatus Open(const std::filesystem::path& file, BodyHash hash);
     // Takes a copy of the bytes. Fails once a write or a sync has failed (with its text) or
     // Abort() has been called ("cancelled"); the bytes are not taken then.

@@ -16,9 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Long enough to ride out another instance of the game writing, short enough that a stuck one
-// does not freeze the frame loop for good.
+// A write waits for another program's lock for less than a frame; what does not get through
+// is kept pending and tried again, never waited for. At open and at close there is no frame
+// to hold up, and a longer wait rides out a short write elsewhere.
 constexpr int busyTimeoutMilliseconds = 1000;
+constexpr int writeBusyTimeoutMilliseconds = 8;
 
 // Siblings that belong to the database file: moved with it when it is damaged, because a WAL or
 // a hot journal left beside a fresh file would be replayed into it.
@@ -285,6 +287,7 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::OpenForUse(const fs::path&
     if (!store->Prepare()) {
         return Judge(file, sqlite3_extended_errcode(database), sqlite3_errmsg(database));
     }
+    sqlite3_busy_timeout(database, writeBusyTimeoutMilliseconds);
     return {Outcome::Usable, std::move(store), {}};
 }
 
@@ -300,6 +303,13 @@ SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, sqlite3* database)
     : file(std::move(file)), database(database) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+    if (!pending.empty() && upsertValue != nullptr) {
+        sqlite3_busy_timeout(database, busyTimeoutMilliseconds);
+        if (!WritePending()) {
+            Log::Error("The preference store " + Quoted(file) + " could not store " +
+                       std::to_string(pending.size()) + " values before closing");
+        }
+    }
     for (sqlite3_stmt* statement : {selectValue, upsertValue, deleteAll}) {
         sqlite3_finalize(statement);
     }
@@ -322,26 +332,102 @@ bool SqlitePreferenceStore::Prepare() {
            prepare("DELETE FROM preferences", &deleteAll);
 }
 
-template <class BindValue>
-bool SqlitePreferenceStore::Write(std::string_view key, BindValue bindValue) {
+static SqlitePreferenceStore::WriteProblem ProblemOf(int code) {
+    switch (code & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return SqlitePreferenceStore::WriteProblem::Busy;
+        case SQLITE_FULL: return SqlitePreferenceStore::WriteProblem::NoSpace;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN: return SqlitePreferenceStore::WriteProblem::ReadOnly;
+        default: return SqlitePreferenceStore::WriteProblem::Other;
+    }
+}
+
+bool SqlitePreferenceStore::Upsert(std::string_view key, const Value& value) {
     StatementUse use(upsertValue);
     int code = BindText(upsertValue, 1, key);
-    if (code == SQLITE_OK) code = bindValue(upsertValue);
+    if (code == SQLITE_OK) {
+        code = std::holds_alternative<std::int32_t>(value)
+                   ? sqlite3_bind_int64(upsertValue, 2, std::get<std::int32_t>(value))
+                   : BindText(upsertValue, 2, std::get<std::string>(value));
+    }
     if (code == SQLITE_OK) code = sqlite3_step(upsertValue);
-    if (code == SQLITE_DONE) return true;
+    return code == SQLITE_DONE;
+}
+
+// Every pending value in one transaction: all of them are stored, or none and they stay.
+bool SqlitePreferenceStore::WritePending() {
+    if (pending.empty()) return true;
+    if (Execute(database, "BEGIN IMMEDIATE") != SQLITE_OK) return false;
+    for (const auto& [key, value] : pending) {
+        if (!Upsert(key, value)) {
+            Execute(database, "ROLLBACK");
+            return false;
+        }
+    }
+    if (Execute(database, "COMMIT") != SQLITE_OK) {
+        Execute(database, "ROLLBACK");
+        return false;
+    }
+    pending.clear();
+    return true;
+}
+
+void SqlitePreferenceStore::Failed(int code) {
+    const bool first = !failing;
+    failing = true;
+    if (first && onFailure) onFailure(ProblemOf(code));
+}
+
+bool SqlitePreferenceStore::Store(std::string_view key, Value value) {
+    if (pending.empty() && Upsert(key, value)) {
+        failing = false;
+        return true;
+    }
+    // Behind values that are still pending, this one goes with them, so the file never holds
+    // a later value without the earlier ones.
+    const int code = pending.empty() ? sqlite3_extended_errcode(database) : SQLITE_OK;
+    pending.insert_or_assign(std::string(key), std::move(value));
+    if (code == SQLITE_OK && WritePending()) {
+        failing = false;
+        return true;
+    }
     Log::Error("Could not save the preference \"" + std::string(key) + "\" in " + Quoted(file) +
-               ": " + sqlite3_errmsg(database));
+               ": " + sqlite3_errmsg(database) + "; it is kept and tried again");
+    Failed(code == SQLITE_OK ? sqlite3_extended_errcode(database) : code);
     return false;
 }
 
+bool SqlitePreferenceStore::Flush() {
+    if (WritePending()) {
+        failing = false;
+        return true;
+    }
+    Failed(sqlite3_extended_errcode(database));
+    return false;
+}
+
+bool SqlitePreferenceStore::CanWrite(WriteProblem* problem) {
+    int code = sqlite3_db_readonly(database, "main") == 1 ? SQLITE_READONLY
+                                                          : Execute(database, "BEGIN IMMEDIATE");
+    if (code == SQLITE_OK) Execute(database, "ROLLBACK");
+    if (code == SQLITE_OK) return true;
+    if (problem) *problem = ProblemOf(code);
+    return false;
+}
+
+const SqlitePreferenceStore::Value* SqlitePreferenceStore::Pending(std::string_view key) const {
+    auto found = pending.find(key);
+    return found == pending.end() ? nullptr : &found->second;
+}
+
 bool SqlitePreferenceStore::SetInt(std::string_view key, std::int32_t value) {
-    return Write(key, [value](sqlite3_stmt* statement) {
-        return sqlite3_bind_int64(statement, 2, value);
-    });
+    return Store(key, value);
 }
 
 bool SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
-    return Write(key, [value](sqlite3_stmt* statement) { return BindText(statement, 2, value); });
+    return Store(key, std::string(value));
 }
 
 bool SqlitePreferenceStore::LookUp(std::string_view key) const {
@@ -356,6 +442,9 @@ bool SqlitePreferenceStore::LookUp(std::string_view key) const {
 }
 
 std::int32_t SqlitePreferenceStore::GetInt(std::string_view key) const {
+    if (const Value* waiting = Pending(key)) {
+        return std::holds_alternative<std::int32_t>(*waiting) ? std::get<std::int32_t>(*waiting) : 0;
+    }
     StatementUse use(selectValue);
     if (!LookUp(key) || sqlite3_column_type(selectValue, 0) != SQLITE_INTEGER) return 0;
     const sqlite3_int64 value = sqlite3_column_int64(selectValue, 0);
@@ -368,6 +457,10 @@ std::int32_t SqlitePreferenceStore::GetInt(std::string_view key) const {
 }
 
 std::string SqlitePreferenceStore::GetString(std::string_view key) const {
+    if (const Value* waiting = Pending(key)) {
+        return std::holds_alternative<std::string>(*waiting) ? std::get<std::string>(*waiting)
+                                                             : std::string();
+    }
     StatementUse use(selectValue);
     if (!LookUp(key) || sqlite3_column_type(selectValue, 0) != SQLITE_TEXT) return {};
     const unsigned char* text = sqlite3_column_text(selectValue, 0);
@@ -377,13 +470,17 @@ std::string SqlitePreferenceStore::GetString(std::string_view key) const {
 }
 
 bool SqlitePreferenceStore::HasKey(std::string_view key) const {
+    if (Pending(key) != nullptr) return true;
     StatementUse use(selectValue);
     return LookUp(key);
 }
 
 bool SqlitePreferenceStore::DeleteAll() {
     StatementUse use(deleteAll);
-    if (sqlite3_step(deleteAll) == SQLITE_DONE) return true;
+    if (sqlite3_step(deleteAll) == SQLITE_DONE) {
+        pending.clear();
+        return true;
+    }
     Log::Error("Could not delete the preferences in " + Quoted(file) + ": " +
                sqlite3_errmsg(database));
     return false;

@@ -2,12 +2,15 @@
 // The desktop preference store: one SQLite database file in the data folder.
 //
 // Durability: the database runs in WAL mode with synchronous=FULL and every write is one
-// autocommit statement, so a value is on disk (the WAL fsynced) when the call returns; a crash
-// or kill right after loses nothing. There is no cache: every read asks the database, so a
-// read never shows a value that is not stored. A write that fails at run time (disk full, I/O
-// error) is rolled back by SQLite, logged with Log::Error and reported by the result; reads
-// then keep returning the previous value, the one the next run will also see, and the game
-// goes on.
+// autocommit statement, so a value is on disk (the WAL fsynced) when the call returns true; a
+// crash or kill right after loses nothing.
+//
+// A write that cannot be stored now (another program holds the write lock, the disk is full,
+// the file has become read-only) is never dropped: it is rolled back by SQLite, logged, kept in
+// memory as pending, read back as written, and stored with every later pending value in one
+// transaction at the next write, at Flush() and at close. The call returns false (not yet on
+// disk) and the failure handler hears of it once, until a write goes through again, so the
+// player can be told. A kill while values are pending loses only those.
 //
 // Opening: the file is first judged on a read-only connection (quick_check, and the shape of
 // its preferences table), so nothing is written into a file before it is known to be sound. A
@@ -20,14 +23,18 @@
 // Other failures (folders that cannot be made, a path that is a folder, a file that cannot be
 // opened, a damaged file that cannot be moved) are returned, not thrown, and open nothing.
 //
-// Threads: main thread only. Another process using the same file is waited for up to a second
-// (busy timeout) before an operation fails.
+// Threads: main thread only. Another process using the same file is waited for a few
+// milliseconds at most (busy timeout), so that no save holds up a frame; at close the pending
+// values are given a second.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "platform/services/PreferenceStore.h"
 
@@ -60,6 +67,21 @@ public:
 
     const std::filesystem::path& File() const { return file; }
 
+    // Why values could not be stored: the lock of another program, a full disk, a file or
+    // folder that cannot be written, or anything else SQLite reports.
+    enum class WriteProblem { Busy, NoSpace, ReadOnly, Other };
+    using FailureHandler = std::function<void(WriteProblem problem)>;
+    // Called (main thread) at the first failed write after a write that went through.
+    void SetFailureHandler(FailureHandler handler) { onFailure = std::move(handler); }
+
+    // Whether the file and its lock let a write through now, tried without changing anything
+    // (a write transaction begun and rolled back); at start, to tell the player before any
+    // play. A full disk shows only when a write needs room.
+    bool CanWrite(WriteProblem* problem = nullptr);
+    // Stores the pending values; true when none are left.
+    bool Flush();
+    std::size_t PendingWrites() const { return pending.size(); }
+
 private:
     enum class Outcome { Usable, Damaged, Undecided, Failed };
     struct Attempt;
@@ -70,14 +92,22 @@ private:
     static Attempt OpenForUse(const std::filesystem::path& file);
     static Attempt Judge(const std::filesystem::path& file, int code, std::string reason);
     bool Prepare();
-    template <class BindValue>
-    bool Write(std::string_view key, BindValue bindValue);
     // Steps the look-up of key: true, with its row current, when the key exists. The caller
     // holds a StatementUse on selectValue around the call and its reading of the row.
     bool LookUp(std::string_view key) const;
 
+    using Value = std::variant<std::int32_t, std::string>;
+    bool Store(std::string_view key, Value value);
+    bool WritePending();
+    bool Upsert(std::string_view key, const Value& value);
+    void Failed(int code);
+    const Value* Pending(std::string_view key) const;
+
     std::filesystem::path file;
     sqlite3* database;
+    std::map<std::string, Value, std::less<>> pending;
+    FailureHandler onFailure;
+    bool failing = false;  // the last write did not go through
     sqlite3_stmt* selectValue = nullptr;
     sqlite3_stmt* upsertValue = nullptr;
     sqlite3_stmt* deleteAll = nullptr;

@@ -3,7 +3,8 @@
 #include <zip.h>
 
 #include <algorithm>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/desktop/Sha256.h"
 #include "platform/desktop/ZipEntryLayout.h"
@@ -127,12 +128,19 @@ IoResult<std::vector<ClipView>> MatchManifest(const MappedFile& mapping,
                                               const PackageManifest& manifest,
                                               const Locations& locations) {
     using Result = IoResult<std::vector<ClipView>>;
+    // One index of the entries by name, so that matching costs one look-up per clip: a
+    // package of 65,535 entries opens in about the time of one of a few hundred.
+    std::unordered_map<std::string_view, const ZipEntryLocation*> byName;
+    byName.reserve(locations.size());
+    for (const ZipEntryLocation& location : locations) byName.emplace(location.name, &location);
     std::vector<ClipView> views;
-    std::set<std::string_view> listed{PackageManifest::EntryName};
+    views.reserve(manifest.Clips().size());
+    std::unordered_set<std::string_view> listed{PackageManifest::EntryName};
+    listed.reserve(manifest.Clips().size() + 1);
     for (const ManifestClip& clip : manifest.Clips()) {
-        auto found = std::find_if(locations.begin(), locations.end(),
-                                  [&](const ZipEntryLocation& l) { return l.name == clip.entry; });
-        if (found == locations.end()) {
+        auto at = byName.find(clip.entry);
+        const ZipEntryLocation* found = at == byName.end() ? nullptr : at->second;
+        if (found == nullptr) {
             return Result::Failure("clip " + Quoted(clip.name) + ": entry " + Quoted(clip.entry) +
                                    " is missing from the archive");
         }

@@ -11,6 +11,10 @@ using Result = IoResult<std::vector<ZipEntryLocation>>;
 
 constexpr std::uint32_t EndOfDirectorySignature = 0x06054b50;
 constexpr std::uint32_t Zip64LocatorSignature = 0x07064b50;
+constexpr std::uint32_t Zip64EndSignature = 0x06064b50;
+constexpr std::size_t Zip64EndSize = 56;
+constexpr std::uint16_t Zip64ExtraId = 0x0001;
+constexpr std::uint32_t Saturated32 = 0xffffffff;
 constexpr std::uint32_t CentralRecordSignature = 0x02014b50;
 constexpr std::uint32_t LocalHeaderSignature = 0x04034b50;
 constexpr std::size_t EndOfDirectorySize = 22;
@@ -18,6 +22,7 @@ constexpr std::size_t Zip64LocatorSize = 20;
 constexpr std::size_t CentralRecordSize = 46;
 constexpr std::size_t LocalHeaderSize = 30;
 constexpr std::size_t MaximumCommentSize = 0xffff;
+constexpr std::uint16_t DataDescriptorFlag = 1 << 3;
 
 // A bounds-checked little-endian view of the archive.
 class Bytes {
@@ -33,6 +38,10 @@ public:
     std::uint32_t U32(std::uint64_t offset) const {
         return static_cast<std::uint32_t>(U16(offset)) | static_cast<std::uint32_t>(U16(offset + 2))
                                                              << 16;
+    }
+    std::uint64_t U64(std::uint64_t offset) const {
+        return static_cast<std::uint64_t>(U32(offset)) |
+               static_cast<std::uint64_t>(U32(offset + 4)) << 32;
     }
     std::string_view Text(std::uint64_t offset, std::size_t length) const {
         return {reinterpret_cast<const char*>(data + offset), length};
@@ -67,19 +76,66 @@ IoResult<Directory> FindDirectory(const Bytes& bytes) {
             return DirectoryResult::Failure("multi-disk zip archives are not supported");
         }
         Directory directory{bytes.U32(at + 16), bytes.U32(at + 12), bytes.U16(at + 10)};
-        bool zip64 =
-            directory.entries == 0xffff || directory.size == 0xffffffff ||
-            directory.offset == 0xffffffff ||
-            (at >= Zip64LocatorSize && bytes.U32(at - Zip64LocatorSize) == Zip64LocatorSignature);
-        if (zip64) {
-            return DirectoryResult::Failure("zip64 archives (4 GiB or more) are not supported");
+        std::uint64_t directoryEnd = at;
+        const bool located =
+            at >= Zip64LocatorSize && bytes.U32(at - Zip64LocatorSize) == Zip64LocatorSignature;
+        if (located) {
+            // Info-ZIP writes zip64 records for any size with -fz and when it writes to a
+            // pipe; their 64-bit counts stand in for the end record's.
+            const std::uint64_t locator = at - Zip64LocatorSize;
+            if (bytes.U32(locator + 4) != 0 || bytes.U32(locator + 16) != 1) {
+                return DirectoryResult::Failure("multi-disk zip archives are not supported");
+            }
+            const std::uint64_t record = bytes.U64(locator + 8);
+            if (record > locator || locator - record < Zip64EndSize ||
+                bytes.U32(record) != Zip64EndSignature) {
+                return DirectoryResult::Failure("the zip64 end record is missing or damaged");
+            }
+            if (bytes.U32(record + 16) != 0 || bytes.U32(record + 20) != 0 ||
+                bytes.U64(record + 24) != bytes.U64(record + 32)) {
+                return DirectoryResult::Failure("multi-disk zip archives are not supported");
+            }
+            directory = {bytes.U64(record + 48), bytes.U64(record + 40), bytes.U64(record + 32)};
+            directoryEnd = record;
+        } else if (directory.entries == 0xffff || directory.size == Saturated32 ||
+                   directory.offset == Saturated32) {
+            return DirectoryResult::Failure(
+                "the end record points to zip64 records that the archive does not hold");
         }
-        if (directory.offset + directory.size > at) {
+        if (directory.offset > directoryEnd || directory.size > directoryEnd - directory.offset) {
             return DirectoryResult::Failure("the central directory runs past its end record");
         }
         return DirectoryResult::Success(directory);
     }
     return DirectoryResult::Failure("not a zip archive (no end of central directory record)");
+}
+
+// A saturated size or offset of a central record is given in full by its zip64 extra field,
+// in the order uncompressed size, compressed size, local header offset, each present only when
+// saturated.
+IoStatus ReadZip64Extra(const Bytes& bytes, std::uint64_t extra, std::uint16_t extraLength,
+                        ZipEntryLocation& entry) {
+    std::uint64_t* const fields[] = {&entry.size, &entry.compressedSize, &entry.localHeaderOffset};
+    std::size_t wanted = 0;
+    for (std::uint64_t* field : fields) wanted += *field == Saturated32 ? 8 : 0;
+    if (wanted == 0) return IoStatus::Success();
+    const std::string prefix = "entry \"" + entry.name + "\": ";
+    for (std::uint64_t at = extra; at + 4 <= extra + extraLength;) {
+        const std::uint16_t id = bytes.U16(at), length = bytes.U16(at + 2);
+        if (at + 4 + length > extra + extraLength) break;
+        if (id == Zip64ExtraId) {
+            if (length < wanted) return IoStatus::Failure(prefix + "zip64 extra field is short");
+            std::uint64_t read = at + 4;
+            for (std::uint64_t* field : fields) {
+                if (*field != Saturated32) continue;
+                *field = bytes.U64(read);
+                read += 8;
+            }
+            return IoStatus::Success();
+        }
+        at += 4 + length;
+    }
+    return IoStatus::Failure(prefix + "sizes are saturated but no zip64 extra field gives them");
 }
 
 IoStatus ReadLocalHeader(const Bytes& bytes, const Directory& directory, ZipEntryLocation& entry) {
@@ -152,10 +208,23 @@ Result ZipEntryLayout::Read(const std::uint8_t* data, std::size_t size) {
         ZipEntryLocation entry;
         entry.name = std::string(bytes.Text(at + CentralRecordSize, nameLength));
         entry.flags = bytes.U16(at + 8);
+        if ((entry.flags & DataDescriptorFlag) != 0) {
+            // Sizes and CRC after the data (zip -fd, zip writing to a pipe): a local header
+            // that does not say what it holds cannot be checked against the directory.
+            return Result::Failure("entry \"" + entry.name +
+                                   "\" has its sizes in a data descriptor (zip -fd and zip "
+                                   "writing to a pipe make them); pack it with velmora-pack, or "
+                                   "with zip -0 into a file");
+        }
         entry.method = bytes.U16(at + 10);
         entry.compressedSize = bytes.U32(at + 20);
         entry.size = bytes.U32(at + 24);
         entry.localHeaderOffset = bytes.U32(at + 42);
+        if (IoStatus wide = ReadZip64Extra(bytes, at + CentralRecordSize + nameLength,
+                                           bytes.U16(at + 30), entry);
+            !wide) {
+            return Result::Failure(wide.Error());
+        }
         if (IoStatus local = ReadLocalHeader(bytes, directory, entry); !local) {
             return Result::Failure(local.Error());
         }

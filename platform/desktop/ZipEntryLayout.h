@@ -6,7 +6,9 @@
 // starts.
 //
 // Every read is bounds-checked against the archive's size, and the layout is refused unless it
-// is one a package can trust: a single-disk archive without zip64 (so under 4 GiB), every
+// is one a package can trust: a single-disk archive (its zip64 records read when it has them,
+// as Info-ZIP writes them with -fz or to a pipe), sizes in the central records (no data
+// descriptors), every
 // local header where its central record says with the same name and method, every entry's data
 // before the central directory, no two entries overlapping and no name used twice.
 //

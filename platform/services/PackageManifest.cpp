@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <unordered_set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -23,31 +25,99 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-// nlohmann keeps the last of two equal keys without a word; a manifest that says a thing twice
-// is ambiguous, so the parse callback remembers the first repeated key of any object.
-json ParseRejectingDuplicateKeys(std::string_view text, std::string& duplicateKey) {
-    std::vector<std::set<std::string>> openObjects;
-    auto callback = [&](int, json::parse_event_t event, json& parsed) {
-        switch (event) {
-            case json::parse_event_t::object_start:
-                openObjects.emplace_back();
-                break;
-            case json::parse_event_t::object_end:
-                if (!openObjects.empty()) openObjects.pop_back();
-                break;
-            case json::parse_event_t::key:
-                if (!openObjects.empty() &&
-                    !openObjects.back().insert(parsed.get<std::string>()).second &&
-                    duplicateKey.empty()) {
-                    duplicateKey = parsed.get<std::string>();
+// What a manifest can be at most, judged on its bytes before the parser builds anything: the
+// parser's tree costs tens of bytes per value and a frame per level of nesting, so a hostile
+// file of nested brackets or of millions of tiny values would cost far more memory than its
+// size. The format nests three deep (the object, its clips array, each clip) and a clip has
+// seven fields (a colon and a comma each).
+IoStatus CheckShape(std::string_view text) {
+    if (text.size() > PackageManifest::MaximumTextSize) {
+        return IoStatus::Failure("larger than " +
+                                 std::to_string(PackageManifest::MaximumTextSize >> 20) + " MB");
+    }
+    constexpr std::size_t maximumSeparators = 16 * PackageManifest::MaximumClips + 16;
+    int depth = 0;
+    std::size_t separators = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        switch (c) {
+            case '"': inString = true; break;
+            case '{':
+            case '[':
+                if (++depth > PackageManifest::MaximumDepth) {
+                    return IoStatus::Failure("nested deeper than " +
+                                             std::to_string(PackageManifest::MaximumDepth) +
+                                             " levels");
                 }
                 break;
-            default:
+            case '}':
+            case ']': --depth; break;
+            case ',':
+            case ':':
+                if (++separators > maximumSeparators) {
+                    return IoStatus::Failure("holds more values than " +
+                                             std::to_string(PackageManifest::MaximumClips) +
+                                             " clips can");
+                }
                 break;
+            default: break;
+        }
+    }
+    return IoStatus::Success();
+}
+
+// nlohmann keeps the last of two equal keys without a word; a manifest that says a thing twice
+// is ambiguous, so a first pass of events remembers the first repeated key of any object. The
+// events go to a handler of our own rather than to a parse callback: the callback parser walks
+// every finished object's siblings, which makes a manifest of n clips cost n squared.
+class DuplicateKeyFinder final : public nlohmann::json_sax<json> {
+public:
+    std::string duplicateKey;
+
+    bool start_object(std::size_t) override {
+        openObjects.emplace_back();
+        return true;
+    }
+    bool end_object() override {
+        if (!openObjects.empty()) openObjects.pop_back();
+        return true;
+    }
+    bool key(string_t& name) override {
+        if (!openObjects.empty() && !openObjects.back().insert(name).second &&
+            duplicateKey.empty()) {
+            duplicateKey = name;
         }
         return true;
-    };
-    return json::parse(text.begin(), text.end(), callback);
+    }
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;  // the parse proper reports it
+    }
+
+private:
+    std::vector<std::unordered_set<std::string>> openObjects;
+};
+
+json ParseRejectingDuplicateKeys(std::string_view text, std::string& duplicateKey) {
+    json parsed = json::parse(text.begin(), text.end());
+    DuplicateKeyFinder finder;
+    json::sax_parse(text.begin(), text.end(), &finder);
+    duplicateKey = std::move(finder.duplicateKey);
+    return parsed;
 }
 
 IoStatus RejectUnknownFields(const json& object, std::initializer_list<std::string_view> known,
@@ -171,6 +241,7 @@ IoStatus ValidateClip(const ManifestClip& clip, std::size_t index) {
 
 IoResult<PackageManifest> PackageManifest::Parse(std::string_view text) {
     using Result = IoResult<PackageManifest>;
+    if (IoStatus shape = CheckShape(text); !shape) return Result::Failure(shape.Error());
     json root;
     std::string duplicateKey;
     try {

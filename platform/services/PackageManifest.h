@@ -46,6 +46,14 @@ struct ManifestClip {
 class PackageManifest {
 public:
     static constexpr int Version = 1;
+    // Bounds checked on the text before it is parsed, so that a hostile manifest is refused
+    // for the cost of one pass over its bytes: a zip without zip64 holds at most 65,535
+    // entries, the manifest among them.
+    static constexpr std::size_t MaximumTextSize = std::size_t{16} << 20;
+    static constexpr std::size_t MaximumClips = 65534;
+    // The format nests three deep; one more level lets a manifest wrapped in an array still
+    // be named for what it is.
+    static constexpr int MaximumDepth = 4;
     // The archive entry that holds the manifest itself.
     static constexpr std::string_view EntryName = "manifest.json";
 
@@ -53,7 +61,8 @@ public:
     explicit PackageManifest(std::vector<ManifestClip> clips) : clips(std::move(clips)) {}
 
     // Parses and checks manifest text. A failure names the field at fault, for example
-    // "clips[2].size: must be a positive integer". Upper-case hex digits are accepted and
+    // "clips[2].size: must be a positive integer", or the bound a text breaks before it is
+    // parsed (size, nesting, number of values). Upper-case hex digits are accepted and
     // stored in lower case.
     static IoResult<PackageManifest> Parse(std::string_view text);
 

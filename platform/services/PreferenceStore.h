@@ -13,10 +13,11 @@
 //
 // Threads: every call is made on the main thread. Nothing is locked.
 //
-// Durability: for a persistent backend a write is durable when the call returns (a crash right
-// after it does not lose the value). A write that fails leaves the store as it was before the
-// call: reads keep returning the previous value, which is also what the next run will see.
-// Failures are logged by the backend; the result tells the caller whether the value is stored.
+// Durability: for a persistent backend a write is durable when the call returns true (a crash
+// right after it does not lose the value). A write that cannot be stored now returns false and
+// is logged by the backend; the SQLite store keeps such a value in memory, reads it back and
+// stores it as soon as it can (see SqlitePreferenceStore.h), so nothing the game saved is
+// dropped while the process lives.
 
 #include <cstdint>
 #include <string>

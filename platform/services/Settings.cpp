@@ -1,8 +1,12 @@
 #include "platform/services/Settings.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <system_error>
 
 namespace velmora {
@@ -84,18 +88,49 @@ private:
     std::vector<std::string>& errors;
 };
 
-void WriteDefaults(const std::filesystem::path& file, const GameSettings& settings,
-                   SettingsResult& result) {
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << SettingsToJsonText(settings);
-    out.flush();
-    if (!out) {
-        result.errors.push_back(file.string() + ": could not be written; the defaults are used");
-        return;
+enum class ReadResult { Read, Missing, NotAFile, Unreadable, TooLarge };
+
+// Far more than any settings file a person writes; a larger one is not ours.
+constexpr off_t maximumSettingsBytes = 1 << 20;
+
+std::string ReadProblem(ReadResult read) {
+    switch (read) {
+        case ReadResult::NotAFile:
+            return "is not a regular file (a folder, a pipe or a device); the defaults are used";
+        case ReadResult::TooLarge: return "is larger than 1 MB; the defaults are used";
+        default: return "could not be read; the defaults are used";
     }
-    result.createdFile = true;
+}
+
+// Opened without blocking so that a FIFO planted at the path cannot hold the start for ever,
+// and judged on the descriptor so that what is read is what was judged.
+ReadResult ReadSettingsText(const std::filesystem::path& file, std::string& text) {
+    const int descriptor = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+    struct stat status {};
+    ReadResult result = ReadResult::Read;
+    if (::fstat(descriptor, &status) != 0) {
+        result = ReadResult::Unreadable;
+    } else if (!S_ISREG(status.st_mode)) {
+        result = ReadResult::NotAFile;
+    } else if (status.st_size > maximumSettingsBytes) {
+        result = ReadResult::TooLarge;
+    } else {
+        char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(descriptor, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) result = ReadResult::Unreadable;
+            if (got <= 0) break;
+            text.append(buffer, static_cast<std::size_t>(got));
+            if (text.size() > static_cast<std::size_t>(maximumSettingsBytes)) {
+                result = ReadResult::TooLarge;
+                break;
+            }
+        }
+    }
+    ::close(descriptor);
+    return result;
 }
 
 }  // namespace
@@ -114,19 +149,11 @@ SettingsResult LoadSettings(const std::filesystem::path& file, const GameSetting
     SettingsResult result;
     result.settings = defaults;
     const std::string name = file.string();
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) {
-        WriteDefaults(file, defaults, result);
+    std::string text;
+    if (ReadResult read = ReadSettingsText(file, text); read != ReadResult::Read) {
+        if (read != ReadResult::Missing) result.errors.push_back(name + ": " + ReadProblem(read));
         return result;
     }
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (!in && !in.eof()) {
-        result.errors.push_back(name + ": could not be read; the defaults are used");
-        return result;
-    }
-    const std::string text = buffer.str();
     json parsed;
     try {
         parsed = json::parse(text);

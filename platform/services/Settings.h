@@ -1,8 +1,11 @@
 #pragma once
-// The player-editable settings: a JSON file in the config folder. A missing file is written
-// with the defaults so that there is something to edit; a file that does not parse, or a field
-// of the wrong type, is reported with the file (and line) and the defaults stand in for what
-// could not be read. Nothing in the file is ever lost by reading it.
+// The player-editable settings: a JSON file in the config folder that holds only what the
+// player or a packager changed. The game never writes it: the defaults (the content location
+// among them) are worked out at each start, so a file written by one copy of the game never
+// pins another to its folders. A missing file means the defaults; a file that does not parse,
+// a field of the wrong type, or something at the path that is not a regular file (a folder, a
+// FIFO) is reported with the file (and line) and the defaults stand in for what could not be
+// read. Nothing in the file is ever lost by reading it.
 //
 //   {
 //     "contentServer": "file:///home/me/velmora-content/",
@@ -35,13 +38,12 @@ struct SettingsResult {
     GameSettings settings;
     // One line per problem, each naming the file (and the line or field); empty when clean.
     std::vector<std::string> errors;
-    bool createdFile = false;  // the file was missing and the defaults were written
 };
 
 // Reads file, starting from defaults for every field the file does not give correctly.
 SettingsResult LoadSettings(const std::filesystem::path& file, const GameSettings& defaults);
 
-// The settings as the file stores them.
+// The settings as a file would hold them, every field given.
 std::string SettingsToJsonText(const GameSettings& settings);
 
 }  // namespace velmora

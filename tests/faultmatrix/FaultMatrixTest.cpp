@@ -10,6 +10,7 @@
 // answer, fetched when the player taps Retry, was stored and loaded. Each case is one test;
 // when the program ends it prints one table of every case it ran (scripts/faults.sh).
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -243,7 +244,11 @@ TEST_F(StillFailing, EveryRetryBeforeTheServerRecoversShowsTheFailureAgain) {
             return FailureShown() &&
                    log.Count("Content package could not be downloaded") == std::size_t(round);
         }));
-        EXPECT_NE(FailureText().find("HTTP status 503"), std::string::npos) << FailureText();
+        // The player reads the sentence; the server's answer is in the log.
+        EXPECT_EQ(FailureText(), "The game's content cannot be downloaded: there is no connection.");
+        EXPECT_TRUE(std::any_of(log.Lines().begin(), log.Lines().end(), [](const auto& line) {
+            return line.text.find("HTTP status 503") != std::string::npos;
+        }));
         EXPECT_EQ(server.Requests(), round * BundlesDownloadHandler::tuning.attempts);
         EXPECT_FALSE(fs::exists(File()));
         EXPECT_FALSE(fs::exists(Part()));

@@ -26,6 +26,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shell/PlayerMessageWindow.h"
 #include "shell/StartupLoadingScreen.h"
 #include "tests/packages/PackageSamples.h"
 #include "tests/support/EngineFixture.h"
@@ -76,6 +77,7 @@ protected:
 
     static void ResetStatics() {
         PackageLoadingScreen::Install({});
+        PlayerMessageWindow::Reset();
         BundlesDownloadHandler::Clear();
         CachedVideos::Clear();
         EpisodeData::selectedData.reset();

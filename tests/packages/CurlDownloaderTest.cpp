@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "content/packages/PackageFailure.h"
 #include "platform/desktop/Sha256.h"
 #include "tests/packages/TestFolder.h"
 #include "tests/support/FaultServer.h"
+#include "tests/support/ScratchMount.h"
 
 namespace velmora {
 namespace {
@@ -60,6 +62,29 @@ TEST_F(DownloadFixture, StoresAVerifiedBody) {
     EXPECT_EQ(download->BytesReceived(), body.size());
     EXPECT_EQ(download->TotalBytes(), body.size());
     EXPECT_EQ(download->Progress(), 1.f);
+}
+
+// A full disk during a download: the player's sentence says so, the part is gone, the package
+// stored before is untouched, and the same download goes through once there is room.
+TEST_F(DownloadFixture, AFullDiskStoresNothingAndTheDownloadGoesThroughWhenSpaceReturns) {
+    testing::ScratchMount mount(folder / "small", 64 * 1024);
+    if (!mount.Mounted()) GTEST_SKIP() << mount.Why();
+    const fs::path target = folder / "small" / "mirel";
+    WriteFile(target, "the package of an earlier run");
+    DownloadRequest request = Request(server.Url());
+    request.destination = target;
+
+    std::unique_ptr<Download> full = downloader.Start(request);
+    ASSERT_EQ(WaitForEnd(*full), DownloadState::Failed);
+    EXPECT_NE(full->Error().find("No space left on device"), std::string::npos) << full->Error();
+    EXPECT_EQ(ClassifyPackageFailure(full->Error()), PackageFailureKind::NoSpaceLeft);
+    EXPECT_FALSE(fs::exists(target.string() + ".part"));
+    EXPECT_EQ(ReadFile(target), "the package of an earlier run");
+
+    ASSERT_TRUE(mount.Resize(1024 * 1024));
+    std::unique_ptr<Download> roomy = downloader.Start(request);
+    ASSERT_EQ(WaitForEnd(*roomy), DownloadState::Succeeded) << roomy->Error();
+    EXPECT_EQ(ReadFile(target), body);
 }
 
 TEST_F(DownloadFixture, StoresAnyBodyWhenNothingIsExpected) {

@@ -93,6 +93,20 @@ TEST(DurableWriter, EmptiesAFileThatIsThereAndNamesOneItCannotCreate) {
     EXPECT_FALSE(nowhere.Finish());
 }
 
+// A link planted where the part file goes (by another user of a shared folder, say) is refused:
+// following it would empty the file it points to.
+TEST(DurableWriter, RefusesASymbolicLinkInPlaceOfItsFile) {
+    TestFolder folder;
+    WriteFile(folder / "precious", "the player's own file");
+    fs::create_symlink(folder / "precious", folder / "body.part");
+    DurableWriter writer(SmallChunks());
+    IoStatus opened = writer.Open(folder / "body.part", BodyHash::None);
+    ASSERT_FALSE(opened);
+    EXPECT_NE(opened.Error().find("symbolic link"), std::string::npos) << opened.Error();
+    EXPECT_EQ(ReadFile(folder / "precious"), "the player's own file");
+    EXPECT_FALSE(writer.Append("x", 1));
+}
+
 // A full disk: the writer thread's failure reaches the producer, and nothing is called done.
 TEST(DurableWriter, AFailedWriteFailsTheStreamWithItsReason) {
     if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";

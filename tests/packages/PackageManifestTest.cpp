@@ -178,5 +178,40 @@ TEST(PackageManifest, RefusesARepeatedKey) {
     EXPECT_EQ(parsed.Error(), "duplicate key \"size\"");
 }
 
+// A hostile manifest is refused on its bytes, before the parser builds a tree many times its
+// size: each text below names the bound it breaks.
+TEST(PackageManifest, RefusesTextBeyondItsBoundsBeforeParsing) {
+    std::string wide = "{\"version\": 1, \"clips\": [";
+    for (std::size_t i = 0; i < 16 * PackageManifest::MaximumClips + 16; ++i) wide += "0,";
+    wide += "0]}";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"nested brackets filling the whole size", std::string(16 << 20, '['),
+         "nested deeper than 4 levels"},
+        {"two levels too deep", R"({"version": 1, "clips": [[[{}]]]})",
+         "nested deeper than 4 levels"},
+        {"too many values", wide, "holds more values than 65534 clips can"},
+        {"too large", std::string(PackageManifest::MaximumTextSize + 1, ' '), "larger than 16 MB"},
+    };
+    for (const auto& c : cases) {
+        IoResult<PackageManifest> parsed = PackageManifest::Parse(c.text);
+        ASSERT_FALSE(parsed) << c.name;
+        EXPECT_EQ(parsed.Error(), c.error) << c.name << ": " << parsed.Error();
+    }
+}
+
+// Brackets and escaped quotes inside names are text, not nesting.
+TEST(PackageManifest, CountsNestingOutsideStringsOnly) {
+    json manifest = ValidManifest();
+    manifest["clips"][0]["name"] = "a\"[[[{{{";
+    manifest["clips"][1]["name"] = "b[[[[";
+    IoResult<PackageManifest> parsed = PackageManifest::Parse(manifest.dump());
+    ASSERT_TRUE(parsed) << parsed.Error();
+    EXPECT_EQ(parsed.Value().Clips()[0].name, "a\"[[[{{{");
+}
+
 }  // namespace
 }  // namespace velmora

@@ -1,5 +1,6 @@
 #include "platform/desktop/ZipContentPackage.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -245,6 +246,28 @@ const std::vector<HostileCase> HostileCases = {
          return s.Archive({{"manifest.json", manifest}, {"a.mp4", s.clipA}, {"b.mp4", s.clipB}});
      },
      HashCheck::Skip, "manifest.json: clips[0].entry: \"../a.mp4\" is not a plain name"},
+    // What Info-ZIP makes with -fd, -fz or when it writes to a pipe: named, with how to pack.
+    {"sizes in a data descriptor",
+     [](PackageSamples& s) {
+         return Patched(s, [](std::string& b) {
+             Put16(b, LocalHeader(b, "b.mp4") + LocalFlags, 8);
+             Put16(b, CentralRecord(b, "b.mp4") + CentralFlags, 8);
+         });
+     },
+     HashCheck::Skip,
+     "entry \"b.mp4\" has its sizes in a data descriptor (zip -fd and zip writing to a pipe "
+     "make them); pack it with velmora-pack, or with zip -0 into a file"},
+    {"zip64 locator without its record",
+     [](PackageSamples& s) {
+         std::string b = s.Good();
+         const std::size_t end = b.rfind(std::string("PK\x05\x06", 4));
+         std::string locator("PK\x06\x07", 4);
+         locator.resize(20, '\0');
+         locator[16] = 1;  // one disk
+         b.insert(end, locator);
+         return b;
+     },
+     HashCheck::Skip, "the zip64 end record is missing or damaged"},
 };
 
 INSTANTIATE_TEST_SUITE_P(HostileFiles, ZipContentPackageRefuses, ::testing::ValuesIn(HostileCases),
@@ -255,6 +278,48 @@ INSTANTIATE_TEST_SUITE_P(HostileFiles, ZipContentPackageRefuses, ::testing::Valu
                              }
                              return name;
                          });
+
+// The same package packed by Info-ZIP as a player might: plainly, with zip64 records (-fz),
+// with data descriptors (-fd) and written to a pipe. The first two open; the others are named
+// with how to pack them.
+TEST(ZipContentPackage, OpensWhatInfoZipPacksOrSaysHowToPackIt) {
+    if (std::system("zip -v > /dev/null 2>&1") != 0) GTEST_SKIP() << "no zip command here";
+    PackageSamples samples;
+    const std::filesystem::path folder = samples.folder / "zipped";
+    std::filesystem::create_directories(folder);
+    WriteFile(folder / "manifest.json", samples.ManifestText());
+    WriteFile(folder / "a.mp4", samples.clipA);
+    WriteFile(folder / "b.mp4", samples.clipB);
+    const struct {
+        const char* archive;
+        const char* command;
+        const char* error;  // empty: opens
+    } cases[] = {
+        {"plain.zip", "zip -q -0 plain.zip manifest.json a.mp4 b.mp4", ""},
+        {"fz.zip", "zip -q -0 -fz fz.zip manifest.json a.mp4 b.mp4", ""},
+        {"fd.zip", "zip -q -0 -fd fd.zip manifest.json a.mp4 b.mp4",
+         "has its sizes in a data descriptor"},
+        {"pipe.zip", "zip -q -0 - manifest.json a.mp4 b.mp4 | cat > pipe.zip",
+         "has its sizes in a data descriptor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archive);
+        const std::string command = "cd '" + folder.string() + "' && " + c.command;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        auto opened = ZipContentPackage::Open(folder / c.archive, HashCheck::Verify);
+        if (*c.error == '\0') {
+            ASSERT_TRUE(opened) << opened.Error();
+            auto clip = opened.Value()->FindClip("clip_b");
+            ASSERT_TRUE(clip);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(clip->bytes.data), clip->bytes.size),
+                      samples.clipB);
+        } else {
+            ASSERT_FALSE(opened);
+            EXPECT_NE(opened.Error().find(c.error), std::string::npos) << opened.Error();
+            EXPECT_NE(opened.Error().find("pack it with velmora-pack"), std::string::npos);
+        }
+    }
+}
 
 TEST(ZipContentPackage, SkippingHashesLeavesClipBytesUnread) {
     PackageSamples samples;

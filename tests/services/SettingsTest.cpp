@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 
 #include "services/TempDir.h"
@@ -16,20 +19,20 @@ GameSettings Defaults() {
     return d;
 }
 
-TEST(SettingsTest, AMissingFileIsWrittenWithTheDefaultsAndReadsBackTheSame) {
+TEST(SettingsTest, AMissingFileGivesTheDefaultsAndIsNotWritten) {
     TempDir dir;
     const auto file = dir / "config" / "settings.json";
     SettingsResult first = LoadSettings(file, Defaults());
     EXPECT_TRUE(first.errors.empty());
-    EXPECT_TRUE(first.createdFile);
     EXPECT_EQ(first.settings.targetFrameRate, 2000);
+    EXPECT_EQ(first.settings.contentServer, "file:///srv/velmora/");
+    // Defaults worked out by this copy of the game must not pin a later one to them.
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(std::filesystem::exists(file.parent_path()));
 
-    GameSettings other;  // different defaults: the file's values must win
-    SettingsResult second = LoadSettings(file, other);
-    EXPECT_TRUE(second.errors.empty());
-    EXPECT_FALSE(second.createdFile);
-    EXPECT_EQ(second.settings.contentServer, "file:///srv/velmora/");
-    EXPECT_EQ(second.settings.adGameId, "4021771");
+    GameSettings other;
+    other.contentServer = "file:///elsewhere/";
+    EXPECT_EQ(LoadSettings(file, other).settings.contentServer, "file:///elsewhere/");
 }
 
 TEST(SettingsTest, TheFileOverridesEachFieldItGives) {
@@ -81,6 +84,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"UnknownMode", R"({"adStandIn": "sometimes"})", "\"adStandIn\" must be"},
         BadFile{"UnknownField", R"({"contentServr": "x"})", "unknown field \"contentServr\""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// What sits at the settings path and is not a file is named as such: a FIFO would otherwise
+// hold the start for ever, and a folder would be reported as bad JSON.
+TEST(SettingsTest, SomethingThatIsNotARegularFileIsRefusedWithItsOwnMessage) {
+    TempDir dir;
+    const auto fifo = dir / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const auto folder = dir / "folder.json";
+    std::filesystem::create_directory(folder);
+    for (const auto& path : {fifo, folder}) {
+        SettingsResult r = LoadSettings(path, Defaults());
+        ASSERT_EQ(r.errors.size(), 1u) << path;
+        EXPECT_NE(r.errors[0].find("is not a regular file"), std::string::npos) << r.errors[0];
+        EXPECT_EQ(r.errors[0].find("JSON"), std::string::npos) << r.errors[0];
+        EXPECT_EQ(r.settings.contentServer, "file:///srv/velmora/");
+    }
+}
 
 }  // namespace
 }  // namespace velmora::services_test

@@ -10,11 +10,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/desktop/SqlitePreferenceStore.h"
+#include "support/ScratchMount.h"
 #include "services/TempDir.h"
 
 namespace velmora {
@@ -155,8 +157,9 @@ TEST_F(SqlitePreferenceStoreTest, AWriteIsOnDiskWhenTheCallReturns) {
 }
 
 // A file limit makes the big write fail the way a full disk does, in a child so the limit
-// does not reach the test runner.
-TEST_F(SqlitePreferenceStoreTest, AFailedWriteIsReportedAndKeepsThePreviousValue) {
+// does not reach the test runner. Nothing is dropped: the value is kept, read back, and stored
+// once there is room again.
+TEST_F(SqlitePreferenceStoreTest, AWriteThatFailsIsKeptAndStoredOnceThereIsRoom) {
     const pid_t child = fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
@@ -164,6 +167,8 @@ TEST_F(SqlitePreferenceStoreTest, AFailedWriteIsReportedAndKeepsThePreviousValue
         SqlitePreferenceStore::OpenResult opened = SqlitePreferenceStore::Open(file);
         if (!opened.store) _exit(ChildOpenFailed);
         SqlitePreferenceStore& store = *opened.store;
+        int told = 0;
+        store.SetFailureHandler([&](SqlitePreferenceStore::WriteProblem) { ++told; });
         if (!store.SetString("Statistic", "Ep1:57/100")) _exit(ChildWriteFailed);
 
         signal(SIGXFSZ, SIG_IGN);
@@ -172,13 +177,17 @@ TEST_F(SqlitePreferenceStoreTest, AFailedWriteIsReportedAndKeepsThePreviousValue
         rlimit limited = previous;
         limited.rlim_cur = 256 * 1024;
         setrlimit(RLIMIT_FSIZE, &limited);
-        const bool stored = store.SetString("Statistic", std::string(4 * 1024 * 1024, 'x'));
+        const std::string big(4 * 1024 * 1024, 'x');
+        const bool stored = store.SetString("Statistic", big);
         const bool reported = HasErrorNaming(capture, {"\"Statistic\"", Quoted(file)});
-        const bool kept = store.GetString("Statistic") == "Ep1:57/100";
+        const bool readBack = store.GetString("Statistic") == big;
+        const bool behind = !store.SetInt("Coins", 5) && store.GetInt("Coins") == 5;
+        const bool toldOnce = told == 1 && store.PendingWrites() == 2;
         setrlimit(RLIMIT_FSIZE, &previous);
 
-        const bool goesOn = store.SetInt("Coins", 5) && store.GetInt("Coins") == 5;
-        _exit(!stored && reported && kept && goesOn ? ChildOk : ChildUnexpected);
+        const bool goesOn = store.Flush() && store.PendingWrites() == 0;
+        _exit(!stored && reported && readBack && behind && toldOnce && goesOn ? ChildOk
+                                                                               : ChildUnexpected);
     }
     const int status = WaitForChild(child);
     ASSERT_TRUE(WIFEXITED(status)) << "child status " << status;
@@ -186,32 +195,98 @@ TEST_F(SqlitePreferenceStoreTest, AFailedWriteIsReportedAndKeepsThePreviousValue
 
     std::unique_ptr<SqlitePreferenceStore> store = OpenStore();
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->GetString("Statistic"), "Ep1:57/100");
+    EXPECT_EQ(store->GetString("Statistic").size(), 4u * 1024 * 1024);
     EXPECT_EQ(store->GetInt("Coins"), 5);
 }
 
-// Another program holding the write lock past the busy timeout makes writes fail; reads go on
-// showing what is stored, and writing works again once the lock is gone.
-TEST_F(SqlitePreferenceStoreTest, AWriteBlockedByAnotherConnectionFailsWithoutEffect) {
+// Another program holding the write lock: a save does not wait for it, is kept and read back,
+// the player's handler hears of it once, and everything kept is stored with the first write
+// after the lock is gone, or at close.
+TEST_F(SqlitePreferenceStoreTest, WritesBlockedByAnotherProgramAreKeptUntilTheLockGoes) {
+    for (bool storedAtClose : {false, true}) {
+        SCOPED_TRACE(storedAtClose ? "stored at close" : "stored by the next write");
+        std::error_code ignored;
+        fs::remove(file, ignored);
+        std::unique_ptr<SqlitePreferenceStore> store = OpenStore();
+        ASSERT_TRUE(store);
+        std::vector<SqlitePreferenceStore::WriteProblem> told;
+        store->SetFailureHandler([&](SqlitePreferenceStore::WriteProblem p) { told.push_back(p); });
+        ASSERT_TRUE(store->SetInt("Coins", 3));
+
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        {
+            LogCapture capture;
+            EXPECT_FALSE(store->CanWrite());
+            EXPECT_FALSE(store->SetInt("Coins", 8));
+            EXPECT_FALSE(store->SetString("Statistic", "Ep1:80/100"));
+            EXPECT_FALSE(store->DeleteAll());
+            EXPECT_TRUE(HasErrorNaming(capture, {"\"Coins\"", Quoted(file)}));
+            EXPECT_EQ(store->GetInt("Coins"), 8);
+            EXPECT_TRUE(store->HasKey("Statistic"));
+            EXPECT_EQ(store->PendingWrites(), 2u);
+        }
+        EXPECT_EQ(told, std::vector{SqlitePreferenceStore::WriteProblem::Busy});
+        EXPECT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_close(other), SQLITE_OK);
+
+        if (!storedAtClose) {
+            EXPECT_TRUE(store->CanWrite());
+            EXPECT_TRUE(store->SetInt("Level", 2));
+            EXPECT_EQ(store->PendingWrites(), 0u);
+        }
+        store.reset();
+        store = OpenStore();
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->GetInt("Coins"), 8);
+        EXPECT_EQ(store->GetString("Statistic"), "Ep1:80/100");
+        EXPECT_EQ(store->HasKey("Level"), !storedAtClose);
+    }
+}
+
+// A real full disk (a small tmpfs): told by its kind, and the kept values stored once the disk
+// has room; the folder made read-only afterwards is found by CanWrite before any play.
+TEST_F(SqlitePreferenceStoreTest, AFullDiskAndAReadOnlyFolderAreFoundAndOutlived) {
+    const fs::path folder = dir / "small";
+    testing::ScratchMount mount(folder, 512 * 1024);
+    if (!mount.Mounted()) GTEST_SKIP() << mount.Why();
+    file = folder / "prefs.db";
     std::unique_ptr<SqlitePreferenceStore> store = OpenStore();
     ASSERT_TRUE(store);
     ASSERT_TRUE(store->SetInt("Coins", 3));
+    std::vector<SqlitePreferenceStore::WriteProblem> told;
+    store->SetFailureHandler([&](SqlitePreferenceStore::WriteProblem p) { told.push_back(p); });
 
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     {
-        LogCapture capture;
-        EXPECT_FALSE(store->SetInt("Coins", 8));
-        EXPECT_FALSE(store->DeleteAll());
-        EXPECT_TRUE(HasErrorNaming(capture, {"\"Coins\"", Quoted(file)}));
-        EXPECT_EQ(store->GetInt("Coins"), 3);
+        // Everything the file system has left goes to a filler file.
+        std::ofstream filler(folder / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), block.size())) {
+        }
     }
-    EXPECT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_EQ(sqlite3_close(other), SQLITE_OK);
+    LogCapture capture;
+    SqlitePreferenceStore::WriteProblem problem{};
+    EXPECT_FALSE(store->SetString("Statistic", std::string(64 * 1024, 's')));
+    EXPECT_EQ(told, std::vector{SqlitePreferenceStore::WriteProblem::NoSpace});
+    EXPECT_EQ(store->GetString("Statistic").size(), 64u * 1024);
 
-    EXPECT_TRUE(store->SetInt("Coins", 8));
-    EXPECT_EQ(store->GetInt("Coins"), 8);
+    fs::remove(folder / "filler");
+    EXPECT_TRUE(store->Flush());
+    EXPECT_TRUE(store->CanWrite());
+
+    store.reset();
+    ASSERT_TRUE(mount.SetReadOnly(true));
+    SqlitePreferenceStore::OpenResult opened = SqlitePreferenceStore::Open(file);
+    if (opened.store) {
+        EXPECT_FALSE(opened.store->CanWrite(&problem));
+        EXPECT_EQ(problem, SqlitePreferenceStore::WriteProblem::ReadOnly);
+        EXPECT_EQ(opened.store->GetString("Statistic").size(), 64u * 1024);
+    } else {
+        EXPECT_NE(opened.error, "") << "a store that cannot be opened says why";
+    }
+    opened.store.reset();
+    ASSERT_TRUE(mount.SetReadOnly(false));
 }
 
 // A store left in the middle of a rollback-journal transaction, as a file system without WAL

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "content/EpisodeData.h"
+#include "content/SaveManager.h"
 #include "content/localization/LocalizationManager.h"
 #include "content/packages/PackageLoadingScreen.h"
 #include "gameplay/BodyPart.h"
@@ -24,6 +26,7 @@
 #include "shell/Checker.h"
 #include "shell/DontDestroy.h"
 #include "shell/SceneManager.h"
+#include "shell/PlayerMessageWindow.h"
 #include "shell/StartupLoadingScreen.h"
 #include "support/EngineFixture.h"
 
@@ -200,6 +203,7 @@ protected:
     void TearDown() override {
         EngineTest::TearDown();
         PackageLoadingScreen::Install({});
+        PlayerMessageWindow::Reset();
     }
 
     GameObject* Bar() const { return screen->loadingProgressImage->gameObject(); }
@@ -247,18 +251,85 @@ TEST_F(StartupLoadingScreenTest, CompleteShowsFullThenHidesAfterHalfASecond) {
     EXPECT_FALSE(Bar()->activeSelf());
 }
 
-TEST_F(StartupLoadingScreenTest, AFailureShowsItsMessageAndRetryRunsOnce) {
+// The player reads one sentence of what went wrong, never the downloader's text with its
+// address and paths; that text goes to the log.
+TEST_F(StartupLoadingScreenTest, AFailureShowsOneSentenceOfItsKindAndLogsTheText) {
+    const struct {
+        const char* raw;
+        const char* english;
+        const char* russian;
+    } cases[] = {
+        {"https://cdn.example/Mirel/mirel: Could not resolve host: cdn.example",
+         "The game's content cannot be downloaded: there is no connection.",
+         "Не удаётся загрузить содержимое игры: нет подключения к сети."},
+        {"http://127.0.0.1:8080/Mirel/mirel: HTTP status 503",
+         "The game's content cannot be downloaded: there is no connection.",
+         "Не удаётся загрузить содержимое игры: нет подключения к сети."},
+        {"/home/me/.local/share/velmora/Mirel/mirel.part: cannot write: No space left on device",
+         "There is no space left on the disk. Free some space and try again.",
+         "На диске не осталось места. Освободите место и попробуйте снова."},
+        {"/media/ro/velmora/Mirel/mirel.part: cannot create: Read-only file system",
+         "The game's content cannot be stored on this computer: its folder cannot be written.",
+         "Содержимое игры не может быть сохранено на этом компьютере: запись в его папку "
+         "невозможна."},
+        {"/data/Mirel/mirel.part: clip \"mirel_132\": SHA-256 does not match the manifest",
+         "The game's content is damaged. Try again to download it afresh.",
+         "Содержимое игры повреждено. Попробуйте загрузить его заново."},
+    };
+    for (Language language : {Language::English, Language::Russian}) {
+        SaveManager::SaveLang(language);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.raw);
+            int retries = 0;
+            PackageLoadingScreen::Current().ShowFailure("Mirel", c.raw, [&] { ++retries; });
+            ASSERT_TRUE(screen->failurePanel->activeSelf());
+            EXPECT_EQ(screen->failureText->text,
+                      language == Language::English ? c.english : c.russian);
+            EXPECT_TRUE(std::any_of(log.Lines().begin(), log.Lines().end(), [&](const auto& line) {
+                return line.level == LogLevel::Error &&
+                       line.text.find(c.raw) != std::string::npos;
+            }));
+            const auto& captions = PlayerMessageWindow::single->captions;
+            EXPECT_EQ(captions[static_cast<std::size_t>(MessageButton::Retry)]->text,
+                      language == Language::English ? "Retry" : "Повторить");
+            ASSERT_TRUE(screen->retryButton->Click());
+            EXPECT_EQ(retries, 1);
+            EXPECT_FALSE(screen->failurePanel->activeSelf());
+        }
+    }
+    SaveManager::SaveLang(Language::English);
+}
+
+TEST_F(StartupLoadingScreenTest, RetryRunsOnceAndOnlyTheRetryButtonShows) {
     int retries = 0;
-    PackageLoadingScreen::Current().ShowFailure("Mirel", "The download failed: no connection",
-                                                [&] { ++retries; });
+    PackageLoadingScreen::Current().ShowFailure("Mirel", "HTTP status 503", [&] { ++retries; });
     ASSERT_TRUE(screen->failurePanel->activeSelf());
-    EXPECT_EQ(screen->failureText->text, "The download failed: no connection");
+    const auto& buttons = PlayerMessageWindow::single->buttons;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        EXPECT_EQ(buttons[i]->gameObject()->activeSelf(),
+                  i == static_cast<std::size_t>(MessageButton::Retry))
+            << i;
+    }
     ASSERT_TRUE(screen->retryButton->Click());
     EXPECT_EQ(retries, 1);
     EXPECT_FALSE(screen->failurePanel->activeSelf());
-    screen->retryButton->gameObject()->SetActive(true);
+    screen->failurePanel->SetActive(true);
     screen->retryButton->Click();
     EXPECT_EQ(retries, 1) << "a retry is used up";
+}
+
+// Two girls failing at once: one card, whose Retry starts both again.
+TEST_F(StartupLoadingScreenTest, FailuresOfSeveralPackagesShareOneCard) {
+    int mirel = 0, zanne = 0;
+    PackageLoadingScreen::Current().ShowFailure("Mirel", "HTTP status 503", [&] { ++mirel; });
+    PackageLoadingScreen::Current().ShowFailure("Zanne", "No space left on device",
+                                                [&] { ++zanne; });
+    EXPECT_EQ(PlayerMessageWindow::Waiting(), 0u);
+    EXPECT_EQ(PlayerMessageWindow::Shown(), PlayerMessage::NoSpaceLeft);
+    ASSERT_TRUE(screen->retryButton->Click());
+    EXPECT_EQ(mirel, 1);
+    EXPECT_EQ(zanne, 1);
+    EXPECT_FALSE(PlayerMessageWindow::Showing());
 }
 
 TEST_F(StartupLoadingScreenTest, AFailureWithoutAScreenWaitsForTheNextOne) {
@@ -275,7 +346,8 @@ TEST_F(StartupLoadingScreenTest, AFailureWithoutAScreenWaitsForTheNextOne) {
         StartupLoadingScreen::Create(GameObject::CreateWith<RectTransform>("Menu"));
     runner.RunFrame();
     ASSERT_TRUE(next->failurePanel->activeSelf());
-    EXPECT_EQ(next->failureText->text, "The package is damaged");
+    EXPECT_EQ(next->failureText->text,
+              "The game's content is damaged. Try again to download it afresh.");
     next->retryButton->Click();
     EXPECT_EQ(retries, 1);
 }

@@ -14,9 +14,18 @@ What a later game may change on purpose is not counted as lost: a win of a level
 next level again (its key back to 0) even when that one had been won, and statistic rows of
 games that were killed after their row was written but before their line are extra rows.
 
-Counts printed at the end: kills, integrity failures, lost wins. Exit status 0 only when the
-last two are 0 and every kill happened.
+Every --download-every'th round is a download round instead: some of the girls' content
+packages are removed from the data folder and `velmora --headless` (the menu's start-up, which
+downloads them from the file:// demo server and installs them) is killed at a random moment,
+mostly while a transfer or its install is under way. After each, a package file that is there
+must be byte for byte the server's package: a part file may be left behind, but it is never
+what the game loads.
+
+Counts printed at the end: kills, integrity failures, lost wins, kills inside a download,
+partial packages. Exit status 0 only when the failures are 0 and every kill happened.
 """
+
+import hashlib
 
 import argparse
 import json
@@ -31,6 +40,7 @@ import time
 from pathlib import Path
 
 SIGNATURE = "MirelEp1"
+GIRLS = ["Mirel", "Zanne", "Sorel"]
 WIN_COINS = 5
 SOURCE = Path(__file__).resolve().parents[2]
 
@@ -95,18 +105,48 @@ class Round:
         for line in stream:
             into.append(line.rstrip("\n"))
 
-    def kill_after(self, seconds):
+    def kill_after(self, seconds, before_kill=None):
         """SIGKILL after seconds; False when the process had ended by itself before."""
         try:
             self.process.wait(timeout=seconds)
             killed = False
         except subprocess.TimeoutExpired:
+            if before_kill:
+                before_kill()
             os.kill(self.process.pid, signal.SIGKILL)
             self.process.wait()
             killed = True
         for reader in self.readers:
             reader.join()
         return killed
+
+
+def digest(path):
+    h = hashlib.sha256()
+    with open(path, "rb") as f:
+        for block in iter(lambda: f.read(1 << 20), b""):
+            h.update(block)
+    return h.hexdigest()
+
+
+def part_files(data):
+    return [p for girl in GIRLS for p in (data / girl).glob("*.part")] if data.exists() else []
+
+
+def part_states(data):
+    """Each part file with its size and change time: a transfer under way changes them."""
+    states = {}
+    for part in part_files(data):
+        try:
+            info = part.stat()
+        except FileNotFoundError:
+            continue
+        states[part] = (info.st_size, info.st_mtime_ns)
+    return states
+
+
+def transfer_under_way(data, earlier):
+    return any(earlier.get(p) != state for p, state in part_states(data).items())
 
 
 def parse_result(line):
@@ -128,6 +168,10 @@ def main():
     parser.add_argument("--quick", action="store_true", help="20 kills instead of 200")
     parser.add_argument("--max-delay", type=float, default=1.2,
                         help="longest time a game runs before it is killed, seconds")
+    parser.add_argument("--download-every", type=int, default=4,
+                        help="every Nth round kills a start-up that downloads packages (0: none)")
+    parser.add_argument("--packages", default=str(SOURCE / "build" / "demo-packages"),
+                        help="the demo packages the game downloads (its default content server)")
     parser.add_argument("--verbose", action="store_true")
     parser.add_argument("--prove-detection", action="store_true",
                         help="after each kill delete the first level's key, as a lost write "
@@ -156,9 +200,71 @@ def main():
     def fail(kind, text):
         problems.append(f"kill {kills}: {kind}: {text}")
 
+    served = {girl: digest(Path(options.packages) / girl / girl.lower()) for girl in GIRLS
+              if (Path(options.packages) / girl / girl.lower()).exists()}
+    download_rounds = download_kills = in_download = partial_packages = leftover_parts = 0
+
+    def download_round():
+        nonlocal kills, ended, failed_starts, download_rounds, download_kills, in_download
+        nonlocal partial_packages, leftover_parts, integrity_failures
+        download_rounds += 1
+        gone = [g for g in GIRLS if chooser.random() < 0.6] or [chooser.choice(GIRLS)]
+        for girl in gone:
+            package = data / girl / girl.lower()
+            if package.exists():
+                package.unlink()
+        # Most kills wait for a transfer to start (its part file appears) and then a seeded
+        # moment of its transfer, check or install; the others fall anywhere in the start-up.
+        during = chooser.random() < 0.8
+        delay = chooser.uniform(0.0, 0.012) if during else chooser.uniform(0.0, 0.6)
+        command = [options.velmora, "--headless", "--frames", "3000",
+                   "--data-dir", str(data), "--config-dir", str(config)]
+        # Part files left by earlier kills are kept: the next transfer must empty them, and
+        # none may ever be loaded. Only a part file that changes shows a transfer under way.
+        earlier = part_states(data)
+        game = Round(command)
+        if during:
+            deadline = time.monotonic() + 5
+            while (not transfer_under_way(data, earlier) and game.process.poll() is None
+                   and time.monotonic() < deadline):
+                time.sleep(0.001)
+        seen = []
+        if game.kill_after(delay, lambda: seen.append(transfer_under_way(data, earlier))):
+            kills += 1
+            download_kills += 1
+            if seen and seen[0]:
+                in_download += 1
+        else:
+            ended += 1
+            if game.process.returncode != 0:
+                failed_starts += 1
+                fail("start", f"download start ended with status {game.process.returncode}: "
+                              + " / ".join(game.errors[-3:]))
+            for girl in GIRLS:
+                if girl in served and not (data / girl / girl.lower()).exists():
+                    fail("download", f"{girl}'s package missing after a start that ran out")
+                    partial_packages += 1
+        for girl in GIRLS:
+            package = data / girl / girl.lower()
+            if package.exists() and girl in served and digest(package) != served[girl]:
+                fail("package", f"{package} is not the server's package")
+                partial_packages += 1
+        leftover_parts = len(part_files(data))
+        integrity, _ = read_store(store)
+        if integrity:
+            integrity_failures += 1
+            fail("integrity_check", "; ".join(integrity[:5]))
+        if options.verbose:
+            print(f"round {rounds}: download of {', '.join(gone)} killed after {delay:.3f} s, "
+                  f"inside a transfer: {bool(seen and seen[0])}", flush=True)
+
     rounds = 0
     while kills < kills_wanted and rounds < kills_wanted * 3:
         rounds += 1
+        if options.download_every and rounds % options.download_every == 0 and served:
+            download_round()
+            _, before = read_store(store)
+            continue
         # Mostly the easy levels, where the bot wins often; now and then a harder one.
         level = chooser.choice([1, 1, 2, 2, 3, 4, 5, 6, 8, 11])
         seed = chooser.randrange(1, 1 << 31)
@@ -257,11 +363,15 @@ def main():
     print(f"printed before a kill: {printed_results} results, {printed_wins} wins")
     print(f"kills that came after a game's statistic row was saved and before its result line "
           f"was printed: {between}")
-    print(f"kills {kills}, integrity failures {integrity_failures}, lost wins {lost_wins}")
+    print(f"download rounds {download_rounds}: killed {download_kills}, of which inside a "
+          f"transfer or its install (a part file present) {in_download}; part files left at the end "
+          f"(never loaded) {leftover_parts}")
+    print(f"kills {kills}, integrity failures {integrity_failures}, lost wins {lost_wins}, "
+          f"kills inside a download {in_download}, partial packages {partial_packages}")
     if printed_wins == 0:
         print("no win was printed before a kill: the run checked no saved win")
     ok = (kills == kills_wanted and integrity_failures == 0 and lost_wins == 0
-          and failed_starts == 0 and printed_wins > 0)
+          and failed_starts == 0 and printed_wins > 0 and partial_packages == 0)
     if ok:
         subprocess.run(["rm", "-rf", str(work)], check=False)
     else:
