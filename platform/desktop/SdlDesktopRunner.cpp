@@ -6,6 +6,10 @@
 #include <chrono>
 #include <thread>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
@@ -24,6 +28,22 @@ constexpr int ReferenceHeight = 1080;
 // The pace of a window that asked for vsync on a renderer that cannot give it, when the
 // display does not say its own refresh rate.
 constexpr int FallbackRefreshRate = 60;
+
+// The software renderer takes a scratch picture the size of the window for every scaled copy
+// and frees it at once. glibc hands blocks that large back to the system on every free, so
+// each frame paid again for faulting in and zeroing fresh pages: about half of a frame's time
+// in an idle menu. Keeping them in the heap lets the next frame reuse the same pages.
+void KeepLargeBlocks() {
+#ifdef __GLIBC__
+    static const bool done = [] {
+        constexpr int largest = 64 * 1024 * 1024;
+        mallopt(M_MMAP_THRESHOLD, largest);
+        mallopt(M_TRIM_THRESHOLD, 4 * largest);
+        return true;
+    }();
+    (void)done;
+#endif
+}
 
 }  // namespace
 
@@ -54,6 +74,7 @@ SdlDesktopRunner::SdlDesktopRunner(Engine& engine, DesktopOptions options)
         openError = "there is no display to open a window on";
         return;
     }
+    KeepLargeBlocks();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (this->options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     impl->window = SDL_CreateWindow(this->options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -202,13 +223,20 @@ void SdlDesktopRunner::DrawFrame() {
     SDL_RenderPresent(impl->renderer);
 }
 
+void SdlDesktopRunner::SetFrameRateCap(int framesPerSecond) {
+    options.frameRateCap = std::max(0, framesPerSecond);
+    nextFrameDue.reset();
+}
+
+int SdlDesktopRunner::DisplayRefreshRate() const { return impl->displayRate; }
+
 int SdlDesktopRunner::PacingRate() const {
-    if (impl->vsyncOn) return 0;  // presenting waits for the display
-    if (Time::TargetFrameRate() > 0) return Time::TargetFrameRate();
-    // Vsync was asked for and the renderer has none: keep to the display's pace rather than
-    // spin as fast as the processor allows.
-    if (options.vsync) return impl->displayRate;
-    return 0;
+    const int cap = options.frameRateCap > 0 ? options.frameRateCap : impl->displayRate;
+    const int target = Time::TargetFrameRate() > 0 ? std::min(Time::TargetFrameRate(), cap) : cap;
+    // Presenting on vsync already keeps to the display's pace; only a lower rate needs the
+    // runner's own waits.
+    if (impl->vsyncOn && target >= impl->displayRate) return 0;
+    return target;
 }
 
 void SdlDesktopRunner::WaitForNextFrame(RunnerClock::TimePoint frameStart) {

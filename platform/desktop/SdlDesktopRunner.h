@@ -2,7 +2,9 @@
 // Runs the engine in an SDL window on real time: events become Input, each frame gets the real
 // time since the last, the UI tree is drawn through SdlUiRenderer onto the reference canvas of
 // 1920x1080 scaled to fit the window with letterboxing, and the frame is shown on vsync (or,
-// without vsync, paced to the target frame rate).
+// without vsync, paced to the target frame rate). However high the game sets its target, the
+// window never shows more frames a second than its cap: by default the display's refresh rate,
+// since frames the display cannot show only cost the processor.
 //
 // The clock belongs to the runner, not to one call of Run: a host that runs a few frames at a
 // time (a test, or a loop of its own) gives the game the real time that passed between the
@@ -39,6 +41,8 @@ struct DesktopOptions {
     int windowHeight = 720;
     bool vsync = true;
     bool fullscreen = false;
+    // The most frames a second the window shows; 0 follows the display's refresh rate.
+    int frameRateCap = 0;
 };
 
 // Where the runner reads the time and how it waits out a frame's rest. The default is the
@@ -90,6 +94,13 @@ public:
 
     bool paused() const { return isPaused; }
 
+    // Changes the cap on the frames a second (see DesktopOptions::frameRateCap).
+    void SetFrameRateCap(int framesPerSecond);
+    // The frames a second the runner paces to now, or 0 when presenting waits for the display.
+    int PacingRate() const;
+    // The display's refresh rate as the runner knows it (60 when the display does not say).
+    int DisplayRefreshRate() const;
+
     // The runner's window, or null when it did not open.
     SDL_Window* window() const;
 
@@ -99,8 +110,6 @@ private:
     void SetPaused(bool paused);
     void ToggleFullscreen();
     void DrawFrame();
-    // The frames a second to pace a frame to, or 0 to run free.
-    int PacingRate() const;
     void WaitForNextFrame(RunnerClock::TimePoint frameStart);
 
     Engine& engine;

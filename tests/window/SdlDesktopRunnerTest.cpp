@@ -183,11 +183,13 @@ TEST_F(DesktopRunnerTest, MinimisingPausesAndRestoringResumes) {
     EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false}));
 }
 
-// Without vsync the runner keeps to the target frame rate: frames are due at even steps, so
-// the host's time between frames does not slow the rate; a host slower than a step runs free.
+// Without vsync the runner keeps to the target frame rate, held down to its cap: frames are
+// due at even steps, so the host's time between frames does not slow the rate; a host slower
+// than a step runs free.
 struct PacingCase {
     const char* name;
     int targetFrameRate;
+    int frameRateCap;
     std::chrono::milliseconds hostTurn;  // what the host's turn before each frame takes
     double steadyFrameSeconds;           // each frame's time once the pace holds
 };
@@ -195,31 +197,47 @@ struct PacingCase {
 void PrintTo(const PacingCase& c, std::ostream* os) { *os << c.name; }
 
 class DesktopRunnerPacing : public DesktopRunnerTest,
-                            public ::testing::WithParamInterface<PacingCase> {};
+                            public ::testing::WithParamInterface<PacingCase> {
+protected:
+    // The frame times of eight frames at the given target, once the pace holds.
+    std::vector<double> SteadyFrameTimes(int targetFrameRate, std::chrono::milliseconds hostTurn) {
+        desktop->SetClock(fake.Clock());
+        Time::SetTargetFrameRate(targetFrameRate);
+        FrameTimes& times = Recorder();
+        int turns = 8;
+        desktop->Run([&] {
+            fake.now += hostTurn;
+            return turns-- > 0;
+        });
+        EXPECT_EQ(times.seconds.size(), 8u);
+        // The first two frames find the pace: the first has no step before it to keep to.
+        if (times.seconds.size() < 2) return {};
+        return {times.seconds.begin() + 2, times.seconds.end()};
+    }
+};
 
-TEST_P(DesktopRunnerPacing, KeepsToTheTargetFrameRate) {
+TEST_P(DesktopRunnerPacing, KeepsToTheTargetFrameRateUpToTheCap) {
     const PacingCase& c = GetParam();
-    desktop->SetClock(fake.Clock());
-    Time::SetTargetFrameRate(c.targetFrameRate);
-    FrameTimes& times = Recorder();
-    int turns = 8;
-    desktop->Run([&] {
-        fake.now += c.hostTurn;
-        return turns-- > 0;
-    });
-    ASSERT_EQ(times.seconds.size(), 8u);
-    // The first two frames find the pace: the first has no step before it to keep to.
-    for (std::size_t frame = 2; frame < times.seconds.size(); ++frame) {
-        EXPECT_NEAR(times.seconds[frame], c.steadyFrameSeconds, 1e-6) << "frame " << frame;
+    desktop->SetFrameRateCap(c.frameRateCap);
+    const std::vector<double> seconds = SteadyFrameTimes(c.targetFrameRate, c.hostTurn);
+    for (std::size_t frame = 0; frame < seconds.size(); ++frame) {
+        EXPECT_NEAR(seconds[frame], c.steadyFrameSeconds, 1e-6) << "frame " << frame + 2;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DesktopRunnerPacing,
-    ::testing::Values(PacingCase{"SleepsOutTheRestOfEachStep", 50, 5ms, 0.02},
-                      PacingCase{"ASlowHostRunsFree", 50, 30ms, 0.03},
-                      PacingCase{"NoTargetRunsFree", -1, 5ms, 0.005}),
+    ::testing::Values(PacingCase{"SleepsOutTheRestOfEachStep", 50, 1000, 5ms, 0.02},
+                      PacingCase{"ASlowHostRunsFree", 50, 1000, 30ms, 0.03},
+                      PacingCase{"TheCapHoldsAHighTargetDown", 2000, 40, 5ms, 0.025},
+                      PacingCase{"NoTargetKeepsToTheCap", -1, 50, 5ms, 0.02}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DesktopRunnerPacing, ByDefaultAHighTargetKeepsToTheDisplaysRefreshRate) {
+    ASSERT_GT(desktop->DisplayRefreshRate(), 0);
+    const double period = 1.0 / desktop->DisplayRefreshRate();
+    for (double seconds : SteadyFrameTimes(2000, 1ms)) EXPECT_NEAR(seconds, period, 1e-6);
+}
 
 TEST_F(DesktopRunnerTest, CallsTheReadBackHookWithTheDrawnFrameBeforePresenting) {
     Color seen;
