@@ -30,6 +30,9 @@ GameSettings GameServices::DefaultSettings() {
 
 GameServices::GameServices(const UserFolders& folders, bool developerFlag, std::ostream& out)
     : packages(std::make_unique<Packages>()) {
+    std::string logError;
+    log = LogFile::Open(folders.data / logFileName, logError);
+    if (!log) out << "velmora: " << logError << "\n";
     SettingsResult loaded = LoadSettings(folders.config / "settings.json", DefaultSettings());
     for (const std::string& line : loaded.errors) out << "velmora: " << line << "\n";
     current = loaded.settings;

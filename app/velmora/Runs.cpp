@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/LaunchSeed.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -123,7 +125,11 @@ int RunHeadless(const CommandLine& options, std::ostream& out) {
 }
 
 int RunInWindow(const CommandLine& options, const GameSettings& settings, std::string& windowError) {
-    Random::Seed(options.seed);
+    const std::uint64_t seed =
+        LaunchSeed(options.seedChosen ? std::optional(options.seed) : std::nullopt);
+    Random::Seed(seed);
+    Log::Info("Seed " + std::to_string(seed) + " (the same game again: --seed " +
+              std::to_string(seed) + ")");
     auto mixer = SdlAudioMixer::Open();
     std::unique_ptr<SdlAudioMixer> audio;
     AudioSource::BackendFactory previousAudio;

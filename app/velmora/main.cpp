@@ -10,6 +10,7 @@
 #include "app/velmora/GameServices.h"
 #include "app/velmora/Runs.h"
 #include "app/velmora/UserFolders.h"
+#include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
     using namespace velmora;
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         std::cout << Usage();
         return 0;
     }
+    Log::SetEchoInformation(options.verbose);
     UserFolders folders = ResolveUserFolders(options.dataDir, options.configDir);
     GameServices services(folders, options.developer, std::cerr);
     if (!services.error().empty()) {
