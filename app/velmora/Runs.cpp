@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "content/localization/LocalizationManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/LaunchSeed.h"
 #include "platform/core/Log.h"
@@ -70,6 +71,13 @@ private:
     CpuScreenEffects effects;
     PngScreenshot camera;
 };
+
+// The window's pause note in the player's language, once a text table has been applied.
+std::string PausedText() {
+    const LocalizationManager* texts = LocalizationManager::single.get();
+    if (texts == nullptr || !texts->currentData || texts->currentData->paused.empty()) return "Paused";
+    return texts->currentData->paused;
+}
 
 }  // namespace
 
@@ -161,6 +169,7 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
             CpuScreenEffects::AttachTo(window);
             // Sounds already playing stand still with the rest of the game while it is away.
             if (audio) window.SetPauseHook([&audio](bool paused) { audio->SetPaused(paused); });
+            window.SetPausedText(PausedText);
             Time::SetTargetFrameRate(settings.targetFrameRate);
             SceneRegistry::RegisterScenes(engine);
             if (options.gameChosen) {

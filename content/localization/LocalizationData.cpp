@@ -156,6 +156,7 @@ constexpr LocalizationField fields[] = {
     TEXT_FIELD(intensityPanel, pointChars),
     TEXT_FIELD(intensityPanel, scoreRange),
     TEXT_FIELD(intensityPanel, staminaCost),
+    TEXT_FIELD(window, paused),
 };
 
 #undef TEXT_FIELD

@@ -140,7 +140,10 @@ void SdlDesktopRunner::SetPaused(bool paused) {
         const Vector2 pointer = Input::MousePosition();
         Input::Reset();
         Input::SetMousePosition(pointer);
+        note.Show(pausedText ? pausedText() : std::string("Paused"));
+        exposed = true;
     } else {
+        note.Hide();
         // The game goes on from the frame it stood on: the pause, however long and even
         // across calls of Run, counts no time.
         lastFrame = clock.now();
@@ -172,6 +175,7 @@ void SdlDesktopRunner::HandleEvents(bool& quit) {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
+                    case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
                     default: break;
                 }
                 break;
@@ -211,6 +215,10 @@ void SdlDesktopRunner::HandleEvents(bool& quit) {
         }
     }
     SetPaused(!focused || minimised);
+    // A paused game draws no frames of its own; its note goes over the last picture, which
+    // the window system may have lost (another window over it, a restore).
+    if (isPaused && exposed && !minimised) DrawFrame();
+    exposed = false;
 }
 
 void SdlDesktopRunner::DrawFrame() {
@@ -224,15 +232,17 @@ void SdlDesktopRunner::DrawFrame() {
 }
 
 void SdlDesktopRunner::SetFrameRateCap(int framesPerSecond) {
-    options.frameRateCap = std::max(0, framesPerSecond);
+    options.frameRateCap = framesPerSecond;
     nextFrameDue.reset();
 }
 
 int SdlDesktopRunner::DisplayRefreshRate() const { return impl->displayRate; }
 
 int SdlDesktopRunner::PacingRate() const {
+    const int asked = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 0;
+    if (options.frameRateCap < 0) return impl->vsyncOn ? 0 : asked;
     const int cap = options.frameRateCap > 0 ? options.frameRateCap : impl->displayRate;
-    const int target = Time::TargetFrameRate() > 0 ? std::min(Time::TargetFrameRate(), cap) : cap;
+    const int target = asked > 0 ? std::min(asked, cap) : cap;
     // Presenting on vsync already keeps to the display's pace; only a lower rate needs the
     // runner's own waits.
     if (impl->vsyncOn && target >= impl->displayRate) return 0;

@@ -13,7 +13,9 @@
 // While the window is minimised or has lost focus the whole game stands still: no frame runs,
 // so the game clock, the videos and the sound cues stop together; the pause hook lets the
 // audio device stop too. When the window comes back the next frame counts no time for the
-// pause, so every animation resumes from the very frame it was on.
+// pause, so every animation resumes from the very frame it was on. While it stands still the
+// window shows its last picture dimmed under a "Paused" card (see PausedNote), drawn once
+// when the pause starts and again whenever the window system asks for the picture.
 //
 // F11 or Alt+Enter toggles full screen.
 
@@ -25,6 +27,7 @@
 #include <utility>
 
 #include "platform/desktop/FrameEffects.h"
+#include "platform/ui/PausedNote.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -41,7 +44,8 @@ struct DesktopOptions {
     int windowHeight = 720;
     bool vsync = true;
     bool fullscreen = false;
-    // The most frames a second the window shows; 0 follows the display's refresh rate.
+    // The most frames a second the window shows; 0 follows the display's refresh rate, a
+    // negative cap leaves the target frame rate alone to pace the frames.
     int frameRateCap = 0;
 };
 
@@ -68,6 +72,11 @@ public:
 
     // Called with true when the game stops for focus or minimising, false when it goes on.
     void SetPauseHook(std::function<void(bool paused)> hook) { pauseHook = std::move(hook); }
+
+    // The text of the note shown while paused, asked for each time a pause starts so that it
+    // is in the language of the moment. Without one the note says "Paused".
+    void SetPausedText(std::function<std::string()> text) { pausedText = std::move(text); }
+    const PausedNote& pausedNote() const { return note; }
 
     // Screen effects over the camera's picture, before overlay canvases are drawn (see
     // FrameEffects). An empty apply turns the effects off.
@@ -117,6 +126,8 @@ private:
     std::unique_ptr<Impl> impl;
     std::string openError;
     std::function<void(bool)> pauseHook;
+    std::function<std::string()> pausedText;
+    PausedNote note;
     std::function<void(SDL_Renderer*)> beforePresent;
     FrameEffects frameEffects;
     RunnerClock clock = RunnerClock::Steady();
@@ -128,6 +139,7 @@ private:
     bool isPaused = false;
     bool focused = true;
     bool minimised = false;
+    bool exposed = false;  // the window system asked for the picture again
 };
 
 }  // namespace velmora

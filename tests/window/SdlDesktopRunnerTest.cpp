@@ -12,12 +12,19 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Camera.h"
+#include "platform/ui/PausedNote.h"
+#include "platform/ui/Text.h"
 #include "support/EngineFixture.h"
 
 namespace velmora::testing {
 namespace {
 
 using namespace std::chrono_literals;
+
+// No cap on the frames a second, so that a frame's time is the host's alone and not the pace
+// the runner keeps to.
+constexpr int unpacedCap = -1;
 
 // A clock that moves only when the test moves it; a wait for the next frame jumps it to the
 // moment asked for, so pacing shows in the frame times the engine is given.
@@ -96,6 +103,7 @@ TEST_F(DesktopRunnerTest, RunsFramesOnRealTime) {
 
 TEST_F(DesktopRunnerTest, EachFrameCountsTheTimeSinceTheOneBefore) {
     desktop->SetClock(fake.Clock());
+    desktop->SetFrameRateCap(unpacedCap);
     FrameTimes& times = Recorder();
     int turns = 4;
     // The host's turn before each frame takes 40 ms.
@@ -109,6 +117,7 @@ TEST_F(DesktopRunnerTest, EachFrameCountsTheTimeSinceTheOneBefore) {
 
 TEST_F(DesktopRunnerTest, TheTimeBetweenTwoRunsReachesTheGame) {
     desktop->SetClock(fake.Clock());
+    desktop->SetFrameRateCap(unpacedCap);
     FrameTimes& times = Recorder();
     desktop->Run({}, 1);
     fake.now += 250ms;  // the host does something else for a while
@@ -157,6 +166,67 @@ TEST_F(DesktopRunnerTest, APauseCountsNoTimeEvenAcrossRuns) {
     EXPECT_EQ(times.seconds, (std::vector<double>{0, 0.02f}))
         << "the frame after the pause counts only the time since the window came back";
     EXPECT_NEAR(Time::RealtimeSinceStartup(), 0.02, 1e-9);
+}
+
+// The colour of one pixel of the window (its own pixels, y down) as the frame was drawn.
+Color PixelAt(SDL_Renderer* renderer, int x, int y) {
+    Uint8 pixel[4] = {};
+    SDL_Rect one{x, y, 1, 1};
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, &one, SDL_PIXELFORMAT_RGBA32, pixel, 4), 0)
+        << SDL_GetError();
+    return Color(pixel[0] / 255.0f, pixel[1] / 255.0f, pixel[2] / 255.0f, 1);
+}
+
+TEST_F(DesktopRunnerTest, APauseDimsTheLastPictureUnderANoteUntilTheGameGoesOn) {
+    GameObject::Create(std::string(Camera::MainCameraName))->AddComponent<Camera>()->backgroundColor =
+        Color::White();
+    std::string language = "Paused";
+    desktop->SetPausedText([&language] { return language; });
+    int drawn = 0;
+    Color corner, card;
+    desktop->SetBeforePresent([&](SDL_Renderer* renderer) {
+        ++drawn;
+        corner = PixelAt(renderer, 20, 20);
+        // The window shows the canvas at a sixth of its size: inside the card (480 x 160 on the
+        // canvas), clear of its word.
+        card = PixelAt(renderer, (960 - 200) / 6, 540 / 6);
+    });
+    RunOneFrame();
+    EXPECT_NEAR(corner.r, 1.0f, 0.01f);
+    EXPECT_FALSE(desktop->pausedNote().Shown());
+
+    language = "Пауза";  // the player changed the language since the last pause
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    RunTurns(3);
+    ASSERT_TRUE(desktop->paused());
+    ASSERT_TRUE(desktop->pausedNote().Shown());
+    EXPECT_EQ(desktop->pausedNote().Label()->text, "Пауза");
+    EXPECT_EQ(drawn, 2) << "the note is drawn once when the pause starts, not on every turn";
+    EXPECT_NEAR(corner.r, PausedNote::pictureBrightness, 0.01f) << "the picture dims to 60 %";
+    EXPECT_NEAR(corner.g, PausedNote::pictureBrightness, 0.01f);
+    // The card (#141A2A at 85 %) over the dimmed picture.
+    EXPECT_NEAR(card.b, 0.165f * 0.85f + PausedNote::pictureBrightness * 0.15f, 0.02f);
+    EXPECT_LT(card.r, card.b);
+
+    PushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    RunTurns(1);
+    EXPECT_EQ(drawn, 3) << "a window system that lost the picture gets it again";
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    RunOneFrame();
+    EXPECT_FALSE(desktop->pausedNote().Shown());
+    EXPECT_NEAR(corner.r, 1.0f, 0.01f) << "the game's own picture again";
+}
+
+TEST_F(DesktopRunnerTest, AMinimisedWindowDrawsNoNote) {
+    int drawn = 0;
+    desktop->SetBeforePresent([&](SDL_Renderer*) { ++drawn; });
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    RunTurns(2);
+    ASSERT_TRUE(desktop->paused());
+    EXPECT_EQ(drawn, 0) << "nobody can see it";
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    RunTurns(1);
 }
 
 TEST_F(DesktopRunnerTest, AnotherWindowsFocusLeavesTheGameRunning) {
