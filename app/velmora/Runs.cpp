@@ -6,9 +6,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "content/localization/LocalizationManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/LaunchSeed.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -22,9 +25,12 @@
 #include "platform/media/AudioClipLibrary.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/VideoPlayer.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/Texture.h"
 #include "shell/AutoPlayer.h"
 #include "shell/CpuEffectRenderer.h"
+#include "shell/GameScene.h"
+#include "shell/MenuScene.h"
 #include "shell/MobileBlur.h"
 #include "shell/SceneRegistry.h"
 
@@ -77,6 +83,30 @@ std::string PausedText() {
     const LocalizationManager* texts = LocalizationManager::single.get();
     if (texts == nullptr || !texts->currentData || texts->currentData->paused.empty()) return "Paused";
     return texts->currentData->paused;
+}
+
+// Keys and controllers reach every screen of both scenes through one focus on a kept object;
+// the screens' main and back buttons by the names their builders give them.
+void AddKeyboardFocus() {
+    GameObject* holder = GameObject::Create("KeyboardFocus");
+    GameObject::DontDestroyOnLoad(holder);
+    KeyboardFocus* focus = holder->AddComponent<KeyboardFocus>();
+    auto named = [](std::initializer_list<std::string_view> names) {
+        std::vector<std::string> list(names.begin(), names.end());
+        return [list](const GameObject& object) {
+            return std::find(list.begin(), list.end(), object.name()) != list.end();
+        };
+    };
+    focus->roles.isMain = named({MenuScene::startGameName, "Choose", MenuScene::levelStartName,
+                                 MenuScene::guideNextName});
+    focus->roles.isBack = named({MenuScene::backButtonName, "Close", "FullViewBack", "MenuButton"});
+    focus->roles.extraTargets = [] {
+        std::vector<GameObject*> zones;
+        if (GameObject* holder = GameObject::Find(GameScene::zonesName)) {
+            for (std::size_t i = 0; i < holder->ChildCount(); ++i) zones.push_back(holder->GetChild(i));
+        }
+        return zones;
+    };
 }
 
 }  // namespace
@@ -171,6 +201,7 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
             if (audio) window.SetPauseHook([&audio](bool paused) { audio->SetPaused(paused); });
             window.SetPausedText(PausedText);
             Time::SetTargetFrameRate(settings.targetFrameRate);
+            AddKeyboardFocus();
             SceneRegistry::RegisterScenes(engine);
             if (options.gameChosen) {
                 // Started past the menu, no package has been loaded: placeholder pictures

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <thread>
+#include <utility>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -54,6 +56,13 @@ RunnerClock RunnerClock::Steady() {
 
 struct SdlDesktopRunner::Impl {
     SDL_Window* window = nullptr;
+    bool controllersStarted = false;
+    // Open controllers by their joystick instance id.
+    std::map<SDL_JoystickID, SDL_GameController*> controllers;
+    // The arrow each stick axis holds down, per controller and axis.
+    std::map<std::pair<SDL_JoystickID, int>, KeyCode> stickKeys;
+    // The finger that is the pointer while it touches.
+    std::optional<SDL_FingerID> finger;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlUiRenderer> ui;
     bool vsyncOn = false;
@@ -75,6 +84,10 @@ SdlDesktopRunner::SdlDesktopRunner(Engine& engine, DesktopOptions options)
         return;
     }
     KeepLargeBlocks();
+    // Touches reach the game as fingers only (HandleFinger), not also as SDL's mouse events.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Without controller support the game is still played with the mouse and the keyboard.
+    impl->controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (this->options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     impl->window = SDL_CreateWindow(this->options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -116,10 +129,82 @@ SdlDesktopRunner::~SdlDesktopRunner() {
     impl->ui.reset();
     if (impl->renderer != nullptr) SDL_DestroyRenderer(impl->renderer);
     if (impl->window != nullptr) SDL_DestroyWindow(impl->window);
+    for (auto& [id, controller] : impl->controllers) SDL_GameControllerClose(controller);
+    if (impl->controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 SDL_Window* SdlDesktopRunner::window() const { return impl->window; }
+
+int SdlDesktopRunner::ControllerCount() const { return static_cast<int>(impl->controllers.size()); }
+
+void SdlDesktopRunner::HandleController(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            // SDL reports the controllers present at start-up this way too.
+            if (SDL_GameController* opened = SDL_GameControllerOpen(e.cdevice.which)) {
+                const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(opened));
+                if (!impl->controllers.emplace(id, opened).second) SDL_GameControllerClose(opened);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = impl->controllers.find(e.cdevice.which); it != impl->controllers.end()) {
+                SDL_GameControllerClose(it->second);
+                impl->controllers.erase(it);
+            }
+            // A stick held while it was pulled out lets go of its arrows.
+            for (auto it = impl->stickKeys.begin(); it != impl->stickKeys.end();) {
+                if (it->first.first != e.cdevice.which) {
+                    ++it;
+                    continue;
+                }
+                Input::ReleaseKey(it->second);
+                it = impl->stickKeys.erase(it);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto key = KeyFromControllerButton(e.cbutton.button)) {
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) Input::PressKey(*key);
+                else Input::ReleaseKey(*key);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            const auto slot = std::make_pair(e.caxis.which, static_cast<int>(e.caxis.axis));
+            const std::optional<KeyCode> now = KeyFromControllerAxis(e.caxis.axis, e.caxis.value);
+            auto held = impl->stickKeys.find(slot);
+            if (held != impl->stickKeys.end() && (!now || *now != held->second)) {
+                Input::ReleaseKey(held->second);
+                impl->stickKeys.erase(held);
+                held = impl->stickKeys.end();
+            }
+            if (now && held == impl->stickKeys.end()) {
+                Input::PressKey(*now);
+                impl->stickKeys.emplace(slot, *now);
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void SdlDesktopRunner::HandleFinger(const SDL_Event& e) {
+    // The renderer has already mapped the finger onto the canvas, as fractions of it (y down).
+    const Vector2 at(e.tfinger.x * ReferenceWidth, (1 - e.tfinger.y) * ReferenceHeight);
+    if (e.type == SDL_FINGERDOWN) {
+        if (impl->finger) return;  // a second finger is not a second pointer
+        impl->finger = e.tfinger.fingerId;
+        Input::SetMousePosition(at);
+        Input::PressMouseButton(0);
+        return;
+    }
+    if (!impl->finger || *impl->finger != e.tfinger.fingerId) return;
+    Input::SetMousePosition(at);
+    if (e.type == SDL_FINGERUP) {
+        Input::ReleaseMouseButton(0);
+        impl->finger.reset();
+    }
+}
 
 void SdlDesktopRunner::SetClock(RunnerClock replacement) {
     RunnerClock steady = RunnerClock::Steady();
@@ -140,6 +225,8 @@ void SdlDesktopRunner::SetPaused(bool paused) {
         const Vector2 pointer = Input::MousePosition();
         Input::Reset();
         Input::SetMousePosition(pointer);
+        impl->stickKeys.clear();
+        impl->finger.reset();
         note.Show(pausedText ? pausedText() : std::string("Paused"));
         exposed = true;
     } else {
@@ -196,6 +283,14 @@ void SdlDesktopRunner::HandleEvents(bool& quit) {
                 else Input::ReleaseMouseButton(button);
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION: HandleController(e); break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: HandleFinger(e); break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const SDL_Keycode key = e.key.keysym.sym;

@@ -18,6 +18,12 @@
 // when the pause starts and again whenever the window system asks for the picture.
 //
 // F11 or Alt+Enter toggles full screen.
+//
+// Besides the mouse and the keyboard: game controllers through SDL's game-controller API,
+// opened as they are plugged in and closed as they go (the D-pad and the left stick press the
+// arrow keys, A Return, B Escape; see SdlKeyMap), and a touch screen, whose first finger is
+// the primary pointer button as a mouse's left button is (SDL's own mouse events made from
+// touches are turned off, so a tap never counts twice).
 
 #include <chrono>
 #include <functional>
@@ -31,6 +37,7 @@
 
 struct SDL_Renderer;
 struct SDL_Window;
+union SDL_Event;
 
 namespace velmora {
 
@@ -103,6 +110,9 @@ public:
 
     bool paused() const { return isPaused; }
 
+    // The game controllers open now.
+    int ControllerCount() const;
+
     // Changes the cap on the frames a second (see DesktopOptions::frameRateCap).
     void SetFrameRateCap(int framesPerSecond);
     // The frames a second the runner paces to now, or 0 when presenting waits for the display.
@@ -116,6 +126,8 @@ public:
 private:
     struct Impl;
     void HandleEvents(bool& quit);
+    void HandleController(const SDL_Event& e);
+    void HandleFinger(const SDL_Event& e);
     void SetPaused(bool paused);
     void ToggleFullscreen();
     void DrawFrame();
