@@ -89,10 +89,10 @@ SdlDesktopRunner::SdlDesktopRunner(Engine& engine, DesktopOptions options)
     // Without controller support the game is still played with the mouse and the keyboard.
     impl->controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (this->options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl->window = SDL_CreateWindow(this->options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, this->options.windowWidth,
-                                    this->options.windowHeight, flags);
+    impl->window = SDL_CreateWindow(
+        this->options.title.c_str(), this->options.windowX.value_or(SDL_WINDOWPOS_CENTERED),
+        this->options.windowY.value_or(SDL_WINDOWPOS_CENTERED), this->options.windowWidth,
+        this->options.windowHeight, flags);
     if (impl->window == nullptr) {
         openError = std::string("the window could not open: ") + SDL_GetError();
         return;
@@ -122,6 +122,7 @@ SdlDesktopRunner::SdlDesktopRunner(Engine& engine, DesktopOptions options)
     Screen::SetSize(ReferenceWidth, ReferenceHeight);
     impl->ui = std::make_unique<SdlUiRenderer>(impl->renderer);
     engine.SetDrawHook([this] { DrawFrame(); });
+    if (this->options.fullscreen) SetFullscreen(true);
 }
 
 SdlDesktopRunner::~SdlDesktopRunner() {
@@ -239,9 +240,35 @@ void SdlDesktopRunner::SetPaused(bool paused) {
     if (pauseHook) pauseHook(paused);
 }
 
-void SdlDesktopRunner::ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(impl->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void SdlDesktopRunner::ToggleFullscreen() { SetFullscreen(!isFullscreen); }
+
+void SdlDesktopRunner::SetFullscreen(bool on) {
+    if (impl->window == nullptr || on == isFullscreen) return;
+    SDL_Window* window = impl->window;
+    if (on) {
+        windowed = Place();
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(display, &bounds) != 0) return;
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+        SDL_RaiseWindow(window);
+    } else {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, windowed.width, windowed.height);
+        SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    }
+    isFullscreen = on;
+}
+
+WindowPlace SdlDesktopRunner::Place() const {
+    if (impl->window == nullptr) return {};
+    if (isFullscreen) return {windowed.x, windowed.y, windowed.width, windowed.height, true};
+    WindowPlace place;
+    SDL_GetWindowPosition(impl->window, &place.x, &place.y);
+    SDL_GetWindowSize(impl->window, &place.width, &place.height);
+    return place;
 }
 
 void SdlDesktopRunner::HandleEvents(bool& quit) {

@@ -17,7 +17,11 @@
 // window shows its last picture dimmed under a "Paused" card (see PausedNote), drawn once
 // when the pause starts and again whenever the window system asks for the picture.
 //
-// F11 or Alt+Enter toggles full screen.
+// F11 or Alt+Enter toggles full screen: a borderless window over the whole display, and back to
+// the size and place the window had before. The runner moves and sizes the window itself, so
+// this works without a window manager's help too (an X server alone, or a manager that does
+// not know full-screen requests), where SDL's own desktop full screen leaves the window as it
+// was while drawing for the display's size.
 //
 // Besides the mouse and the keyboard: game controllers through SDL's game-controller API,
 // opened as they are plugged in and closed as they go (the D-pad and the left stick press the
@@ -54,6 +58,19 @@ struct DesktopOptions {
     // The most frames a second the window shows; 0 follows the display's refresh rate, a
     // negative cap leaves the target frame rate alone to pace the frames.
     int frameRateCap = 0;
+    // Where the window opens (its top-left corner on the desktop); centred when not given.
+    std::optional<int> windowX{};
+    std::optional<int> windowY{};
+};
+
+// The window's place as a player leaves it, to open it there again: its size and place out of
+// full screen, and whether it was in full screen.
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool fullscreen = false;
 };
 
 // Where the runner reads the time and how it waits out a frame's rest. The default is the
@@ -113,6 +130,12 @@ public:
     // The game controllers open now.
     int ControllerCount() const;
 
+    // Full screen on or off, as F11 does.
+    void SetFullscreen(bool on);
+    bool fullscreen() const { return isFullscreen; }
+    // Where the window is now (see WindowPlace); all zero when it did not open.
+    WindowPlace Place() const;
+
     // Changes the cap on the frames a second (see DesktopOptions::frameRateCap).
     void SetFrameRateCap(int framesPerSecond);
     // The frames a second the runner paces to now, or 0 when presenting waits for the display.
@@ -152,6 +175,9 @@ private:
     bool focused = true;
     bool minimised = false;
     bool exposed = false;  // the window system asked for the picture again
+    bool isFullscreen = false;
+    // The window's place before full screen, to go back to.
+    WindowPlace windowed;
 };
 
 }  // namespace velmora

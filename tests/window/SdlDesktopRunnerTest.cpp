@@ -229,6 +229,79 @@ TEST_F(DesktopRunnerTest, AMinimisedWindowDrawsNoNote) {
     RunTurns(1);
 }
 
+// F11 fills the display with the window itself, so that it works with no window manager to
+// ask (an X server alone): the window's and the renderer's size are the display's; F11 again
+// puts the window back where it was, at its size.
+TEST_F(DesktopRunnerTest, F11FillsTheDisplayAndGoesBackToTheWindowBefore) {
+    SDL_Window* window = desktop->window();
+    SDL_Renderer* renderer = SDL_GetRenderer(window);
+    SDL_SetWindowPosition(window, 40, 30);
+    RunTurns(3);
+    const WindowPlace before = desktop->Place();
+    ASSERT_EQ(before.width, 320);
+    ASSERT_EQ(before.height, 180);
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display), 0);
+    auto pressF11 = [&] {
+        for (bool down : {true, false}) {
+            SDL_Event key{};
+            key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+            key.key.windowID = SDL_GetWindowID(window);
+            key.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+            key.key.keysym.sym = SDLK_F11;
+            ASSERT_EQ(SDL_PushEvent(&key), 1);
+        }
+        // The window system answers the move and the resize with events of its own.
+        for (int turn = 0; turn < 20; ++turn) {
+            RunTurns(1);
+            SDL_Delay(10);
+        }
+    };
+    pressF11();
+    EXPECT_TRUE(desktop->fullscreen());
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, display.w);
+    EXPECT_EQ(h, display.h);
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    EXPECT_EQ(w, display.w) << "the picture is drawn for the window it is shown in";
+    EXPECT_EQ(h, display.h);
+    EXPECT_TRUE(desktop->Place().fullscreen);
+    EXPECT_EQ(desktop->Place().width, 320) << "full screen remembers the window's own size";
+
+    pressF11();
+    EXPECT_FALSE(desktop->fullscreen());
+    const WindowPlace after = desktop->Place();
+    EXPECT_EQ(after.width, before.width);
+    EXPECT_EQ(after.height, before.height);
+    EXPECT_EQ(after.x, before.x);
+    EXPECT_EQ(after.y, before.y);
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 180);
+}
+
+TEST_F(DesktopRunnerTest, OpensWhereItWasLeftAndInFullScreenIfItWasLeftSo) {
+    desktop.reset();
+    desktop = std::make_unique<SdlDesktopRunner>(
+        engine, DesktopOptions{"test", 300, 200, false, true, 0, 50, 60});
+    ASSERT_TRUE(desktop->error().empty()) << desktop->error();
+    RunTurns(5);
+    EXPECT_TRUE(desktop->fullscreen());
+    const WindowPlace place = desktop->Place();
+    EXPECT_EQ(place.width, 300);
+    EXPECT_EQ(place.height, 200);
+    desktop->SetFullscreen(false);
+    for (int turn = 0; turn < 20; ++turn) {
+        RunTurns(1);
+        SDL_Delay(10);
+    }
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(desktop->window(), &x, &y);
+    EXPECT_EQ(x, 50);
+    EXPECT_EQ(y, 60);
+}
+
 TEST_F(DesktopRunnerTest, AnotherWindowsFocusLeavesTheGameRunning) {
     const Uint32 other = SDL_GetWindowID(desktop->window()) + 1;
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, other);
