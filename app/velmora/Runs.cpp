@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/velmora/GameServices.h"
+#include "app/velmora/UserFolders.h"
 #include "content/localization/LocalizationManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -109,6 +111,35 @@ void AddKeyboardFocus() {
     };
 }
 
+// The window as the settings say the player left it.
+DesktopOptions WindowOptions(const GameSettings& settings) {
+    DesktopOptions window;
+    window.windowWidth = settings.windowWidth;
+    window.windowHeight = settings.windowHeight;
+    window.windowX = settings.windowX;
+    window.windowY = settings.windowY;
+    window.fullscreen = settings.fullscreen;
+    window.frameRateCap = settings.frameRateCap;
+    return window;
+}
+
+// Writes the window's size, place and full screen into the settings file, keeping everything
+// else the file holds as it is now (the player may have edited it while the game ran).
+void RememberWindow(const CommandLine& options, const WindowPlace& place) {
+    if (place.width <= 0 || place.height <= 0) return;
+    const std::filesystem::path file =
+        ResolveUserFolders(options.dataDir, options.configDir).config / "settings.json";
+    SettingsResult current = LoadSettings(file, GameServices::DefaultSettings());
+    if (!current.errors.empty()) return;  // a file with mistakes is the player's to mend
+    GameSettings& s = current.settings;
+    s.windowWidth = place.width;
+    s.windowHeight = place.height;
+    s.windowX = place.x;
+    s.windowY = place.y;
+    s.fullscreen = place.fullscreen;
+    if (const std::string error = SaveSettings(file, s); !error.empty()) Log::Error(error);
+}
+
 }  // namespace
 
 int RunHeadless(const CommandLine& options, std::ostream& out) {
@@ -192,7 +223,7 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
     {
         CpuScreenEffects effects;
         Engine engine;
-        SdlDesktopRunner window(engine);
+        SdlDesktopRunner window(engine, WindowOptions(settings));
         if (!window.error().empty()) {
             windowError = window.error();
         } else {
@@ -211,6 +242,7 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
             }
             engine.LoadScene(SceneRegistry::menuScene);
             window.Run({}, options.frames.value_or(0));
+            RememberWindow(options, window.Place());
         }
     }
     VideoPlayer::SetBackendFactory(previousVideo);
