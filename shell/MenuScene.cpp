@@ -1145,6 +1145,7 @@ void BuildAudio(const MenuSceneData& data) {
     sounds2->SetVolume(data.soundsVolume);
     music->SetVolume(data.musicVolume);
     music->SetLoop(true);
+    music->SetGroup(AudioGroup::Music);  // under the player's music volume
     auto* audio = object->AddComponent<MenuAudioManager>();
     audio->soundsSource = sounds;
     audio->sounds2Source = sounds2;

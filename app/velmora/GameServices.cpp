@@ -11,6 +11,7 @@
 #include "platform/desktop/CurlDownloader.h"
 #include "platform/desktop/SqlitePreferenceStore.h"
 #include "platform/desktop/ZipContentPackageOpener.h"
+#include "platform/media/AudioSource.h"
 #include "platform/services/Preferences.h"
 
 namespace velmora {
@@ -49,6 +50,8 @@ GameServices::GameServices(const UserFolders& folders, bool developerFlag, std::
     }
     Preferences::Install(std::move(opened.store));
     SaveManager::configuredFrameRate = current.targetFrameRate;
+    AudioSource::SetGroupVolume(AudioGroup::Music, static_cast<float>(current.musicVolume) / 100);
+    AudioSource::SetGroupVolume(AudioGroup::Effects, static_cast<float>(current.effectsVolume) / 100);
 
     BundlesDownloadHandler::Install({&packages->downloader, &packages->opener, folders.data});
     BundlesDownloadHandler::SetContentServer(current.contentServer);

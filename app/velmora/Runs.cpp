@@ -1,6 +1,7 @@
 #include "app/velmora/Runs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -123,9 +124,10 @@ DesktopOptions WindowOptions(const GameSettings& settings) {
     return window;
 }
 
-// Writes the window's size, place and full screen into the settings file, keeping everything
-// else the file holds as it is now (the player may have edited it while the game ran).
-void RememberWindow(const CommandLine& options, const WindowPlace& place) {
+// Writes the window's size, place and full screen, the frame-rate cap and the two volumes into
+// the settings file, keeping everything else the file holds as it is now (the player may have
+// edited it while the game ran).
+void RememberSettings(const CommandLine& options, const WindowPlace& place, int frameRateCap) {
     if (place.width <= 0 || place.height <= 0) return;
     const std::filesystem::path file =
         ResolveUserFolders(options.dataDir, options.configDir).config / "settings.json";
@@ -137,6 +139,9 @@ void RememberWindow(const CommandLine& options, const WindowPlace& place) {
     s.windowX = place.x;
     s.windowY = place.y;
     s.fullscreen = place.fullscreen;
+    s.frameRateCap = frameRateCap;
+    s.musicVolume = static_cast<int>(std::lround(AudioSource::GroupVolume(AudioGroup::Music) * 100));
+    s.effectsVolume = static_cast<int>(std::lround(AudioSource::GroupVolume(AudioGroup::Effects) * 100));
     if (const std::string error = SaveSettings(file, s); !error.empty()) Log::Error(error);
 }
 
@@ -242,7 +247,7 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
             }
             engine.LoadScene(SceneRegistry::menuScene);
             window.Run({}, options.frames.value_or(0));
-            RememberWindow(options, window.Place());
+            RememberSettings(options, window.Place(), window.FrameRateCap());
         }
     }
     VideoPlayer::SetBackendFactory(previousVideo);

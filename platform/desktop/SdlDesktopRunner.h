@@ -138,6 +138,7 @@ public:
 
     // Changes the cap on the frames a second (see DesktopOptions::frameRateCap).
     void SetFrameRateCap(int framesPerSecond);
+    int FrameRateCap() const { return options.frameRateCap; }
     // The frames a second the runner paces to now, or 0 when presenting waits for the display.
     int PacingRate() const;
     // The display's refresh rate as the runner knows it (60 when the display does not say).

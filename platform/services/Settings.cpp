@@ -124,7 +124,9 @@ std::string SettingsToJsonText(const GameSettings& s) {
               {"windowWidth", s.windowWidth},
               {"windowHeight", s.windowHeight},
               {"windowX", s.windowX ? json(*s.windowX) : json(nullptr)},
-              {"windowY", s.windowY ? json(*s.windowY) : json(nullptr)}};
+              {"windowY", s.windowY ? json(*s.windowY) : json(nullptr)},
+              {"musicVolume", s.musicVolume},
+              {"effectsVolume", s.effectsVolume}};
     return j.dump(2) + "\n";
 }
 
@@ -198,12 +200,15 @@ SettingsResult LoadSettings(const std::filesystem::path& file, const GameSetting
     read.Integer("windowHeight", s.windowHeight, 180, 16384);
     read.OptionalInteger("windowX", s.windowX, -32768, 32767);
     read.OptionalInteger("windowY", s.windowY, -32768, 32767);
+    read.Integer("musicVolume", s.musicVolume, 0, 100);
+    read.Integer("effectsVolume", s.effectsVolume, 0, 100);
     for (const auto& [key, value] : parsed.items()) {
         (void)value;
         static const char* known[] = {"contentServer", "adGameId",     "targetFrameRate",
                                       "developer",     "analytics",    "adStandIn",
                                       "frameRateCap",  "fullscreen",   "windowWidth",
-                                      "windowHeight",  "windowX",      "windowY"};
+                                      "windowHeight",  "windowX",      "windowY",
+                                      "musicVolume",   "effectsVolume"};
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || key == k;
         if (!isKnown) result.errors.push_back(name + ": unknown field \"" + key + "\" is ignored");

@@ -16,11 +16,14 @@
 //     "windowWidth": 1280,
 //     "windowHeight": 720,
 //     "windowX": null,
-//     "windowY": null
+//     "windowY": null,
+//     "musicVolume": 100,
+//     "effectsVolume": 100
 //   }
 //
-// The window's fields are written back as the player leaves the window (SaveSettings), so it
-// opens again as it was left; a file of an older version, without them, reads as before.
+// The window's fields and the volumes are written back as the player leaves the window
+// (SaveSettings), so it opens again as it was left; a file of an older version, without them,
+// reads as before.
 
 #include <filesystem>
 #include <optional>
@@ -47,6 +50,9 @@ struct GameSettings {
     int windowHeight = 720;
     std::optional<int> windowX;
     std::optional<int> windowY;
+    // The music's and the sound effects' volumes, in per cent.
+    int musicVolume = 100;
+    int effectsVolume = 100;
 };
 
 struct SettingsResult {

@@ -58,6 +58,8 @@ TEST(SettingsTest, TheWindowsPlaceIsSavedWholeAndReadsBackAsItWasLeft) {
     left.windowHeight = 900;
     left.windowX = -1200;  // on a display left of the first
     left.windowY = 40;
+    left.musicVolume = 35;
+    left.effectsVolume = 0;
     ASSERT_EQ(SaveSettings(file, left), "");
     EXPECT_FALSE(std::filesystem::exists(dir / "config" / "settings.json.new"));
     SettingsResult r = LoadSettings(file, GameSettings{});
@@ -69,6 +71,8 @@ TEST(SettingsTest, TheWindowsPlaceIsSavedWholeAndReadsBackAsItWasLeft) {
     EXPECT_EQ(r.settings.windowHeight, 900);
     EXPECT_EQ(r.settings.windowX, -1200);
     EXPECT_EQ(r.settings.windowY, 40);
+    EXPECT_EQ(r.settings.musicVolume, 35);
+    EXPECT_EQ(r.settings.effectsVolume, 0);
 
     left.windowX.reset();  // a centred window stays centred
     ASSERT_EQ(SaveSettings(file, left), "");
@@ -85,6 +89,8 @@ TEST(SettingsTest, AFileOfAnEarlierVersionReadsWithTheWindowsDefaults) {
     EXPECT_FALSE(r.settings.fullscreen);
     EXPECT_EQ(r.settings.windowWidth, 1280);
     EXPECT_FALSE(r.settings.windowX) << "centred";
+    EXPECT_EQ(r.settings.musicVolume, 100);
+    EXPECT_EQ(r.settings.effectsVolume, 100);
 }
 
 TEST(SettingsTest, SavingWhereNoFileCanBeMadeSaysSo) {
@@ -129,6 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"CapOutOfRange", R"({"frameRateCap": -5})", "\"frameRateCap\" must be"},
         BadFile{"WindowTooSmall", R"({"windowWidth": 10})", "\"windowWidth\" must be"},
         BadFile{"PlaceNotANumber", R"({"windowX": "left"})", "\"windowX\" must be"},
+        BadFile{"VolumeAboveAHundred", R"({"musicVolume": 101})", "\"musicVolume\" must be"},
         BadFile{"UnknownField", R"({"contentServr": "x"})", "unknown field \"contentServr\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
