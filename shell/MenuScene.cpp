@@ -42,6 +42,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiPointerDispatcher.h"
+#include "shell/SettingsWindowRows.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 #include "shell/DontDestroy.h"
 #include "shell/MenuAudioManager.h"
@@ -1068,6 +1069,7 @@ void BuildWindows(const MenuSceneData& data, Built& b, UIMenuManager& m) {
                              "musicOffText");
     BuildToggle<LangToggle>(data, b, settings, "LangToggle", "langToggle", "languageEngText",
                             "languageRusText");
+    AddPlayerSettingsRows(data, settings, 2);  // under the music and language lines
 
     GameObject* statistic = BuildWindow(
         data, b, "StatisticWindow", "statisticWindow", 1, data.statisticWindow, "rankedText",

@@ -29,6 +29,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/WindowControls.h"
 #include "platform/ui/Texture.h"
 #include "shell/AutoPlayer.h"
 #include "shell/CpuEffectRenderer.h"
@@ -238,6 +239,10 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
             window.SetPausedText(PausedText);
             Time::SetTargetFrameRate(settings.targetFrameRate);
             AddKeyboardFocus();
+            WindowControls::Install({[&window] { return window.fullscreen(); },
+                                     [&window](bool on) { window.SetFullscreen(on); },
+                                     [&window] { return window.FrameRateCap(); },
+                                     [&window](int cap) { window.SetFrameRateCap(cap); }});
             SceneRegistry::RegisterScenes(engine);
             if (options.gameChosen) {
                 // Started past the menu, no package has been loaded: placeholder pictures
@@ -247,6 +252,7 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
             }
             engine.LoadScene(SceneRegistry::menuScene);
             window.Run({}, options.frames.value_or(0));
+            WindowControls::Install({});
             RememberSettings(options, window.Place(), window.FrameRateCap());
         }
     }

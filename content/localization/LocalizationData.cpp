@@ -157,6 +157,11 @@ constexpr LocalizationField fields[] = {
     TEXT_FIELD(intensityPanel, scoreRange),
     TEXT_FIELD(intensityPanel, staminaCost),
     TEXT_FIELD(window, paused),
+    TEXT_FIELD(window, musicVolume),
+    TEXT_FIELD(window, effectsVolume),
+    TEXT_FIELD(window, fullScreen),
+    TEXT_FIELD(window, frameRate),
+    TEXT_FIELD(window, frameRateDisplay),
 };
 
 #undef TEXT_FIELD

@@ -73,8 +73,8 @@ public:
     std::string hard, normal, easy, quitQuest, continueGame, exitGame, defeat, defeatTimer,
         defeatRage, win, winHard, replay, retry, backToMenu, firstAdsText, adsText, firstAdsAccept,
         adsAccept, adsDecline, angerIncreas, chance, pointChars, scoreRange, staminaCost;
-    // The window's own notes.
-    std::string paused;
+    // The window's own notes and the player's settings of it.
+    std::string paused, musicVolume, effectsVolume, fullScreen, frameRate, frameRateDisplay;
 
     // Episode signature ("MirelEp1") to the card's ten texts joined by "|".
     std::map<std::string, std::string> girlsData;

@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiPointerDispatcher.h"
 
 namespace velmora {
@@ -38,10 +39,18 @@ Vector2 ToScreen(const Camera* camera, Vector3 world) {
     return camera != nullptr ? camera->WorldToScreenPoint(world).XY() : world.XY();
 }
 
-void CollectButtons(GameObject& object, std::vector<Button*>& out) {
+template <class Widget>
+void Collect(GameObject& object, std::vector<Widget*>& out) {
     if (!object.activeSelf()) return;
-    if (Button* button = object.GetComponent<Button>()) out.push_back(button);
-    for (std::size_t i = 0; i < object.ChildCount(); ++i) CollectButtons(*object.GetChild(i), out);
+    if (Widget* widget = object.GetComponent<Widget>()) out.push_back(widget);
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) Collect(*object.GetChild(i), out);
+}
+
+const Slider* SliderAbove(const Graphic& graphic) {
+    for (const GameObject* o = graphic.gameObject(); o != nullptr; o = o->parent()) {
+        if (const Slider* slider = o->GetComponent<Slider>()) return slider;
+    }
+    return nullptr;
 }
 
 // The button a tap on this graphic reaches: the nearest one at or above it.
@@ -96,8 +105,12 @@ bool KeyboardFocus::RingShown() const {
 
 std::vector<KeyboardFocus::Target> KeyboardFocus::Targets() const {
     std::vector<Button*> buttons;
+    std::vector<Slider*> sliders;
     if (Engine::HasCurrent()) {
-        for (const auto& root : Engine::Current().Roots()) CollectButtons(*root, buttons);
+        for (const auto& root : Engine::Current().Roots()) {
+            Collect(*root, buttons);
+            Collect(*root, sliders);
+        }
     }
     std::vector<Target> targets;
     for (Button* button : buttons) {
@@ -108,6 +121,14 @@ std::vector<KeyboardFocus::Target> KeyboardFocus::Targets() const {
         // Only what a tap at its centre would reach: nothing under a window or off the screen.
         const Graphic* hit = UiPointerDispatcher::HitTest(rect.Center());
         if (hit == nullptr || ButtonAbove(*hit) != button) continue;
+        targets.push_back({object, rect});
+    }
+    for (Slider* slider : sliders) {
+        GameObject* object = slider->gameObject();
+        if (!object->activeInHierarchy() || !slider->interactable) continue;
+        const Rect rect = ScreenRectOf(*object);
+        const Graphic* hit = UiPointerDispatcher::HitTest(rect.Center());
+        if (hit == nullptr || SliderAbove(*hit) != slider) continue;
         targets.push_back({object, rect});
     }
     if (roles.extraTargets) {
@@ -262,6 +283,10 @@ void KeyboardFocus::OnFrame() {
         FocusStart(targets);
     } else if (tab) {
         Step(targets, shift ? -1 : 1);
+    } else if (Slider* slider = current->object->GetComponent<Slider>();
+               slider != nullptr && direction.x != 0) {
+        // Left and right on a slider change its value by a tenth of its range.
+        slider->SetValue(slider->value() + direction.x * (slider->maxValue() - slider->minValue()) / 10);
     } else if (moved) {
         Move(targets, direction);
     } else if (enter) {

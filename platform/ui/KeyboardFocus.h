@@ -6,8 +6,9 @@
 // stick reach it as the same keys (the desktop runner maps them).
 //
 // "Tappable" is what a tap at the thing's centre would reach: every active, interactable
-// button that the pointer's hit test finds on top there, so nothing hidden under a window is
-// visited; and any further targets the game names (its zones). A tap is a press and a release
+// button (and slider) that the pointer's hit test finds on top there, so nothing hidden under a
+// window is visited; and any further targets the game names (its zones). On a slider, left and
+// right change its value by a tenth of its range instead of moving the focus. A tap is a press and a release
 // of the primary pointer at the centre, fed through Input like a real one, so buttons, zones
 // and anything else that listens to the pointer take it alike.
 //

@@ -24,6 +24,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/UiPointerDispatcher.h"
 #include "support/EngineFixture.h"
 
@@ -218,6 +219,23 @@ TEST_F(KeyboardFocusTest, TheRingEasesToItsTargetAndGoesBackToTheMainButtonWhenI
     objects["Settings"]->SetActive(false);  // the screen changed under the focus
     RunFrames(1);
     EXPECT_EQ(FocusedName(), "Start");
+}
+
+TEST_F(KeyboardFocusTest, LeftAndRightOnASliderChangeItsValueAndUpAndDownLeaveIt) {
+    GameObject* object = Box("Volume", {0, -400}, {400, 60}, Color(1, 1, 1, 0.2f))->gameObject();
+    auto* slider = object->AddComponent<Slider>();
+    slider->SetValueWithoutNotify(0.5f);
+    Key(SDLK_DOWN);  // the ring starts on Start
+    for (int i = 0; i < 3; ++i) Key(SDLK_DOWN);
+    ASSERT_EQ(FocusedName(), "Volume");
+    Key(SDLK_RIGHT);
+    EXPECT_NEAR(slider->value(), 0.6f, 1e-5f);
+    Key(SDLK_LEFT);
+    Key(SDLK_LEFT);
+    EXPECT_NEAR(slider->value(), 0.4f, 1e-5f);
+    EXPECT_EQ(FocusedName(), "Volume") << "left and right stay on the slider";
+    Key(SDLK_UP);
+    EXPECT_EQ(FocusedName(), "Info");
 }
 
 TEST_F(KeyboardFocusTest, ThePointerInUseHidesTheRing) {
