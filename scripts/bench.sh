@@ -96,6 +96,11 @@ def row_of(program, run):
                  c.get("ratio_worst"), None),
                 ("Resident memory while a video plays", number(c.get("rss_mib_playing"), " MiB"),
                  number(c.get("rss_mib_before"), " MiB before"), None, None)]
+    if name.startswith("BM_MenuIdleOnTheSoftwareRenderer"):
+        return [(name + " (busy a frame)", number(c.get("frame_ms"), " ms"),
+                 number(c.get("frames_per_s"), " frames/s"), None, None),
+                (name + " (processor)", number(c.get("cpu_percent_of_a_core"), " % of a core"),
+                 "-", None, None)]
     ratio = c.get("ratio")
     return [(name, number(c.get("real_time"), " " + c.get("time_unit", "")), "-", ratio, None)]
 

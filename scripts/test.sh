@@ -5,4 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-debug}"
 scripts/setup.sh "$preset"
-ctest --preset "$preset"
+# CTEST_PARALLEL_LEVEL, when set, overrides the preset's number of tests at once (a shared
+# machine).
+ctest --preset "$preset" ${CTEST_PARALLEL_LEVEL:+-j "$CTEST_PARALLEL_LEVEL"}

@@ -43,6 +43,8 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiPointerDispatcher.h"
+#include "shell/SettingsWindowRows.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 #include "shell/DontDestroy.h"
 #include "shell/MenuAudioManager.h"
 #include "shell/MenuVideoPlayer.h"
@@ -859,6 +861,7 @@ void BuildWindows(const MenuSceneData& data, Built& b, UIMenuManager& m) {
                              "musicOffText");
     BuildToggle<LangToggle>(data, b, settings, "LangToggle", "langToggle", "languageEngText",
                             "languageRusText");
+    AddPlayerSettingsRows(data, settings, 2);  // under the music and language lines
 
     GameObject* statistic = BuildStatisticWindow(data, b);
     GameObject* info = BuildInfoWindow(data, b);
@@ -909,6 +912,7 @@ void BuildAudio(const MenuSceneData& data) {
     sounds2->SetVolume(data.soundsVolume);
     music->SetVolume(data.musicVolume);
     music->SetLoop(true);
+    music->SetGroup(AudioGroup::Music);  // under the player's music volume
     auto* audio = object->AddComponent<MenuAudioManager>();
     audio->soundsSource = sounds;
     audio->sounds2Source = sounds2;

@@ -25,6 +25,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
         {"--headless", &o.headless},   {"--autoplay", &o.autoplay},
         {"--developer", &o.developer}, {"--json", &o.json},
         {"--check-layout", &o.checkLayout},
+        {"--verbose", &o.verbose},
     };
     // Whole numbers within a range, named in the error when they are not.
     const std::map<std::string, std::tuple<int*, int, int>> ranged = {
@@ -62,6 +63,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
             const std::string* v = value();
             if (v == nullptr) return result;
             if (!ParseNumber(*v, o.seed)) result.error = "--seed needs a whole number, not " + *v;
+            o.seedChosen = true;
         } else if (arg == "--frames") {
             const std::string* v = value();
             if (v == nullptr) return result;
@@ -102,7 +104,8 @@ std::string Usage() {
            "  --headless          run without a window, on a simulated clock\n"
            "  --autoplay          let the built-in player play; without --headless it walks\n"
            "                      through every screen in a window, by mouse events\n"
-           "  --seed N            seed of the game's random numbers (default 1)\n"
+           "  --seed N            seed of the game's random numbers (headless: default 1;\n"
+           "                      in a window: a fresh one each launch, written to the log)\n"
            "  --episode N         episode 1 to 3 (default 1); in a window, starts it at once\n"
            "  --level N           level 1 to 11 (default 1); in a window, starts it at once\n"
            "  --games N           autoplay: games played back to back (default 1); through\n"
@@ -119,6 +122,7 @@ std::string Usage() {
            "  --data-dir DIR      where progress, packages and analytics are kept\n"
            "  --config-dir DIR    where the settings file is kept\n"
            "  --developer         developer tools (log overlay, frame counter, key chords)\n"
+           "  --verbose           every log line on the terminal, not only warnings and errors\n"
            "  -h, --help          show this help\n";
 }
 

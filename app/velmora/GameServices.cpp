@@ -14,6 +14,7 @@
 #include "platform/desktop/CurlDownloader.h"
 #include "platform/desktop/SqlitePreferenceStore.h"
 #include "platform/desktop/ZipContentPackageOpener.h"
+#include "platform/media/AudioSource.h"
 #include "platform/services/Preferences.h"
 #include "shell/PlayerMessageWindow.h"
 
@@ -71,6 +72,9 @@ void TellSavesFailed(SqlitePreferenceStore::WriteProblem problem, bool canRetry)
 GameServices::GameServices(const UserFolders& folders, bool developerFlag, bool inWindow,
                            std::ostream& out)
     : packages(std::make_unique<Packages>()) {
+    std::string logError;
+    log = LogFile::Open(folders.data / logFileName, logError);
+    if (!log) out << "velmora: " << logError << "\n";
     SettingsResult loaded = LoadSettings(folders.config / "settings.json", DefaultSettings());
     for (const std::string& line : loaded.errors) out << "velmora: " << line << "\n";
     current = loaded.settings;
@@ -117,6 +121,8 @@ GameServices::GameServices(const UserFolders& folders, bool developerFlag, bool 
         Preferences::Install(std::move(opened.store));
     }
     SaveManager::configuredFrameRate = current.targetFrameRate;
+    AudioSource::SetGroupVolume(AudioGroup::Music, static_cast<float>(current.musicVolume) / 100);
+    AudioSource::SetGroupVolume(AudioGroup::Effects, static_cast<float>(current.effectsVolume) / 100);
 
     BundlesDownloadHandler::Install({&packages->downloader, &packages->opener, folders.data});
     BundlesDownloadHandler::SetContentServer(current.contentServer);

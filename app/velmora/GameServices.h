@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/velmora/UserFolders.h"
+#include "platform/core/LogFile.h"
 #include "platform/services/Settings.h"
 
 namespace velmora {
@@ -29,11 +30,15 @@ public:
     const std::string& error() const { return fatal; }
     const GameSettings& settings() const { return current; }
 
+    // The log of a launch, in the data folder.
+    static constexpr const char* logFileName = "velmora.log";
+
     // The defaults a fresh settings file is written with.
     static GameSettings DefaultSettings();
 
 private:
     struct Packages;
+    std::unique_ptr<LogFile> log;  // first made, last gone: it hears every other service
     GameSettings current;
     std::unique_ptr<Packages> packages;
     std::string fatal;

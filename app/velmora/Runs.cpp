@@ -1,14 +1,23 @@
 #include "app/velmora/Runs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "content/SaveManager.h"
+#include "app/velmora/GameServices.h"
+#include "app/velmora/UserFolders.h"
+#include "content/localization/LocalizationManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/LaunchSeed.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -25,9 +34,13 @@
 #include "platform/desktop/RenderedLayoutCheck.h"
 #include "platform/ui/LayoutCheck.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/KeyboardFocus.h"
+#include "platform/ui/WindowControls.h"
 #include "platform/ui/Texture.h"
 #include "shell/AutoPlayer.h"
 #include "shell/CpuEffectRenderer.h"
+#include "shell/GameScene.h"
+#include "shell/MenuScene.h"
 #include "shell/MobileBlur.h"
 #include "shell/PlayerMessageWindow.h"
 #include "shell/SceneRegistry.h"
@@ -128,6 +141,68 @@ int CheckEveryScreen(const CommandLine& options, std::ostream& out) {
         return 1;
     }
     return faults == 0 ? 0 : 1;
+// The window's pause note in the player's language, once a text table has been applied.
+std::string PausedText() {
+    const LocalizationManager* texts = LocalizationManager::single.get();
+    if (texts == nullptr || !texts->currentData || texts->currentData->paused.empty()) return "Paused";
+    return texts->currentData->paused;
+}
+
+// Keys and controllers reach every screen of both scenes through one focus on a kept object;
+// the screens' main and back buttons by the names their builders give them.
+void AddKeyboardFocus() {
+    GameObject* holder = GameObject::Create("KeyboardFocus");
+    GameObject::DontDestroyOnLoad(holder);
+    KeyboardFocus* focus = holder->AddComponent<KeyboardFocus>();
+    auto named = [](std::initializer_list<std::string_view> names) {
+        std::vector<std::string> list(names.begin(), names.end());
+        return [list](const GameObject& object) {
+            return std::find(list.begin(), list.end(), object.name()) != list.end();
+        };
+    };
+    focus->roles.isMain = named({MenuScene::startGameName, "Choose", MenuScene::levelStartName,
+                                 MenuScene::guideNextName});
+    focus->roles.isBack = named({MenuScene::backButtonName, "Close", "FullViewBack", "MenuButton"});
+    focus->roles.extraTargets = [] {
+        std::vector<GameObject*> zones;
+        if (GameObject* holder = GameObject::Find(GameScene::zonesName)) {
+            for (std::size_t i = 0; i < holder->ChildCount(); ++i) zones.push_back(holder->GetChild(i));
+        }
+        return zones;
+    };
+}
+
+// The window as the settings say the player left it.
+DesktopOptions WindowOptions(const GameSettings& settings) {
+    DesktopOptions window;
+    window.windowWidth = settings.windowWidth;
+    window.windowHeight = settings.windowHeight;
+    window.windowX = settings.windowX;
+    window.windowY = settings.windowY;
+    window.fullscreen = settings.fullscreen;
+    window.frameRateCap = settings.frameRateCap;
+    return window;
+}
+
+// Writes the window's size, place and full screen, the frame-rate cap and the two volumes into
+// the settings file, keeping everything else the file holds as it is now (the player may have
+// edited it while the game ran).
+void RememberSettings(const CommandLine& options, const WindowPlace& place, int frameRateCap) {
+    if (place.width <= 0 || place.height <= 0) return;
+    const std::filesystem::path file =
+        ResolveUserFolders(options.dataDir, options.configDir).config / "settings.json";
+    SettingsResult current = LoadSettings(file, GameServices::DefaultSettings());
+    if (!current.errors.empty()) return;  // a file with mistakes is the player's to mend
+    GameSettings& s = current.settings;
+    s.windowWidth = place.width;
+    s.windowHeight = place.height;
+    s.windowX = place.x;
+    s.windowY = place.y;
+    s.fullscreen = place.fullscreen;
+    s.frameRateCap = frameRateCap;
+    s.musicVolume = static_cast<int>(std::lround(AudioSource::GroupVolume(AudioGroup::Music) * 100));
+    s.effectsVolume = static_cast<int>(std::lround(AudioSource::GroupVolume(AudioGroup::Effects) * 100));
+    if (const std::string error = SaveSettings(file, s); !error.empty()) Log::Error(error);
 }
 
 }  // namespace
@@ -236,7 +311,11 @@ int PlayEveryScreenInWindow(const CommandLine& options, const GameSettings& sett
 }  // namespace
 
 int RunInWindow(const CommandLine& options, const GameSettings& settings, std::string& windowError) {
-    Random::Seed(options.seed);
+    const std::uint64_t seed =
+        LaunchSeed(options.seedChosen ? std::optional(options.seed) : std::nullopt);
+    Random::Seed(seed);
+    Log::Info("Seed " + std::to_string(seed) + " (the same game again: --seed " +
+              std::to_string(seed) + ")");
     auto mixer = SdlAudioMixer::Open();
     std::unique_ptr<SdlAudioMixer> audio;
     AudioSource::BackendFactory previousAudio;
@@ -264,14 +343,20 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
     } else {
         CpuScreenEffects effects;
         Engine engine;
-        SdlDesktopRunner window(engine);
+        SdlDesktopRunner window(engine, WindowOptions(settings));
         if (!window.error().empty()) {
             windowError = window.error();
         } else {
             CpuScreenEffects::AttachTo(window);
             // Sounds already playing stand still with the rest of the game while it is away.
             if (audio) window.SetPauseHook([&audio](bool paused) { audio->SetPaused(paused); });
+            window.SetPausedText(PausedText);
             Time::SetTargetFrameRate(settings.targetFrameRate);
+            AddKeyboardFocus();
+            WindowControls::Install({[&window] { return window.fullscreen(); },
+                                     [&window](bool on) { window.SetFullscreen(on); },
+                                     [&window] { return window.FrameRateCap(); },
+                                     [&window](int cap) { window.SetFrameRateCap(cap); }});
             SceneRegistry::RegisterScenes(engine);
             if (options.gameChosen) {
                 // Started past the menu: the game waits for the episode's package, which the
@@ -285,6 +370,8 @@ int RunInWindow(const CommandLine& options, const GameSettings& settings, std::s
             // "Quit" in a message to the player ends the run.
             window.Run([] { return !PlayerMessageWindow::QuitRequested(); },
                        options.frames.value_or(0));
+            WindowControls::Install({});
+            RememberSettings(options, window.Place(), window.FrameRateCap());
         }
     }
     VideoPlayer::SetBackendFactory(previousVideo);

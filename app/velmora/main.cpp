@@ -12,6 +12,7 @@
 #include "app/velmora/Runs.h"
 #include "app/velmora/UserFolders.h"
 #include "platform/desktop/DataFolderLock.h"
+#include "platform/core/Log.h"
 
 int main(int argc, char** argv) {
     using namespace velmora;
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
         std::cout << Usage();
         return 0;
     }
+    Log::SetEchoInformation(options.verbose);
     UserFolders folders = ResolveUserFolders(options.dataDir, options.configDir);
     // A second game on the same folder (a double click) would share the store and packages.
     DataFolderLock lock = DataFolderLock::Take(folders.data);

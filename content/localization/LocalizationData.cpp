@@ -167,6 +167,12 @@ constexpr LocalizationField fields[] = {
     TEXT_FIELD(messages, messageQuit),
     TEXT_FIELD(messages, messageContinue),
     TEXT_FIELD(messages, messageNotSaving),
+    TEXT_FIELD(window, paused),
+    TEXT_FIELD(window, musicVolume),
+    TEXT_FIELD(window, effectsVolume),
+    TEXT_FIELD(window, fullScreen),
+    TEXT_FIELD(window, frameRate),
+    TEXT_FIELD(window, frameRateDisplay),
 };
 
 #undef TEXT_FIELD

@@ -78,6 +78,8 @@ public:
     std::string messageNoConnection, messageNoSpaceLeft, messageContentDamaged,
         messageContentNotStorable, messageSavesNotWritable, messageSavesMovedAside, messageRetry, messagePlayWithoutSaving,
         messageQuit, messageContinue, messageNotSaving;
+    // The window's own notes and the player's settings of it.
+    std::string paused, musicVolume, effectsVolume, fullScreen, frameRate, frameRateDisplay;
 
     // Episode signature ("MirelEp1") to the card's ten texts joined by "|".
     std::map<std::string, std::string> girlsData;

@@ -9,6 +9,7 @@
 #include "content/packages/CachedVideos.h"
 #include "content/packages/PackageLoadingScreen.h"
 #include "platform/core/Component.h"
+#include "platform/core/InstallLayout.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/services/ContentPackageLoader.h"
@@ -203,7 +204,7 @@ void BundlesDownloadHandler::SetContentServer(std::string_view setting) {
 }
 
 std::filesystem::path BundlesDownloadHandler::DemoPackagesFolder() {
-    return fs::path(VELMORA_SOURCE_DIR) / "build" / "demo-packages";
+    return InstallLayout::DemoPackagesFolder();
 }
 
 std::filesystem::path BundlesDownloadHandler::PackageFile(std::string_view girlName) {

@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/core/InstallLayout.h"
+
 namespace velmora {
 namespace {
 
 std::string& root() {
-    static std::string instance = VELMORA_SOURCE_DIR "/data";
+    static std::string instance = InstallLayout::DataFolder().string();
     return instance;
 }
 
@@ -21,7 +23,7 @@ std::string DataPath(std::string_view relative) {
 }
 
 void SetDataRoot(std::string newRoot) {
-    root() = newRoot.empty() ? std::string(VELMORA_SOURCE_DIR "/data") : std::move(newRoot);
+    root() = newRoot.empty() ? InstallLayout::DataFolder().string() : std::move(newRoot);
 }
 
 const std::string& DataRoot() { return root(); }

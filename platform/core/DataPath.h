@@ -1,7 +1,8 @@
 #pragma once
-// Where the game's data/ folder is found at run time. By default it is the data/ folder of the
-// source tree the program was built from, so a fresh build runs from its checkout; an installed
-// game or a test with its own tables points the root elsewhere with SetDataRoot.
+// Where the game's data/ folder is found at run time. By default it is the installed game's
+// (see InstallLayout) or else the data/ folder of the source tree the program was built from,
+// so a fresh build runs from its checkout; a test with its own tables points the root
+// elsewhere with SetDataRoot.
 // Main thread only.
 
 #include <string>

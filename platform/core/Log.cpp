@@ -11,6 +11,7 @@ struct Registry {
     std::vector<std::pair<Log::ListenerId, Log::Listener>> listeners;
     Log::ListenerId nextId = 1;
     bool echo = true;
+    bool echoInformation = false;
 };
 
 Registry& registry() {
@@ -25,7 +26,7 @@ void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
     Registry& r = registry();
-    if (r.echo) {
+    if (r.echo && (level == LogLevel::Error || r.echoInformation)) {
         std::fprintf(stderr, "%s %.*s\n", level == LogLevel::Error ? "[error]" : "[info] ",
                      static_cast<int>(text.size()), text.data());
     }
@@ -47,6 +48,8 @@ void Log::RemoveListener(ListenerId id) {
 
 void Log::SetEcho(bool echo) { registry().echo = echo; }
 bool Log::Echo() { return registry().echo; }
+void Log::SetEchoInformation(bool echo) { registry().echoInformation = echo; }
+bool Log::EchoInformation() { return registry().echoInformation; }
 
 LogCapture::LogCapture(bool silence) : previousEcho(Log::Echo()) {
     if (silence) Log::SetEcho(false);

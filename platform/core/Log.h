@@ -31,6 +31,10 @@ public:
     // through LogCapture).
     static void SetEcho(bool echo);
     static bool Echo();
+    // Whether the echo includes information lines (off by default: the terminal shows the
+    // errors, a log file keeps everything; --verbose turns them on).
+    static void SetEchoInformation(bool echo);
+    static bool EchoInformation();
 };
 
 // Collects every line logged while it lives; tests use it to assert on error texts.

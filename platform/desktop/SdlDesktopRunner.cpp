@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <thread>
+#include <utility>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -25,6 +31,22 @@ constexpr int ReferenceHeight = 1080;
 // display does not say its own refresh rate.
 constexpr int FallbackRefreshRate = 60;
 
+// The software renderer takes a scratch picture the size of the window for every scaled copy
+// and frees it at once. glibc hands blocks that large back to the system on every free, so
+// each frame paid again for faulting in and zeroing fresh pages: about half of a frame's time
+// in an idle menu. Keeping them in the heap lets the next frame reuse the same pages.
+void KeepLargeBlocks() {
+#ifdef __GLIBC__
+    static const bool done = [] {
+        constexpr int largest = 64 * 1024 * 1024;
+        mallopt(M_MMAP_THRESHOLD, largest);
+        mallopt(M_TRIM_THRESHOLD, 4 * largest);
+        return true;
+    }();
+    (void)done;
+#endif
+}
+
 }  // namespace
 
 RunnerClock RunnerClock::Steady() {
@@ -34,6 +56,13 @@ RunnerClock RunnerClock::Steady() {
 
 struct SdlDesktopRunner::Impl {
     SDL_Window* window = nullptr;
+    bool controllersStarted = false;
+    // Open controllers by their joystick instance id.
+    std::map<SDL_JoystickID, SDL_GameController*> controllers;
+    // The arrow each stick axis holds down, per controller and axis.
+    std::map<std::pair<SDL_JoystickID, int>, KeyCode> stickKeys;
+    // The finger that is the pointer while it touches.
+    std::optional<SDL_FingerID> finger;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlUiRenderer> ui;
     bool vsyncOn = false;
@@ -54,11 +83,16 @@ SdlDesktopRunner::SdlDesktopRunner(Engine& engine, DesktopOptions options)
         openError = "there is no display to open a window on";
         return;
     }
+    KeepLargeBlocks();
+    // Touches reach the game as fingers only (HandleFinger), not also as SDL's mouse events.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Without controller support the game is still played with the mouse and the keyboard.
+    impl->controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (this->options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    impl->window = SDL_CreateWindow(this->options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, this->options.windowWidth,
-                                    this->options.windowHeight, flags);
+    impl->window = SDL_CreateWindow(
+        this->options.title.c_str(), this->options.windowX.value_or(SDL_WINDOWPOS_CENTERED),
+        this->options.windowY.value_or(SDL_WINDOWPOS_CENTERED), this->options.windowWidth,
+        this->options.windowHeight, flags);
     if (impl->window == nullptr) {
         openError = std::string("the window could not open: ") + SDL_GetError();
         return;
@@ -88,6 +122,7 @@ SdlDesktopRunner::SdlDesktopRunner(Engine& engine, DesktopOptions options)
     Screen::SetSize(ReferenceWidth, ReferenceHeight);
     impl->ui = std::make_unique<SdlUiRenderer>(impl->renderer);
     engine.SetDrawHook([this] { DrawFrame(); });
+    if (this->options.fullscreen) SetFullscreen(true);
 }
 
 SdlDesktopRunner::~SdlDesktopRunner() {
@@ -95,10 +130,82 @@ SdlDesktopRunner::~SdlDesktopRunner() {
     impl->ui.reset();
     if (impl->renderer != nullptr) SDL_DestroyRenderer(impl->renderer);
     if (impl->window != nullptr) SDL_DestroyWindow(impl->window);
+    for (auto& [id, controller] : impl->controllers) SDL_GameControllerClose(controller);
+    if (impl->controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 SDL_Window* SdlDesktopRunner::window() const { return impl->window; }
+
+int SdlDesktopRunner::ControllerCount() const { return static_cast<int>(impl->controllers.size()); }
+
+void SdlDesktopRunner::HandleController(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            // SDL reports the controllers present at start-up this way too.
+            if (SDL_GameController* opened = SDL_GameControllerOpen(e.cdevice.which)) {
+                const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(opened));
+                if (!impl->controllers.emplace(id, opened).second) SDL_GameControllerClose(opened);
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = impl->controllers.find(e.cdevice.which); it != impl->controllers.end()) {
+                SDL_GameControllerClose(it->second);
+                impl->controllers.erase(it);
+            }
+            // A stick held while it was pulled out lets go of its arrows.
+            for (auto it = impl->stickKeys.begin(); it != impl->stickKeys.end();) {
+                if (it->first.first != e.cdevice.which) {
+                    ++it;
+                    continue;
+                }
+                Input::ReleaseKey(it->second);
+                it = impl->stickKeys.erase(it);
+            }
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto key = KeyFromControllerButton(e.cbutton.button)) {
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) Input::PressKey(*key);
+                else Input::ReleaseKey(*key);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            const auto slot = std::make_pair(e.caxis.which, static_cast<int>(e.caxis.axis));
+            const std::optional<KeyCode> now = KeyFromControllerAxis(e.caxis.axis, e.caxis.value);
+            auto held = impl->stickKeys.find(slot);
+            if (held != impl->stickKeys.end() && (!now || *now != held->second)) {
+                Input::ReleaseKey(held->second);
+                impl->stickKeys.erase(held);
+                held = impl->stickKeys.end();
+            }
+            if (now && held == impl->stickKeys.end()) {
+                Input::PressKey(*now);
+                impl->stickKeys.emplace(slot, *now);
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+void SdlDesktopRunner::HandleFinger(const SDL_Event& e) {
+    // The renderer has already mapped the finger onto the canvas, as fractions of it (y down).
+    const Vector2 at(e.tfinger.x * ReferenceWidth, (1 - e.tfinger.y) * ReferenceHeight);
+    if (e.type == SDL_FINGERDOWN) {
+        if (impl->finger) return;  // a second finger is not a second pointer
+        impl->finger = e.tfinger.fingerId;
+        Input::SetMousePosition(at);
+        Input::PressMouseButton(0);
+        return;
+    }
+    if (!impl->finger || *impl->finger != e.tfinger.fingerId) return;
+    Input::SetMousePosition(at);
+    if (e.type == SDL_FINGERUP) {
+        Input::ReleaseMouseButton(0);
+        impl->finger.reset();
+    }
+}
 
 void SdlDesktopRunner::SetClock(RunnerClock replacement) {
     RunnerClock steady = RunnerClock::Steady();
@@ -119,7 +226,12 @@ void SdlDesktopRunner::SetPaused(bool paused) {
         const Vector2 pointer = Input::MousePosition();
         Input::Reset();
         Input::SetMousePosition(pointer);
+        impl->stickKeys.clear();
+        impl->finger.reset();
+        note.Show(pausedText ? pausedText() : std::string("Paused"));
+        exposed = true;
     } else {
+        note.Hide();
         // The game goes on from the frame it stood on: the pause, however long and even
         // across calls of Run, counts no time.
         lastFrame = clock.now();
@@ -128,9 +240,35 @@ void SdlDesktopRunner::SetPaused(bool paused) {
     if (pauseHook) pauseHook(paused);
 }
 
-void SdlDesktopRunner::ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(impl->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void SdlDesktopRunner::ToggleFullscreen() { SetFullscreen(!isFullscreen); }
+
+void SdlDesktopRunner::SetFullscreen(bool on) {
+    if (impl->window == nullptr || on == isFullscreen) return;
+    SDL_Window* window = impl->window;
+    if (on) {
+        windowed = Place();
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(display, &bounds) != 0) return;
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+        SDL_RaiseWindow(window);
+    } else {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, windowed.width, windowed.height);
+        SDL_SetWindowPosition(window, windowed.x, windowed.y);
+    }
+    isFullscreen = on;
+}
+
+WindowPlace SdlDesktopRunner::Place() const {
+    if (impl->window == nullptr) return {};
+    if (isFullscreen) return {windowed.x, windowed.y, windowed.width, windowed.height, true};
+    WindowPlace place;
+    SDL_GetWindowPosition(impl->window, &place.x, &place.y);
+    SDL_GetWindowSize(impl->window, &place.width, &place.height);
+    return place;
 }
 
 void SdlDesktopRunner::HandleEvents(bool& quit) {
@@ -151,6 +289,7 @@ void SdlDesktopRunner::HandleEvents(bool& quit) {
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
                     case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
+                    case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
                     default: break;
                 }
                 break;
@@ -171,6 +310,14 @@ void SdlDesktopRunner::HandleEvents(bool& quit) {
                 else Input::ReleaseMouseButton(button);
                 break;
             }
+            case SDL_CONTROLLERDEVICEADDED:
+            case SDL_CONTROLLERDEVICEREMOVED:
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+            case SDL_CONTROLLERAXISMOTION: HandleController(e); break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: HandleFinger(e); break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const SDL_Keycode key = e.key.keysym.sym;
@@ -190,6 +337,10 @@ void SdlDesktopRunner::HandleEvents(bool& quit) {
         }
     }
     SetPaused(!focused || minimised);
+    // A paused game draws no frames of its own; its note goes over the last picture, which
+    // the window system may have lost (another window over it, a restore).
+    if (isPaused && exposed && !minimised) DrawFrame();
+    exposed = false;
 }
 
 void SdlDesktopRunner::DrawFrame() {
@@ -202,13 +353,22 @@ void SdlDesktopRunner::DrawFrame() {
     SDL_RenderPresent(impl->renderer);
 }
 
+void SdlDesktopRunner::SetFrameRateCap(int framesPerSecond) {
+    options.frameRateCap = framesPerSecond;
+    nextFrameDue.reset();
+}
+
+int SdlDesktopRunner::DisplayRefreshRate() const { return impl->displayRate; }
+
 int SdlDesktopRunner::PacingRate() const {
-    if (impl->vsyncOn) return 0;  // presenting waits for the display
-    if (Time::TargetFrameRate() > 0) return Time::TargetFrameRate();
-    // Vsync was asked for and the renderer has none: keep to the display's pace rather than
-    // spin as fast as the processor allows.
-    if (options.vsync) return impl->displayRate;
-    return 0;
+    const int asked = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 0;
+    if (options.frameRateCap < 0) return impl->vsyncOn ? 0 : asked;
+    const int cap = options.frameRateCap > 0 ? options.frameRateCap : impl->displayRate;
+    const int target = asked > 0 ? std::min(asked, cap) : cap;
+    // Presenting on vsync already keeps to the display's pace; only a lower rate needs the
+    // runner's own waits.
+    if (impl->vsyncOn && target >= impl->displayRate) return 0;
+    return target;
 }
 
 void SdlDesktopRunner::WaitForNextFrame(RunnerClock::TimePoint frameStart) {

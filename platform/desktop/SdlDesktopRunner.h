@@ -2,7 +2,9 @@
 // Runs the engine in an SDL window on real time: events become Input, each frame gets the real
 // time since the last, the UI tree is drawn through SdlUiRenderer onto the reference canvas of
 // 1920x1080 scaled to fit the window with letterboxing, and the frame is shown on vsync (or,
-// without vsync, paced to the target frame rate).
+// without vsync, paced to the target frame rate). However high the game sets its target, the
+// window never shows more frames a second than its cap: by default the display's refresh rate,
+// since frames the display cannot show only cost the processor.
 //
 // The clock belongs to the runner, not to one call of Run: a host that runs a few frames at a
 // time (a test, or a loop of its own) gives the game the real time that passed between the
@@ -11,9 +13,21 @@
 // While the window is minimised or has lost focus the whole game stands still: no frame runs,
 // so the game clock, the videos and the sound cues stop together; the pause hook lets the
 // audio device stop too. When the window comes back the next frame counts no time for the
-// pause, so every animation resumes from the very frame it was on.
+// pause, so every animation resumes from the very frame it was on. While it stands still the
+// window shows its last picture dimmed under a "Paused" card (see PausedNote), drawn once
+// when the pause starts and again whenever the window system asks for the picture.
 //
-// F11 or Alt+Enter toggles full screen.
+// F11 or Alt+Enter toggles full screen: a borderless window over the whole display, and back to
+// the size and place the window had before. The runner moves and sizes the window itself, so
+// this works without a window manager's help too (an X server alone, or a manager that does
+// not know full-screen requests), where SDL's own desktop full screen leaves the window as it
+// was while drawing for the display's size.
+//
+// Besides the mouse and the keyboard: game controllers through SDL's game-controller API,
+// opened as they are plugged in and closed as they go (the D-pad and the left stick press the
+// arrow keys, A Return, B Escape; see SdlKeyMap), and a touch screen, whose first finger is
+// the primary pointer button as a mouse's left button is (SDL's own mouse events made from
+// touches are turned off, so a tap never counts twice).
 
 #include <chrono>
 #include <functional>
@@ -23,9 +37,11 @@
 #include <utility>
 
 #include "platform/desktop/FrameEffects.h"
+#include "platform/ui/PausedNote.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
+union SDL_Event;
 
 namespace velmora {
 
@@ -38,6 +54,22 @@ struct DesktopOptions {
     int windowWidth = 1280;
     int windowHeight = 720;
     bool vsync = true;
+    bool fullscreen = false;
+    // The most frames a second the window shows; 0 follows the display's refresh rate, a
+    // negative cap leaves the target frame rate alone to pace the frames.
+    int frameRateCap = 0;
+    // Where the window opens (its top-left corner on the desktop); centred when not given.
+    std::optional<int> windowX{};
+    std::optional<int> windowY{};
+};
+
+// The window's place as a player leaves it, to open it there again: its size and place out of
+// full screen, and whether it was in full screen.
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
     bool fullscreen = false;
 };
 
@@ -65,6 +97,11 @@ public:
     // Called with true when the game stops for focus or minimising, false when it goes on.
     void SetPauseHook(std::function<void(bool paused)> hook) { pauseHook = std::move(hook); }
 
+    // The text of the note shown while paused, asked for each time a pause starts so that it
+    // is in the language of the moment. Without one the note says "Paused".
+    void SetPausedText(std::function<std::string()> text) { pausedText = std::move(text); }
+    const PausedNote& pausedNote() const { return note; }
+
     // Screen effects over the camera's picture, before overlay canvases are drawn (see
     // FrameEffects). An empty apply turns the effects off.
     void SetFrameEffects(std::function<int(Texture& frame)> apply,
@@ -90,17 +127,34 @@ public:
 
     bool paused() const { return isPaused; }
 
+    // The game controllers open now.
+    int ControllerCount() const;
+
+    // Full screen on or off, as F11 does.
+    void SetFullscreen(bool on);
+    bool fullscreen() const { return isFullscreen; }
+    // Where the window is now (see WindowPlace); all zero when it did not open.
+    WindowPlace Place() const;
+
+    // Changes the cap on the frames a second (see DesktopOptions::frameRateCap).
+    void SetFrameRateCap(int framesPerSecond);
+    int FrameRateCap() const { return options.frameRateCap; }
+    // The frames a second the runner paces to now, or 0 when presenting waits for the display.
+    int PacingRate() const;
+    // The display's refresh rate as the runner knows it (60 when the display does not say).
+    int DisplayRefreshRate() const;
+
     // The runner's window, or null when it did not open.
     SDL_Window* window() const;
 
 private:
     struct Impl;
     void HandleEvents(bool& quit);
+    void HandleController(const SDL_Event& e);
+    void HandleFinger(const SDL_Event& e);
     void SetPaused(bool paused);
     void ToggleFullscreen();
     void DrawFrame();
-    // The frames a second to pace a frame to, or 0 to run free.
-    int PacingRate() const;
     void WaitForNextFrame(RunnerClock::TimePoint frameStart);
 
     Engine& engine;
@@ -108,6 +162,8 @@ private:
     std::unique_ptr<Impl> impl;
     std::string openError;
     std::function<void(bool)> pauseHook;
+    std::function<std::string()> pausedText;
+    PausedNote note;
     std::function<void(SDL_Renderer*)> beforePresent;
     FrameEffects frameEffects;
     RunnerClock clock = RunnerClock::Steady();
@@ -119,6 +175,10 @@ private:
     bool isPaused = false;
     bool focused = true;
     bool minimised = false;
+    bool exposed = false;  // the window system asked for the picture again
+    bool isFullscreen = false;
+    // The window's place before full screen, to go back to.
+    WindowPlace windowed;
 };
 
 }  // namespace velmora

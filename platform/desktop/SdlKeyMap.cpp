@@ -29,4 +29,29 @@ std::optional<KeyCode> KeyFromSdl(int key) {
     }
 }
 
+std::optional<KeyCode> KeyFromControllerButton(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::UpArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::DownArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::LeftArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::RightArrow;
+        case SDL_CONTROLLER_BUTTON_A: return KeyCode::Return;
+        case SDL_CONTROLLER_BUTTON_B: return KeyCode::Escape;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<KeyCode> KeyFromControllerAxis(int axis, int value) {
+    // Half way: a resting stick that drifts a little never moves the focus.
+    constexpr int pushed = 16384;
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        if (value <= -pushed) return KeyCode::LeftArrow;
+        if (value >= pushed) return KeyCode::RightArrow;
+    } else if (axis == SDL_CONTROLLER_AXIS_LEFTY) {  // SDL's y grows downwards
+        if (value <= -pushed) return KeyCode::UpArrow;
+        if (value >= pushed) return KeyCode::DownArrow;
+    }
+    return std::nullopt;
+}
+
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/InstallLayout.h"
 #include "platform/core/Log.h"
 
 namespace velmora {
@@ -70,7 +71,7 @@ AudioClipLibrary::Loader WavClipLoader::LibraryLoader(fs::path folder) {
 }
 
 fs::path WavClipLoader::DemoSoundsFolder() {
-    return fs::path(VELMORA_SOURCE_DIR) / "build" / "demo-sounds";
+    return InstallLayout::DemoSoundsFolder();
 }
 
 }  // namespace velmora

@@ -35,7 +35,8 @@ public:
     // A loader for AudioClipLibrary::SetLoader that reads from folder.
     static AudioClipLibrary::Loader LibraryLoader(std::filesystem::path folder);
 
-    // Where setup writes the placeholder sounds: build/demo-sounds in the source tree.
+    // Where the placeholder sounds are: build/demo-sounds of the source tree, where setup
+    // writes them, or the installed game's (see InstallLayout).
     static std::filesystem::path DemoSoundsFolder();
 
     static bool PlainName(const std::string& name);

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -22,7 +23,41 @@ float Clamped(float value, float low, float high, float keep) {
     return std::isfinite(value) ? std::clamp(value, low, high) : keep;
 }
 
+std::array<float, 2>& GroupVolumes() {
+    static std::array<float, 2> volumes{1, 1};
+    return volumes;
+}
+
+// Every live source, so that a group's new volume reaches the ones already playing.
+std::vector<AudioSource*>& LiveSources() {
+    static std::vector<AudioSource*> sources;
+    return sources;
+}
+
 }  // namespace
+
+void AudioSource::SetGroupVolume(AudioGroup group, float volume) {
+    float& stored = GroupVolumes()[static_cast<std::size_t>(group)];
+    stored = Clamped(volume, 0, 1, stored);
+    for (AudioSource* source : LiveSources()) {
+        if (source->soundGroup == group) source->ApplySettings();
+    }
+}
+
+float AudioSource::GroupVolume(AudioGroup group) {
+    return GroupVolumes()[static_cast<std::size_t>(group)];
+}
+
+AudioVoiceSettings AudioSource::Heard() const {
+    AudioVoiceSettings heard = settings;
+    heard.volume *= GroupVolume(soundGroup);
+    return heard;
+}
+
+void AudioSource::SetGroup(AudioGroup group) {
+    soundGroup = group;
+    ApplySettings();
+}
 
 AudioSource::BackendFactory AudioSource::SetBackendFactory(BackendFactory factory) {
     return std::exchange(InstalledFactory(), std::move(factory));
@@ -32,9 +67,13 @@ AudioSource::AudioSource(DefaultMaker makeDefault) {
     const BackendFactory& factory = InstalledFactory();
     voice = factory ? factory(*this) : makeDefault(*this);
     assert(voice != nullptr && "an audio backend factory returned no backend");
+    LiveSources().push_back(this);
 }
 
-AudioSource::~AudioSource() = default;
+AudioSource::~AudioSource() {
+    auto& sources = LiveSources();
+    sources.erase(std::remove(sources.begin(), sources.end(), this), sources.end());
+}
 
 void AudioSource::SetClip(AudioClipRef clip) {
     if (clip == currentClip) return;
@@ -65,9 +104,9 @@ void AudioSource::SetMute(bool value) {
 
 void AudioSource::Play() {
     if (currentFeed) {
-        voice->PlayFeed(currentFeed, settings);
+        voice->PlayFeed(currentFeed, Heard());
     } else if (currentClip) {
-        voice->Play(currentClip, settings);
+        voice->Play(currentClip, Heard());
     }
 }
 
@@ -88,7 +127,7 @@ void AudioSource::PlayOneShot(const AudioClipRef& clip, float volumeScale) {
         Log::Error("AudioSource.PlayOneShot was given no clip");
         return;
     }
-    voice->PlayOneShot(clip, Clamped(volumeScale, 0, 1, 1), settings);
+    voice->PlayOneShot(clip, Clamped(volumeScale, 0, 1, 1), Heard());
 }
 
 bool AudioSource::isPlaying() const {
@@ -126,7 +165,7 @@ void AudioSource::OnDestroy() {
 }
 
 void AudioSource::ApplySettings() {
-    voice->Apply(settings);
+    voice->Apply(Heard());
 }
 
 }  // namespace velmora

@@ -12,8 +12,13 @@
 // Sound follows real time: it plays on while the game's time scale is 0, like the real-time
 // waits. Hiding the object or disabling the component stops the sound.
 //
+// Every source belongs to a group, the sound effects or the music, and plays at its own volume
+// times its group's (the player's two volume settings); a change of a group's volume reaches
+// the sources already playing.
+//
 // Threads: main thread only (like every component).
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -24,6 +29,8 @@
 
 namespace velmora {
 
+enum class AudioGroup { Effects, Music };
+
 class AudioSource : public Component {
 public:
     using BackendFactory = std::function<std::unique_ptr<AudioBackend>(AudioSource&)>;
@@ -31,6 +38,10 @@ public:
     // Makes factory the one every later source uses and returns the one it replaces; an empty
     // factory means the simulated default. Sources made earlier keep their backend.
     static BackendFactory SetBackendFactory(BackendFactory factory);
+
+    // The volume of every source of group, clamped to [0, 1]; 1 until set.
+    static void SetGroupVolume(AudioGroup group, float volume);
+    static float GroupVolume(AudioGroup group);
 
     // NOTE: inline on purpose: the default backend lives in a library linked after this
     // one, so the code that makes a source is what pulls it in.
@@ -52,6 +63,9 @@ public:
     void SetLoop(bool loop);
     bool mute() const { return settings.mute; }
     void SetMute(bool mute);
+    // Effects unless set.
+    AudioGroup group() const { return soundGroup; }
+    void SetGroup(AudioGroup group);
 
     // Plays the feed if one is attached, else the clip from its start (restarting it if it was
     // playing or paused). Without either it does nothing.
@@ -89,8 +103,11 @@ private:
     using DefaultMaker = std::unique_ptr<AudioBackend> (*)(AudioSource&);
     explicit AudioSource(DefaultMaker makeDefault);
     void ApplySettings();
+    // The settings as the voice plays them: the volume times the group's.
+    AudioVoiceSettings Heard() const;
 
     AudioVoiceSettings settings;
+    AudioGroup soundGroup = AudioGroup::Effects;
     AudioClipRef currentClip;
     std::shared_ptr<AudioFeed> currentFeed;
     std::unique_ptr<AudioBackend> voice;

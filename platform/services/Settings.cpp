@@ -54,6 +54,18 @@ public:
             }
         }
     }
+    // A whole number, or null for none.
+    void OptionalInteger(const char* key, std::optional<int>& out, int minimum, int maximum) {
+        if (const json* v = Find(key); v != nullptr && v->is_null()) {
+            out.reset();
+            return;
+        }
+        int value = 0;
+        const std::size_t before = errors.size();
+        if (Find(key) == nullptr) return;
+        Integer(key, value, minimum, maximum);
+        if (errors.size() == before) out = value;
+    }
     void Flag(const char* key, bool& out) {
         if (const json* v = Find(key)) {
             if (v->is_boolean()) out = v->get<bool>();
@@ -141,8 +153,38 @@ std::string SettingsToJsonText(const GameSettings& s) {
               {"targetFrameRate", s.targetFrameRate},
               {"developer", s.developer},
               {"analytics", s.analytics},
-              {"adStandIn", ModeName(s.adStandIn)}};
+              {"adStandIn", ModeName(s.adStandIn)},
+              {"frameRateCap", s.frameRateCap},
+              {"fullscreen", s.fullscreen},
+              {"windowWidth", s.windowWidth},
+              {"windowHeight", s.windowHeight},
+              {"windowX", s.windowX ? json(*s.windowX) : json(nullptr)},
+              {"windowY", s.windowY ? json(*s.windowY) : json(nullptr)},
+              {"musicVolume", s.musicVolume},
+              {"effectsVolume", s.effectsVolume}};
     return j.dump(2) + "\n";
+}
+
+std::string SaveSettings(const std::filesystem::path& file, const GameSettings& settings) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::filesystem::path fresh = file;
+    fresh += ".new";
+    {
+        std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
+        out << SettingsToJsonText(settings);
+        out.flush();
+        if (!out) {
+            std::filesystem::remove(fresh, ec);
+            return file.string() + ": could not be written";
+        }
+    }
+    std::filesystem::rename(fresh, file, ec);
+    if (ec) {
+        std::filesystem::remove(fresh, ec);
+        return file.string() + ": could not be replaced";
+    }
+    return {};
 }
 
 SettingsResult LoadSettings(const std::filesystem::path& file, const GameSettings& defaults) {
@@ -179,10 +221,21 @@ SettingsResult LoadSettings(const std::filesystem::path& file, const GameSetting
     read.Flag("developer", s.developer);
     read.Flag("analytics", s.analytics);
     read.Mode("adStandIn", s.adStandIn);
+    read.Integer("frameRateCap", s.frameRateCap, 0, 1000);
+    read.Flag("fullscreen", s.fullscreen);
+    read.Integer("windowWidth", s.windowWidth, 320, 16384);
+    read.Integer("windowHeight", s.windowHeight, 180, 16384);
+    read.OptionalInteger("windowX", s.windowX, -32768, 32767);
+    read.OptionalInteger("windowY", s.windowY, -32768, 32767);
+    read.Integer("musicVolume", s.musicVolume, 0, 100);
+    read.Integer("effectsVolume", s.effectsVolume, 0, 100);
     for (const auto& [key, value] : parsed.items()) {
         (void)value;
-        static const char* known[] = {"contentServer", "adGameId", "targetFrameRate",
-                                      "developer", "analytics", "adStandIn"};
+        static const char* known[] = {"contentServer", "adGameId",     "targetFrameRate",
+                                      "developer",     "analytics",    "adStandIn",
+                                      "frameRateCap",  "fullscreen",   "windowWidth",
+                                      "windowHeight",  "windowX",      "windowY",
+                                      "musicVolume",   "effectsVolume"};
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || key == k;
         if (!isKnown) result.errors.push_back(name + ": unknown field \"" + key + "\" is ignored");

@@ -13,10 +13,23 @@
 //     "targetFrameRate": 2000,
 //     "developer": false,
 //     "analytics": true,
-//     "adStandIn": "normal"
+//     "adStandIn": "normal",
+//     "frameRateCap": 0,
+//     "fullscreen": false,
+//     "windowWidth": 1280,
+//     "windowHeight": 720,
+//     "windowX": null,
+//     "windowY": null,
+//     "musicVolume": 100,
+//     "effectsVolume": 100
 //   }
+//
+// The window's fields and the volumes are written back as the player leaves the window
+// (SaveSettings), so it opens again as it was left; a file of an older version, without them,
+// reads as before.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +45,17 @@ struct GameSettings {
     bool developer = false;  // log overlay, frame counter, developer key chords
     bool analytics = true;   // analytics events appended to a file in the data folder
     AdStandInMode adStandIn = AdStandInMode::Normal;
+    // The most frames a second a window shows; 0 follows the display's refresh rate.
+    int frameRateCap = 0;
+    bool fullscreen = false;
+    // The window out of full screen: its size, and its top-left corner (centred when unset).
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    std::optional<int> windowX;
+    std::optional<int> windowY;
+    // The music's and the sound effects' volumes, in per cent.
+    int musicVolume = 100;
+    int effectsVolume = 100;
 };
 
 struct SettingsResult {
@@ -45,5 +69,10 @@ SettingsResult LoadSettings(const std::filesystem::path& file, const GameSetting
 
 // The settings as a file would hold them, every field given.
 std::string SettingsToJsonText(const GameSettings& settings);
+
+// Writes settings to file as a whole: a new file beside it, then renamed over it, so a crash
+// leaves the old settings or the new, never half of either. Returns an error naming the file,
+// or an empty text.
+std::string SaveSettings(const std::filesystem::path& file, const GameSettings& settings);
 
 }  // namespace velmora

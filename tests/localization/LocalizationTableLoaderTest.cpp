@@ -27,7 +27,7 @@ TEST(LocalizationTable, RecordDeclaresEachOfTheTablesKeysOnce) {
             << "field bound twice: " << field.key;
         members.push_back(field.text);
     }
-    EXPECT_EQ(keys.size(), 156u);
+    EXPECT_EQ(keys.size(), 162u);
     EXPECT_EQ(LocalizationData::FindField("levelOfJelaous")->text,
               &LocalizationData::levelOfJelaous);
     EXPECT_EQ(LocalizationData::FindField("levelOfJealous"), nullptr);

@@ -50,6 +50,58 @@ TEST(SettingsTest, TheFileOverridesEachFieldItGives) {
     EXPECT_EQ(r.settings.adStandIn, AdStandInMode::Fails);
 }
 
+TEST(SettingsTest, TheWindowsPlaceIsSavedWholeAndReadsBackAsItWasLeft) {
+    TempDir dir;
+    const auto file = dir / "config" / "settings.json";
+    GameSettings left = Defaults();
+    left.frameRateCap = 30;
+    left.fullscreen = true;
+    left.windowWidth = 1600;
+    left.windowHeight = 900;
+    left.windowX = -1200;  // on a display left of the first
+    left.windowY = 40;
+    left.musicVolume = 35;
+    left.effectsVolume = 0;
+    ASSERT_EQ(SaveSettings(file, left), "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "config" / "settings.json.new"));
+    SettingsResult r = LoadSettings(file, GameSettings{});
+    EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+    EXPECT_EQ(r.settings.contentServer, left.contentServer);
+    EXPECT_EQ(r.settings.frameRateCap, 30);
+    EXPECT_TRUE(r.settings.fullscreen);
+    EXPECT_EQ(r.settings.windowWidth, 1600);
+    EXPECT_EQ(r.settings.windowHeight, 900);
+    EXPECT_EQ(r.settings.windowX, -1200);
+    EXPECT_EQ(r.settings.windowY, 40);
+    EXPECT_EQ(r.settings.musicVolume, 35);
+    EXPECT_EQ(r.settings.effectsVolume, 0);
+
+    left.windowX.reset();  // a centred window stays centred
+    ASSERT_EQ(SaveSettings(file, left), "");
+    EXPECT_NE(ReadBytes(file).find("\"windowX\": null"), std::string::npos) << ReadBytes(file);
+    EXPECT_FALSE(LoadSettings(file, GameSettings{}).settings.windowX);
+}
+
+TEST(SettingsTest, AFileOfAnEarlierVersionReadsWithTheWindowsDefaults) {
+    TempDir dir;
+    WriteBytes(dir / "s.json", R"({"contentServer": "x", "targetFrameRate": 60})");
+    SettingsResult r = LoadSettings(dir / "s.json", Defaults());
+    EXPECT_TRUE(r.errors.empty());
+    EXPECT_EQ(r.settings.frameRateCap, 0) << "following the display";
+    EXPECT_FALSE(r.settings.fullscreen);
+    EXPECT_EQ(r.settings.windowWidth, 1280);
+    EXPECT_FALSE(r.settings.windowX) << "centred";
+    EXPECT_EQ(r.settings.musicVolume, 100);
+    EXPECT_EQ(r.settings.effectsVolume, 100);
+}
+
+TEST(SettingsTest, SavingWhereNoFileCanBeMadeSaysSo) {
+    TempDir dir;
+    WriteBytes(dir / "plain", "a file, not a folder");
+    EXPECT_NE(SaveSettings(dir / "plain" / "settings.json", Defaults()).find("could not be written"),
+              std::string::npos);
+}
+
 struct BadFile {
     const char* name;
     const char* text;
@@ -82,6 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"OutOfRange", R"({"targetFrameRate": 0})", "\"targetFrameRate\" must be"},
         BadFile{"NumberTooLargeForADouble", R"({"targetFrameRate": 1e400})", "out of range"},
         BadFile{"UnknownMode", R"({"adStandIn": "sometimes"})", "\"adStandIn\" must be"},
+        BadFile{"CapOutOfRange", R"({"frameRateCap": -5})", "\"frameRateCap\" must be"},
+        BadFile{"WindowTooSmall", R"({"windowWidth": 10})", "\"windowWidth\" must be"},
+        BadFile{"PlaceNotANumber", R"({"windowX": "left"})", "\"windowX\" must be"},
+        BadFile{"VolumeAboveAHundred", R"({"musicVolume": 101})", "\"musicVolume\" must be"},
         BadFile{"UnknownField", R"({"contentServr": "x"})", "unknown field \"contentServr\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
