@@ -40,9 +40,15 @@ unshare --mount --map-root-user bash -c '
 
 grep -Eq '^result [A-Za-z]+: score [0-9]+ of [0-9]+ after [0-9]+ moves' "$scratch/transcript" ||
   { echo "the unpacked game did not play a game to its result"; exit 1; }
-settings=$scratch/home/.config/velmora/settings.json
-grep -q "\"file://$scratch/root/usr/share/velmora/demo-packages/\"" "$settings" ||
-  { echo "the content server is not the unpacked tree's:"; cat "$settings"; exit 1; }
+# The game works its content location out at each start and writes no default into the
+# settings; its log says which it used, and that must be the unpacked tree's.
+log=$scratch/home/.local/share/velmora/velmora.log
+grep -q "Content server: file://$scratch/root/usr/share/velmora/demo-packages/" "$log" ||
+  { echo "the content server is not the unpacked tree's:"; grep "Content server" "$log"; exit 1; }
+if [ -e "$scratch/home/.config/velmora/settings.json" ] &&
+   grep -q contentServer "$scratch/home/.config/velmora/settings.json"; then
+  echo "the game wrote a content location into the player's settings"; exit 1
+fi
 ls "$scratch"/home/.local/share/velmora/Mirel >/dev/null ||
-  { echo "no package was downloaded from the unpacked tree"; exit 1; }
+  { echo "no package was asked for from the unpacked tree"; exit 1; }
 echo "played from the unpacked tree alone"

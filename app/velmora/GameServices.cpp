@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "content/SaveManager.h"
+#include "platform/core/Log.h"
 #include "platform/desktop/JsonLinesAnalytics.h"
 #include "platform/headless/StandInAdService.h"
 #include "platform/services/AdService.h"
@@ -84,6 +85,8 @@ GameServices::GameServices(const UserFolders& folders, bool developerFlag, bool 
         current.contentServer = DefaultSettings().contentServer;
     }
     if (developerFlag) current.developer = true;
+    // Where the packages come from is worked out at each start; the log says which it was.
+    Log::Info("Content server: " + current.contentServer);
 
     auto opened = SqlitePreferenceStore::Open(folders.data / "store.sqlite");
     if (!opened.store) {

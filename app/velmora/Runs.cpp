@@ -141,6 +141,8 @@ int CheckEveryScreen(const CommandLine& options, std::ostream& out) {
         return 1;
     }
     return faults == 0 ? 0 : 1;
+}
+
 // The window's pause note in the player's language, once a text table has been applied.
 std::string PausedText() {
     const LocalizationManager* texts = LocalizationManager::single.get();
@@ -186,7 +188,7 @@ DesktopOptions WindowOptions(const GameSettings& settings) {
 
 // Writes the window's size, place and full screen, the frame-rate cap and the two volumes into
 // the settings file, keeping everything else the file holds as it is now (the player may have
-// edited it while the game ran).
+// edited it while the game ran) and adding no default.
 void RememberSettings(const CommandLine& options, const WindowPlace& place, int frameRateCap) {
     if (place.width <= 0 || place.height <= 0) return;
     const std::filesystem::path file =
@@ -202,7 +204,7 @@ void RememberSettings(const CommandLine& options, const WindowPlace& place, int 
     s.frameRateCap = frameRateCap;
     s.musicVolume = static_cast<int>(std::lround(AudioSource::GroupVolume(AudioGroup::Music) * 100));
     s.effectsVolume = static_cast<int>(std::lround(AudioSource::GroupVolume(AudioGroup::Effects) * 100));
-    if (const std::string error = SaveSettings(file, s); !error.empty()) Log::Error(error);
+    if (const std::string error = SavePlayerChoices(file, s); !error.empty()) Log::Error(error);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -147,32 +148,41 @@ ReadResult ReadSettingsText(const std::filesystem::path& file, std::string& text
 
 }  // namespace
 
-std::string SettingsToJsonText(const GameSettings& s) {
-    json j = {{"contentServer", s.contentServer},
-              {"adGameId", s.adGameId},
-              {"targetFrameRate", s.targetFrameRate},
-              {"developer", s.developer},
-              {"analytics", s.analytics},
-              {"adStandIn", ModeName(s.adStandIn)},
-              {"frameRateCap", s.frameRateCap},
-              {"fullscreen", s.fullscreen},
-              {"windowWidth", s.windowWidth},
-              {"windowHeight", s.windowHeight},
-              {"windowX", s.windowX ? json(*s.windowX) : json(nullptr)},
-              {"windowY", s.windowY ? json(*s.windowY) : json(nullptr)},
-              {"musicVolume", s.musicVolume},
-              {"effectsVolume", s.effectsVolume}};
-    return j.dump(2) + "\n";
-}
+std::string SavePlayerChoices(const std::filesystem::path& file, const GameSettings& s) {
+    // What the file holds already stays as it is, byte for value: only the player's own
+    // choices of the window and the volumes are set. The defaults (the content location above
+    // all) are never written, so the file never pins a later copy of the game to this one.
+    json kept = json::object();
+    std::string text;
+    const ReadResult read = ReadSettingsText(file, text);
+    if (read == ReadResult::Read) {
+        try {
+            kept = json::parse(text);
+        } catch (const json::exception&) {
+            return file.string() + ": not valid JSON; it is left for the player to mend";
+        }
+        if (!kept.is_object()) {
+            return file.string() + ": not one JSON object; it is left for the player to mend";
+        }
+    } else if (read != ReadResult::Missing) {
+        return file.string() + ": " + ReadProblem(read);
+    }
+    kept["frameRateCap"] = s.frameRateCap;
+    kept["fullscreen"] = s.fullscreen;
+    kept["windowWidth"] = s.windowWidth;
+    kept["windowHeight"] = s.windowHeight;
+    kept["windowX"] = s.windowX ? json(*s.windowX) : json(nullptr);
+    kept["windowY"] = s.windowY ? json(*s.windowY) : json(nullptr);
+    kept["musicVolume"] = s.musicVolume;
+    kept["effectsVolume"] = s.effectsVolume;
 
-std::string SaveSettings(const std::filesystem::path& file, const GameSettings& settings) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     std::filesystem::path fresh = file;
     fresh += ".new";
     {
         std::ofstream out(fresh, std::ios::binary | std::ios::trunc);
-        out << SettingsToJsonText(settings);
+        out << kept.dump(2) << "\n";
         out.flush();
         if (!out) {
             std::filesystem::remove(fresh, ec);

@@ -1,8 +1,9 @@
 #pragma once
 // The player-editable settings: a JSON file in the config folder that holds only what the
-// player or a packager changed. The game never writes it: the defaults (the content location
-// among them) are worked out at each start, so a file written by one copy of the game never
-// pins another to its folders. A missing file means the defaults; a file that does not parse,
+// player or a packager changed. The game writes back only the player's own choices of the
+// window and the volumes (SavePlayerChoices); the defaults (the content location among them)
+// are worked out at each start and never written, so a file written by one copy of the game
+// never pins another to its folders. A missing file means the defaults; a file that does not parse,
 // a field of the wrong type, or something at the path that is not a regular file (a folder, a
 // FIFO) is reported with the file (and line) and the defaults stand in for what could not be
 // read. Nothing in the file is ever lost by reading it.
@@ -24,9 +25,8 @@
 //     "effectsVolume": 100
 //   }
 //
-// The window's fields and the volumes are written back as the player leaves the window
-// (SaveSettings), so it opens again as it was left; a file of an older version, without them,
-// reads as before.
+// The window's fields and the volumes are written back as the player leaves the window, so it
+// opens again as it was left; a file of an older version, without them, reads as before.
 
 #include <filesystem>
 #include <optional>
@@ -67,12 +67,11 @@ struct SettingsResult {
 // Reads file, starting from defaults for every field the file does not give correctly.
 SettingsResult LoadSettings(const std::filesystem::path& file, const GameSettings& defaults);
 
-// The settings as a file would hold them, every field given.
-std::string SettingsToJsonText(const GameSettings& settings);
-
-// Writes settings to file as a whole: a new file beside it, then renamed over it, so a crash
-// leaves the old settings or the new, never half of either. Returns an error naming the file,
-// or an empty text.
-std::string SaveSettings(const std::filesystem::path& file, const GameSettings& settings);
+// Sets the player's choices of the window (size, place, full screen, frame-rate cap) and the
+// volumes in file, keeping every other field the file holds as it is and adding none: a new
+// file beside it, then renamed over it, so a crash leaves the old settings or the new, never
+// half of either. A file that does not read as one JSON object is left alone. Returns an error
+// naming the file, or an empty text.
+std::string SavePlayerChoices(const std::filesystem::path& file, const GameSettings& settings);
 
 }  // namespace velmora

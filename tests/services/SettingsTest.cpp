@@ -50,9 +50,13 @@ TEST(SettingsTest, TheFileOverridesEachFieldItGives) {
     EXPECT_EQ(r.settings.adStandIn, AdStandInMode::Fails);
 }
 
-TEST(SettingsTest, TheWindowsPlaceIsSavedWholeAndReadsBackAsItWasLeft) {
+TEST(SettingsTest, ThePlayersChoicesAreSavedAndReadBackWithNoDefaultWritten) {
     TempDir dir;
     const auto file = dir / "config" / "settings.json";
+    std::filesystem::create_directories(file.parent_path());
+    // A packager's own field stays; the defaults (the content location above all) never
+    // enter the file, so it cannot pin a later copy of the game to this one's folders.
+    WriteBytes(file, R"({"adGameId": "packaged", "musicVolume": 80})");
     GameSettings left = Defaults();
     left.frameRateCap = 30;
     left.fullscreen = true;
@@ -62,11 +66,13 @@ TEST(SettingsTest, TheWindowsPlaceIsSavedWholeAndReadsBackAsItWasLeft) {
     left.windowY = 40;
     left.musicVolume = 35;
     left.effectsVolume = 0;
-    ASSERT_EQ(SaveSettings(file, left), "");
+    ASSERT_EQ(SavePlayerChoices(file, left), "");
     EXPECT_FALSE(std::filesystem::exists(dir / "config" / "settings.json.new"));
+    EXPECT_EQ(ReadBytes(file).find("contentServer"), std::string::npos) << ReadBytes(file);
+    EXPECT_EQ(ReadBytes(file).find("targetFrameRate"), std::string::npos) << ReadBytes(file);
     SettingsResult r = LoadSettings(file, GameSettings{});
     EXPECT_TRUE(r.errors.empty()) << r.errors.front();
-    EXPECT_EQ(r.settings.contentServer, left.contentServer);
+    EXPECT_EQ(r.settings.adGameId, "packaged");
     EXPECT_EQ(r.settings.frameRateCap, 30);
     EXPECT_TRUE(r.settings.fullscreen);
     EXPECT_EQ(r.settings.windowWidth, 1600);
@@ -77,7 +83,7 @@ TEST(SettingsTest, TheWindowsPlaceIsSavedWholeAndReadsBackAsItWasLeft) {
     EXPECT_EQ(r.settings.effectsVolume, 0);
 
     left.windowX.reset();  // a centred window stays centred
-    ASSERT_EQ(SaveSettings(file, left), "");
+    ASSERT_EQ(SavePlayerChoices(file, left), "");
     EXPECT_NE(ReadBytes(file).find("\"windowX\": null"), std::string::npos) << ReadBytes(file);
     EXPECT_FALSE(LoadSettings(file, GameSettings{}).settings.windowX);
 }
@@ -98,8 +104,18 @@ TEST(SettingsTest, AFileOfAnEarlierVersionReadsWithTheWindowsDefaults) {
 TEST(SettingsTest, SavingWhereNoFileCanBeMadeSaysSo) {
     TempDir dir;
     WriteBytes(dir / "plain", "a file, not a folder");
-    EXPECT_NE(SaveSettings(dir / "plain" / "settings.json", Defaults()).find("could not be written"),
+    EXPECT_NE(
+        SavePlayerChoices(dir / "plain" / "settings.json", Defaults()).find("could not be"),
+        std::string::npos);
+}
+
+TEST(SettingsTest, AFileThatDoesNotParseIsNotWrittenOver) {
+    TempDir dir;
+    const std::string broken = "{\"musicVolume\": 40,";
+    WriteBytes(dir / "s.json", broken);
+    EXPECT_NE(SavePlayerChoices(dir / "s.json", Defaults()).find("not valid JSON"),
               std::string::npos);
+    EXPECT_EQ(ReadBytes(dir / "s.json"), broken);
 }
 
 struct BadFile {
