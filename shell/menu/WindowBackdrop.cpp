@@ -19,11 +19,15 @@ bool WindowBackdrop::AnyWindowOut() const {
 void WindowBackdrop::OnFrame() {
     Image* image = backing.get();
     if (image == nullptr) return;
-    const float target = AnyWindowOut() ? fullAlpha : 0.0f;
+    const bool out = AnyWindowOut();
+    const float target = out ? fullAlpha : 0.0f;
     const float step = fadeSeconds > 0 ? fullAlpha / fadeSeconds * Time::DeltaTime() : fullAlpha;
     alpha = alpha < target ? std::min(target, alpha + step) : std::max(target, alpha - step);
     image->color = image->color.WithAlpha(alpha);
     image->SetEnabled(alpha > 0);
+    // Taps are stopped only while a window is out: the menu takes them again as soon as the
+    // window is back at its button, while the backing still fades.
+    image->raycastTarget = out;
 }
 
 }  // namespace velmora

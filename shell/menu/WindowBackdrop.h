@@ -2,7 +2,7 @@
 // The dark backing behind the main menu's windows: while any of them is out (grown above
 // nothing), the menu behind it is hidden under a full-screen backing that fades in, and taps
 // stop at it, so that no hidden button can be reached; once the window has gone back to its
-// button, the backing fades out and lets taps through again.
+// button, taps go through again at once and the backing fades out.
 
 #include <vector>
 
