@@ -58,6 +58,7 @@
 #include "shell/menu/BuildInfoWindows.h"
 #include "shell/menu/BuildLevels.h"
 #include "shell/menu/MenuBuilding.h"
+#include "shell/menu/WindowBackdrop.h"
 
 namespace velmora {
 
@@ -241,6 +242,7 @@ const std::vector<std::string_view>& MenuSceneData::ElementNames() {
         // Episode selection and its cards (card parts relative to the card's centre).
         "iconMini", "charTitle", "chooseBack", "backButton", "card", "cardTitle", "cardEpisode",
         "avatar", "aboutButton", "table", "whiteZone", "chooseButton", "chosenMark", "lock",
+        "lockMark",
         // Level window (buttons relative to the zone's upper-left corner).
         "levelsPanel", "levelButton", "levelTitle", "levelStart", "levelNotReached", "levelReward",
         "levelLock",
@@ -251,7 +253,8 @@ const std::vector<std::string_view>& MenuSceneData::ElementNames() {
         "guideBackdrop", "guidePanel", "guideTitle", "guidePicture", "guideText1", "guideText2",
         "guideText3", "guideHighlight", "guideDot", "guideNext",
         // Windows (lines relative to the window's centre).
-        "settingsWindow", "statisticWindow", "infoWindow", "windowTitle", "windowLine",
+        "windowBackdrop", "settingsWindow", "statisticWindow", "infoWindow", "windowTitle",
+        "windowLine",
         "windowClose", "musicToggle", "langToggle", "rankName", "rankReward", "rankNote",
         "statisticList", "statisticRow", "statisticAverage", "infoTitle", "infoAbout", "infoLine",
         "infoFeaturesTitle", "infoFeature",
@@ -504,7 +507,8 @@ GameObject* BuildCard(const MenuSceneData& data, GameObject* list, int index) {
     GameObject* lock = Ui("Lock", card);
     Stretch(lock);
     Shaped(Fill(lock, data.Get("lock").color), data.Get("lock"));
-    Caption(lock, "LockText", data.Get("lock"))->text = "?";
+    // The question mark sits over the avatar's upper part, clear of its "About me" button.
+    Label("LockText", lock, data.Get("lockMark"))->text = "?";
     lock->SetActive(false);
     return card;
 }
@@ -665,17 +669,23 @@ void BuildProfile(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     shadow->raycastTarget = false;
     m.scrollShadowImage = shadow;
 
-    // The sheet's zone dims the middle of the screen behind the sheet; the left column, where
-    // the folded card and its table stay readable, is left out.
+    // The sheet's zone dims the screen behind the sheet; the left column, where the folded
+    // card and its table stay readable, is left out. The card stands where it stands on the
+    // reference canvas, measured from the canvas's centre, so on a screen wider than that the
+    // dimming's left edge is kept at the same distance from the centre, not from the left
+    // edge: once the profile is open (the zone's right edge where the album's zone has its
+    // own), the zone's middle lies half the album zone's offset left of the canvas's centre.
     GameObject* second = Ui("SecondZone", info);
     Stretch(second, data.secondZoneOffset);
     m.secondZoneRect = second;
     GameObject* dim = Ui("Dim", second);
     Stretch(dim);
-    RectTransform::Of(dim)->SetOffsetMin({data.Get("tableZone").position.x +
-                                              data.referenceResolution.x * 0.5f +
-                                              data.Get("card").size.x * 0.5f,
-                                          0});
+    RectTransform* dimRect = RectTransform::Of(dim);
+    dimRect->SetAnchors({0.5f, 0}, {1, 1});
+    dimRect->SetOffsetMin({data.Get("tableZone").position.x + data.Get("card").size.x * 0.5f -
+                               data.thirdZoneOffset.x * 0.5f,
+                           0});
+    dimRect->SetOffsetMax({0, 0});
     Fill(dim, data.Get("sheet").color)->raycastTarget = false;
     GameObject* third = Ui("ThirdZone", info);
     Stretch(third, data.thirdZoneOffset);
@@ -854,6 +864,15 @@ T* BuildToggle(const MenuSceneData& data, Built& b, GameObject* window, const ch
 }
 
 void BuildWindows(const MenuSceneData& data, Built& b, UIMenuManager& m) {
+    // Under the windows and over the rest of the menu: an open window hides the whole menu.
+    Image* backing = Box("WindowBackdrop", b.canvas, data.Get("windowBackdrop"));
+    Stretch(backing->gameObject());
+    auto* backdrop = backing->gameObject()->AddComponent<WindowBackdrop>();
+    backdrop->backing = backing;
+    backdrop->fullAlpha = backing->color.a;
+    backing->color = backing->color.WithAlpha(0);
+    backing->SetEnabled(false);
+
     GameObject* settings =
         BuildWindow(data, b, "SettingsWindow", "settingsWindow", 0, data.settingsWindow,
                     "settingsText", {"musicText", "languageText"});
@@ -866,6 +885,7 @@ void BuildWindows(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     GameObject* statistic = BuildStatisticWindow(data, b);
     GameObject* info = BuildInfoWindow(data, b);
 
+    backdrop->windows = {settings, statistic, info};
     m.settingsWindow = settings;
     m.statisticWindow = statistic;
     m.infoWindow = info;

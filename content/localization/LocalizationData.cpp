@@ -33,6 +33,7 @@ constexpr LocalizationField fields[] = {
     TEXT_FIELD(statistics, rankStudent),
     TEXT_FIELD(statistics, rankUnderdog),
     TEXT_FIELD(statistics, rankComingSoon),
+    TEXT_FIELD(statistics, averageScore),
     TEXT_FIELD(about, aboutGameTitle),
     TEXT_FIELD(about, aboutGame),
     TEXT_FIELD(about, contactUs),

@@ -39,7 +39,7 @@ public:
         musicOn, musicOff, language, languageEng, languageRus;
     // Statistics screen.
     std::string ranked, ranks, rewards, rankLegend, rankMaster, rankPro, rankAmateur, rankStudent,
-        rankUnderdog, rankComingSoon;
+        rankUnderdog, rankComingSoon, averageScore;
     // About screen.
     std::string aboutGameTitle, aboutGame, contactUs, Music, comingSoonTitle, comingSoon1,
         comingSoon2, comingSoon3, comingSoon4, comingSoon5;

@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/VerticalLayoutGroup.h"
+#include "shell/menu/TableCaption.h"
 
 namespace velmora::menu_building {
 namespace {
@@ -71,15 +72,16 @@ GameObject* BuildStatisticWindow(const MenuSceneData& data, Built& b) {
                                           e.AddComponent<StatisticElement>();
                                       },
                                       &GameObject::CreateWith<RectTransform>};
-    // The average closes the list's score column, under a rule and after the average sign
-    // (the text tables have no word for it).
+    // The average closes the list's score column, under a rule and after its caption.
     const Element& averageLook = data.Get("statisticAverage");
     GameObject* rule = Ui("AverageRule", window);
     Place(rule, {averageLook.position.x, averageLook.position.y + averageLook.size.y * 0.5f + 6},
           {averageLook.size.x, 2});
     Fill(rule, averageLook.textColor.WithAlpha(0.5f))->raycastTarget = false;
-    Text* sign = Label("AverageSign", window, averageLook, TextAnchor::MiddleLeft);
-    sign->text = "\xC3\x98";
+    Text* caption = Label("AverageCaption", window, averageLook, TextAnchor::MiddleLeft);
+    auto* captionText = caption->gameObject()->AddComponent<TableCaption>();
+    captionText->label = caption;
+    captionText->text = &LocalizationData::averageScore;
     stats->avgText = Label("Average", window, averageLook, TextAnchor::MiddleRight);
     stats->avgText->text = "-";
     return window;

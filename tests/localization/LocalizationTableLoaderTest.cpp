@@ -27,7 +27,9 @@ TEST(LocalizationTable, RecordDeclaresEachOfTheTablesKeysOnce) {
             << "field bound twice: " << field.key;
         members.push_back(field.text);
     }
-    EXPECT_EQ(keys.size(), 162u);
+    // Every text key of the tables, the statistic window's average caption among them.
+    EXPECT_EQ(keys.size(), 163u);
+    EXPECT_NE(LocalizationData::FindField("averageScore"), nullptr);
     EXPECT_EQ(LocalizationData::FindField("levelOfJelaous")->text,
               &LocalizationData::levelOfJelaous);
     EXPECT_EQ(LocalizationData::FindField("levelOfJealous"), nullptr);

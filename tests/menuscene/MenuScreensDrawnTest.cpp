@@ -26,6 +26,7 @@
 #include "platform/desktop/PngScreenshot.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/DrawList.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
@@ -494,6 +495,122 @@ TEST_F(MenuScreensDrawnTest, TheStatisticWindowShowsTheRewardsBesideTheRanks) {
         EXPECT_GT(BoxOf(drawn->vertices).left, BoxOf(nameDrawn->vertices).left);
     }
     EXPECT_TRUE(DrawsText("Rating system will be implemented in full version of a game."));
+}
+
+TEST_F(MenuScreensDrawnTest, TheStatisticWindowCaptionsItsAverageInTheCurrentLanguage) {
+    StartMenu();
+    OpenWindow("Rating");
+    GameObject* window = Find("StatisticWindow");
+    ASSERT_NE(window, nullptr);
+    const Text* caption = window->FindChild("AverageCaption")->GetComponent<Text>();
+    const Text* average = window->FindChild("Average")->GetComponent<Text>();
+    EXPECT_TRUE(DrawsText("Average score"));
+    {
+        const std::vector<DrawCommand> list = BuildDrawList();
+        const DrawCommand* captionDrawn = CommandOf(caption, list);
+        const DrawCommand* averageDrawn = CommandOf(average, list);
+        ASSERT_NE(captionDrawn, nullptr);
+        ASSERT_NE(averageDrawn, nullptr);
+        // On the average's line, before it.
+        EXPECT_NEAR(BoxOf(captionDrawn->vertices).top, BoxOf(averageDrawn->vertices).top, 1);
+        EXPECT_LE(BoxOf(captionDrawn->vertices).left, BoxOf(averageDrawn->vertices).left);
+    }
+    // A change of language rewrites it, and back.
+    Tap(window->FindChild("Close"));
+    ASSERT_TRUE(runner.RunUntil(
+        [&] {
+            return window->transform().localScale.x == 0.0f &&
+                   !Menu().actionWindowsManager->isAnimatingWindow;
+        },
+        600));
+    LocalizationManager::TurnLang(Language::Russian);
+    OpenWindow("Rating");
+    EXPECT_EQ(caption->text, "Средний счёт");
+    EXPECT_TRUE(DrawsText("Средний счёт"));
+    EXPECT_FALSE(DrawsText("Average score"));
+    LocalizationManager::TurnLang(Language::English);
+    runner.RunFrames(1);
+    EXPECT_EQ(caption->text, "Average score");
+}
+
+TEST_F(MenuScreensDrawnTest, AnOpenMenuWindowHidesTheWholeMenuBehindItAndKeepsItsButtonsFromTaps) {
+    StartMenu();
+    // What the layout check takes for a panel that hides what lies under it.
+    constexpr float hidingAlpha = 0.8f;
+    const Vector2 screen{static_cast<float>(Camera::main()->pixelWidth()),
+                         static_cast<float>(Camera::main()->pixelHeight())};
+    GameObject* backdrop = Find("WindowBackdrop");
+    ASSERT_NE(backdrop, nullptr);
+    GameObject* menuPanel = Find("MenuPanel");
+    ASSERT_NE(menuPanel, nullptr);
+    auto backdropDrawn = [&](const std::vector<DrawCommand>& list) -> const DrawCommand* {
+        for (const DrawCommand& c : list) {
+            if (c.graphic != nullptr && c.graphic->gameObject() == backdrop) return &c;
+        }
+        return nullptr;
+    };
+    struct Case {
+        const char* button;
+        const char* window;
+        // A main-menu button that lies under the window's backing, and the window it opens.
+        const char* hiddenButton;
+        int hiddenWindow;
+    };
+    for (const Case& c : {Case{"Settings", "SettingsWindow", "Rating", 1},
+                          Case{"Rating", "StatisticWindow", "Settings", 0},
+                          Case{"Info", "InfoWindow", "Settings", 0}}) {
+        SCOPED_TRACE(c.window);
+        ASSERT_EQ(backdropDrawn(BuildDrawList()), nullptr) << "no backing while no window is out";
+        OpenWindow(c.button);
+        runner.RunFrames(30);
+        GameObject* window = Find(c.window);
+        ASSERT_NE(window, nullptr);
+        const std::vector<DrawCommand> list = BuildDrawList();
+        const DrawCommand* backing = backdropDrawn(list);
+        ASSERT_NE(backing, nullptr) << "the open window has its backing";
+        const ScreenBox box = BoxOf(backing->vertices);
+        EXPECT_LE(box.left, 0.5f);
+        EXPECT_LE(box.bottom, 0.5f);
+        EXPECT_GE(box.right, screen.x - 0.5f);
+        EXPECT_GE(box.top, screen.y - 0.5f);
+        EXPECT_GE(backing->color.a, hidingAlpha);
+        // Over every text of the main menu, under every part of the window.
+        bool backingSeen = false;
+        for (const DrawCommand& command : list) {
+            if (&command == backing) {
+                backingSeen = true;
+                continue;
+            }
+            const GameObject* object =
+                command.graphic != nullptr ? command.graphic->gameObject() : nullptr;
+            if (IsUnder(object, menuPanel)) {
+                EXPECT_FALSE(backingSeen) << "a menu part over it";
+            }
+            if (IsUnder(object, window)) {
+                EXPECT_TRUE(backingSeen) << "a window part under it";
+            }
+        }
+        // A tap on the hidden menu, on a part of a button that the window leaves uncovered,
+        // does nothing.
+        GameObject* hidden = Find(std::string("MenuPanel/MenuButtons/") + c.hiddenButton);
+        ASSERT_NE(hidden, nullptr);
+        const ScreenBox hiddenBox = BoxOfObject(*hidden);
+        const Vector2 uncovered{hiddenBox.left + 10, (hiddenBox.bottom + hiddenBox.top) * 0.5f};
+        ASSERT_LT(uncovered.x, BoxOfObject(*window).left) << "the point lies beside the window";
+        input->Tap(uncovered);
+        runner.RunFrames(30);
+        EXPECT_FALSE(Menu().actionWindowsManager->isWindowsShown()[c.hiddenWindow]);
+
+        Tap(window->FindChild("Close"));
+        ASSERT_TRUE(runner.RunUntil(
+            [&] {
+                return window->transform().localScale.x == 0.0f &&
+                       !Menu().actionWindowsManager->isAnimatingWindow;
+            },
+            600));
+        runner.RunFrames(30);
+        EXPECT_EQ(backdropDrawn(BuildDrawList()), nullptr) << "the backing has gone with it";
+    }
 }
 
 TEST_F(MenuScreensDrawnTest, TheInfoWindowGivesTheContactAndTheMusicCreditAfterTheirCaptions) {
