@@ -6,7 +6,6 @@
 // size.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +38,7 @@
 #include "presentation/BlackScreen.h"
 #include "shell/AutoPlayer.h"
 #include "shell/SceneRegistry.h"
+#include "support/GoldenPicture.h"
 
 namespace velmora::testing {
 
@@ -165,20 +165,12 @@ protected:
         const std::string error = shot->Capture(file);
         EXPECT_EQ(error, "");
         if (!error.empty()) return taken;
-        SDL_Surface* loaded = IMG_Load(file.c_str());
-        EXPECT_NE(loaded, nullptr) << IMG_GetError();
-        if (loaded == nullptr) return taken;
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        taken.width = converted->w;
-        taken.height = converted->h;
-        taken.rgba.resize(static_cast<std::size_t>(taken.width * taken.height * 4));
-        for (int y = 0; y < taken.height; ++y) {
-            const auto* row = static_cast<const Uint8*>(converted->pixels) + y * converted->pitch;
-            std::copy(row, row + taken.width * 4,
-                      taken.rgba.begin() + static_cast<std::ptrdiff_t>(y * taken.width * 4));
-        }
-        SDL_FreeSurface(converted);
+        golden::Picture loaded = golden::Picture::Load(file);
+        EXPECT_EQ(loaded.error, "");
+        if (!loaded.error.empty()) return taken;
+        taken.width = loaded.width;
+        taken.height = loaded.height;
+        taken.rgba = std::move(loaded.rgba);
         std::filesystem::remove(file);
         return taken;
     }

@@ -6,7 +6,6 @@
 // This program gets SDL's libraries through the desktop library but not its include folder:
 // the headers are named from their parent folder.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +31,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Texture.h"
+#include "support/GoldenPicture.h"
 #include "tests/menuscene/MenuSceneFixture.h"
 
 namespace velmora {
@@ -91,20 +91,13 @@ struct Picture {
 };
 
 Picture Load(const fs::path& file) {
+    testing::golden::Picture loaded = testing::golden::Picture::Load(file);
+    EXPECT_EQ(loaded.error, "") << file;
     Picture picture;
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    EXPECT_NE(loaded, nullptr) << IMG_GetError();
-    if (loaded == nullptr) return picture;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) return picture;
-    picture.width = rgba->w;
-    picture.height = rgba->h;
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        picture.rgba.insert(picture.rgba.end(), row, row + rgba->w * 4);
-    }
-    SDL_FreeSurface(rgba);
+    if (!loaded.error.empty()) return picture;
+    picture.width = loaded.width;
+    picture.height = loaded.height;
+    picture.rgba = std::move(loaded.rgba);
     return picture;
 }
 
