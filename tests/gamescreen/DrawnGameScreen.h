@@ -39,6 +39,7 @@
 #include "shell/AutoPlayer.h"
 #include "shell/SceneRegistry.h"
 #include "support/GoldenPicture.h"
+#include "support/SeededGameFixture.h"
 
 namespace velmora::testing {
 
@@ -87,54 +88,15 @@ inline std::string ScreenCaseName(const ::testing::TestParamInfo<ScreenCase>& in
            std::to_string(info.param.height);
 }
 
-class DrawnGameScreen : public ::testing::TestWithParam<ScreenCase> {
+class DrawnGameScreen : public SeededGameFixture<ScreenCase> {
 protected:
     // The opening takes a few thousand frames at most; a tap's effect a few hundred.
     static constexpr int startFrames = 20'000;
     static constexpr int tapFrames = 600;
-    static constexpr std::uint64_t seed = 7;
 
     void SetUp() override {
-        previousStore = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
-        CachedVideos::Clear();
-        Preferences::SetString("Lang", EnumToJson(GetParam().language));
-        Screen::SetSize(GetParam().width, GetParam().height);
-        char pattern[] = "/tmp/velmora-drawn-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        EngineOptions options;
-        options.seed = seed;
-        engine = std::make_unique<Engine>(options);
-        runner = std::make_unique<HeadlessRunner>(*engine);
-        SceneRegistry::RegisterScenes(*engine);
-        SceneRegistry::StartGame({.signature = SceneRegistry::SignatureOf(1), .level = 0});
-        SceneRegistry::ClearSceneStatics();
-        engine->LoadScene(SceneRegistry::menuScene);
-        input = std::make_unique<ScriptedInput>(*runner);
-    }
-    void TearDown() override {
-        input.reset();
-        shot.reset();
-        runner.reset();
-        engine.reset();
-        SceneRegistry::CancelPendingGame();
-        SceneRegistry::ClearSceneStatics();
-        CachedVideos::Clear();
-        Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
-        if (!folder.empty()) std::filesystem::remove_all(folder);
-        Preferences::Install(std::move(previousStore));
-    }
-
-    static bool Shown(const GameObject* object) {
-        return object != nullptr && object->activeInHierarchy();
-    }
-
-    bool StepUntil(const std::function<bool()>& condition, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (condition()) return true;
-            runner->RunFrame();
-        }
-        return condition();
+        StartGame(GetParam().language, GetParam().width, GetParam().height,
+                  "/tmp/velmora-drawn-XXXXXX");
     }
 
     // The game scene is up and its opening video plays.
@@ -154,8 +116,6 @@ protected:
         }
         return true;
     }
-
-    void Tap(const GameObject& object) { input->Tap(AutoPlayer::ScreenPointOf(object)); }
 
     // The screen as it stands, drawn and read back.
     Shot Take() {
@@ -252,12 +212,6 @@ protected:
         return {Differing(everyLine, without, 40), Differing(asSet, everyLine, 40)};
     }
 
-    std::unique_ptr<PreferenceStore> previousStore;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<HeadlessRunner> runner;
-    std::unique_ptr<ScriptedInput> input;
-    std::unique_ptr<PngScreenshot> shot;
-    std::filesystem::path folder;
     int shots = 0;
 };
 

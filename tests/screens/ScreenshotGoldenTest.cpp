@@ -46,6 +46,7 @@
 #include "shell/AutoPlayer.h"
 #include "shell/SceneRegistry.h"
 #include "support/GoldenPicture.h"
+#include "support/SeededGameFixture.h"
 
 namespace velmora::testing {
 namespace {
@@ -55,7 +56,6 @@ namespace fs = std::filesystem;
 // Small pictures keep the goldens small; the layout is the same at any size of this shape.
 constexpr int shotWidth = 960;
 constexpr int shotHeight = 540;
-constexpr std::uint64_t seed = 7;
 // The shared golden tolerance leaves some 260 pixels at 960x540, the edges of a few glyphs,
 // while the three intensity captions in the other language already change over a thousand.
 // The opening and a move take a few thousand frames; a whole game well under 20,000.
@@ -81,49 +81,11 @@ struct LanguageCase {
 };
 
 // One seeded game of the first episode's first level in one language, driven tap by tap.
-class GoldenScreens : public ::testing::TestWithParam<LanguageCase> {
+class GoldenScreens : public SeededGameFixture<LanguageCase> {
 protected:
     void SetUp() override {
-        previousStore = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
-        CachedVideos::Clear();
-        // The menu's start applies the saved language before the game is built.
-        Preferences::SetString("Lang", EnumToJson(GetParam().language));
-        Screen::SetSize(shotWidth, shotHeight);
-        char pattern[] = "/tmp/velmora-screens-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-
-        EngineOptions options;
-        options.seed = seed;
-        engine = std::make_unique<Engine>(options);
-        runner = std::make_unique<HeadlessRunner>(*engine);
-        SceneRegistry::RegisterScenes(*engine);
-        SceneRegistry::StartGame({.signature = SceneRegistry::SignatureOf(1), .level = 0});
-        SceneRegistry::ClearSceneStatics();
-        engine->LoadScene(SceneRegistry::menuScene);
-        input = std::make_unique<ScriptedInput>(*runner);
+        StartGame(GetParam().language, shotWidth, shotHeight, "/tmp/velmora-screens-XXXXXX");
     }
-    void TearDown() override {
-        input.reset();
-        shot.reset();
-        runner.reset();
-        engine.reset();
-        SceneRegistry::CancelPendingGame();
-        SceneRegistry::ClearSceneStatics();
-        CachedVideos::Clear();
-        Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
-        if (!folder.empty()) fs::remove_all(folder);
-        Preferences::Install(std::move(previousStore));
-    }
-
-    bool StepUntil(const std::function<bool()>& condition, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (condition()) return true;
-            runner->RunFrame();
-        }
-        return condition();
-    }
-    void Tap(const GameObject& object) { input->Tap(AutoPlayer::ScreenPointOf(object)); }
 
     static bool ReadyForMove() {
         const GameManager* rules = GameManager::single.get();
@@ -208,12 +170,6 @@ protected:
         EXPECT_LE(right("ChanceCaption"), valuesLeft);
     }
 
-    std::unique_ptr<PreferenceStore> previousStore;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<HeadlessRunner> runner;
-    std::unique_ptr<ScriptedInput> input;
-    std::unique_ptr<PngScreenshot> shot;
-    fs::path folder;
 };
 
 TEST_P(GoldenScreens, ChoosingPlayingAndTheFinalWindowLookAsTheyDid) {
