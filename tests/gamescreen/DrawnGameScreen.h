@@ -125,8 +125,7 @@ protected:
         const std::string error = shot->Capture(file);
         EXPECT_EQ(error, "");
         if (!error.empty()) return taken;
-        golden::Picture loaded = golden::Picture::Load(file);
-        EXPECT_EQ(loaded.error, "");
+        golden::Picture loaded = golden::LoadWritten(file);
         if (!loaded.error.empty()) return taken;
         taken.width = loaded.width;
         taken.height = loaded.height;

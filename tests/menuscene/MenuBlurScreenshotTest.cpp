@@ -63,11 +63,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // A PNG read back as RGBA rows from the top.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-
+struct Picture : testing::golden::Picture {
     // The largest difference of one channel between two neighbours along row y from x0 to x1:
     // what a hard edge makes large and a blur makes small.
     int MaxStep(int y, int x0, int x1) const {
@@ -84,16 +80,7 @@ struct Picture {
     }
 };
 
-Picture Load(const fs::path& file) {
-    testing::golden::Picture loaded = testing::golden::Picture::Load(file);
-    EXPECT_EQ(loaded.error, "") << file;
-    Picture picture;
-    if (!loaded.error.empty()) return picture;
-    picture.width = loaded.width;
-    picture.height = loaded.height;
-    picture.rgba = std::move(loaded.rgba);
-    return picture;
-}
+Picture Load(const fs::path& file) { return {testing::golden::LoadWritten(file)}; }
 
 // An object's rectangle on the screenshot: left, top, right, bottom in pixels from the
 // top-left corner.

@@ -68,11 +68,7 @@ bool IsUnder(const GameObject* object, const GameObject* ancestor) {
 }
 
 // A PNG read back as RGBA rows from the top.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-
+struct Picture : testing::golden::Picture {
     // The share of pixels in box (lower-left origin, as the draw list counts) whose three
     // channels are all at least 235: what a plain white box is made of.
     float WhiteShare(const ScreenBox& box) const {
@@ -90,16 +86,7 @@ struct Picture {
     }
 };
 
-Picture Load(const fs::path& file) {
-    testing::golden::Picture loaded = testing::golden::Picture::Load(file);
-    EXPECT_EQ(loaded.error, "") << file;
-    Picture picture;
-    if (!loaded.error.empty()) return picture;
-    picture.width = loaded.width;
-    picture.height = loaded.height;
-    picture.rgba = std::move(loaded.rgba);
-    return picture;
-}
+Picture Load(const fs::path& file) { return {testing::golden::LoadWritten(file)}; }
 
 class MenuScreensDrawnTest : public testing::MenuSceneFixture {
 protected:

@@ -77,6 +77,13 @@ struct Picture {
     }
 };
 
+// Loads a picture the test itself wrote: failing to load it fails the test.
+inline Picture LoadWritten(const fs::path& file) {
+    Picture picture = Picture::Load(file);
+    EXPECT_EQ(picture.error, "") << file;
+    return picture;
+}
+
 struct Difference {
     int worst = 0;  // the largest difference of one channel
     double sameShare = 0;
