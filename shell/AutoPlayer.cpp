@@ -39,6 +39,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/BlackScreen.h"
 #include "presentation/ProgressBar.h"
+#include "shell/MenuLookup.h"
 #include "shell/MenuScene.h"
 #include "shell/SceneRegistry.h"
 #include "shell/StartupLoadingScreen.h"
@@ -107,16 +108,8 @@ constexpr int menuLevels = 10;
 // A card of the album: its status text is child 1, hidden once the photo is unlocked.
 constexpr std::size_t photoStatusChild = 1;
 
-GameObject* MenuObject(const std::string& path) {
-    GameObject* canvas = GameObject::Find(MenuScene::canvasName);
-    return canvas != nullptr ? canvas->FindChild(path) : nullptr;
-}
-
-bool MenuRevealed() {
-    const UIMenuManager* menu = UIMenuManager::single.get();
-    return menu != nullptr && menu->isStarted && menu->blackOverlapImage &&
-           !menu->blackOverlapImage->gameObject()->activeSelf();
-}
+using menu_lookup::MenuObject;
+using menu_lookup::MenuRevealed;
 
 bool SelectionShown() {
     const UIMenuManager* menu = UIMenuManager::single.get();

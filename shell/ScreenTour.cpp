@@ -33,6 +33,7 @@
 #include "platform/ui/Image.h"
 #include "presentation/BlackScreen.h"
 #include "shell/AutoPlayer.h"
+#include "shell/MenuLookup.h"
 #include "shell/MenuScene.h"
 #include "shell/SceneRegistry.h"
 #include "shell/StartupLoadingScreen.h"
@@ -70,16 +71,8 @@ bool Tappable(const GameObject* object) {
     return button != nullptr && button->IsInteractable();
 }
 
-GameObject* MenuObject(const std::string& path) {
-    GameObject* canvas = GameObject::Find(MenuScene::canvasName);
-    return canvas != nullptr ? canvas->FindChild(path) : nullptr;
-}
-
-bool MenuRevealed() {
-    const UIMenuManager* menu = UIMenuManager::single.get();
-    return menu != nullptr && menu->isStarted && menu->blackOverlapImage &&
-           !menu->blackOverlapImage->gameObject()->activeSelf();
-}
+using menu_lookup::MenuObject;
+using menu_lookup::MenuRevealed;
 
 bool WindowsSettled() {
     const UIMenuManager* menu = UIMenuManager::single.get();
