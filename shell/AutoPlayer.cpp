@@ -39,6 +39,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/BlackScreen.h"
 #include "presentation/ProgressBar.h"
+#include "shell/GameScreenState.h"
 #include "shell/MenuLookup.h"
 #include "shell/MenuScene.h"
 #include "shell/SceneRegistry.h"
@@ -216,21 +217,7 @@ bool AutoPlayer::TapUntil(const GameObject& object, const std::function<bool()>&
     return false;
 }
 
-bool AutoPlayer::ReadyForMove() const {
-    const GameManager* rules = GameManager::single.get();
-    const UIGameManager* screen = UIGameManager::single.get();
-    const Inventory* tools = Inventory::single.get();
-    if (rules == nullptr || screen == nullptr || tools == nullptr) return false;
-    if (!GameManager::isStarted() || GameManager::isPaused() || rules->gameResult) return false;
-    if (Shown(screen->lockOverlap) || !Shown(tools->holder)) return false;
-    if (const BlackScreen* fades = BlackScreen::single.get()) {
-        if (fades->blackOverlap && Shown(fades->blackOverlap->gameObject())) return false;
-    }
-    for (const GameObject* tool : tools->itemsObjects) {
-        if (Tappable(tool)) return true;
-    }
-    return false;
-}
+bool AutoPlayer::ReadyForMove() const { return game_screen::ReadyForMove(); }
 
 std::string AutoPlayer::WaitingFor() const {
     const GameManager* rules = GameManager::single.get();

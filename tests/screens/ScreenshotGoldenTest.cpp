@@ -44,6 +44,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/BlackScreen.h"
 #include "shell/AutoPlayer.h"
+#include "shell/GameScreenState.h"
 #include "shell/SceneRegistry.h"
 #include "support/GoldenPicture.h"
 #include "support/SeededGameFixture.h"
@@ -53,11 +54,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Small pictures keep the goldens small; the layout is the same at any size of this shape.
+// Small pictures keep the goldens small; the layout is the same at any size of this shape. The
+// golden tolerance leaves some 260 pixels at 960x540, the edges of a few glyphs, while the
+// three intensity captions in the other language already change over a thousand.
 constexpr int shotWidth = 960;
 constexpr int shotHeight = 540;
-// The shared golden tolerance leaves some 260 pixels at 960x540, the edges of a few glyphs,
-// while the three intensity captions in the other language already change over a thousand.
 // The opening and a move take a few thousand frames; a whole game well under 20,000.
 constexpr int startFrames = 20'000;
 constexpr int tapEffectFrames = 600;
@@ -67,13 +68,11 @@ constexpr int settleFrames = 30;
 // Frames into the roulette's turn: the drum is moving and the counters are on the screen.
 constexpr int rouletteFrames = 20;
 
-bool Shown(const GameObject* object) { return object != nullptr && object->activeInHierarchy(); }
-
-bool Tappable(const GameObject* object) {
-    if (!Shown(object)) return false;
-    const Button* button = object->GetComponent<Button>();
-    return button != nullptr && button->IsInteractable();
-}
+using game_screen::FirstMarkedZone;
+using game_screen::FirstOfferedIntensity;
+using game_screen::ReadyForMove;
+using game_screen::Shown;
+using game_screen::Tappable;
 
 struct LanguageCase {
     Language language;
@@ -85,39 +84,6 @@ class GoldenScreens : public SeededGameFixture<LanguageCase> {
 protected:
     void SetUp() override {
         StartGame(GetParam().language, shotWidth, shotHeight, "/tmp/velmora-screens-XXXXXX");
-    }
-
-    static bool ReadyForMove() {
-        const GameManager* rules = GameManager::single.get();
-        const UIGameManager* screen = UIGameManager::single.get();
-        const Inventory* tools = Inventory::single.get();
-        if (rules == nullptr || screen == nullptr || tools == nullptr) return false;
-        if (!GameManager::isStarted() || GameManager::isPaused() || rules->gameResult) return false;
-        if (Shown(screen->lockOverlap.get()) || !Shown(tools->holder)) return false;
-        if (const BlackScreen* fades = BlackScreen::single.get()) {
-            if (fades->blackOverlap && Shown(fades->blackOverlap->gameObject())) return false;
-        }
-        return std::any_of(tools->itemsObjects.begin(), tools->itemsObjects.end(), Tappable);
-    }
-
-    static BodyPart* FirstMarkedZone() {
-        for (const auto& [id, zone] : BodyPart::bodyPartsRefs) {
-            BodyPart* part = zone.get();
-            if (part != nullptr && part->isEnabled && !part->isAnimating &&
-                Shown(part->gameObject())) {
-                return part;
-            }
-        }
-        return nullptr;
-    }
-
-    static GameObject* FirstOfferedIntensity() {
-        const PowerBar* panel = PowerBar::single.get();
-        if (panel == nullptr) return nullptr;
-        for (GameObject* button : panel->Buttons) {
-            if (Tappable(button)) return button;
-        }
-        return nullptr;
     }
 
     // Renders the screen as it stands and holds it against the golden of that name.

@@ -43,6 +43,7 @@
 #include "platform/ui/Screen.h"
 #include "presentation/BlackScreen.h"
 #include "shell/AutoPlayer.h"
+#include "shell/GameScreenState.h"
 #include "shell/SceneRegistry.h"
 #include "support/GoldenPicture.h"
 #include "support/XDisplay.h"
@@ -70,26 +71,9 @@ constexpr int moveFrames = 1500;
 constexpr int channelTolerance = 8;
 constexpr double matchingShare = 0.995;
 
-bool Shown(const GameObject* object) { return object != nullptr && object->activeInHierarchy(); }
-
-bool Tappable(const GameObject* object) {
-    if (!Shown(object)) return false;
-    const Button* button = object->GetComponent<Button>();
-    return button != nullptr && button->IsInteractable();
-}
-
-bool ReadyForMove() {
-    const GameManager* rules = GameManager::single.get();
-    const UIGameManager* screen = UIGameManager::single.get();
-    const Inventory* tools = Inventory::single.get();
-    if (rules == nullptr || screen == nullptr || tools == nullptr) return false;
-    if (!GameManager::isStarted() || GameManager::isPaused() || rules->gameResult) return false;
-    if (Shown(screen->lockOverlap.get()) || !Shown(tools->holder)) return false;
-    if (const BlackScreen* fades = BlackScreen::single.get()) {
-        if (fades->blackOverlap && Shown(fades->blackOverlap->gameObject())) return false;
-    }
-    return std::any_of(tools->itemsObjects.begin(), tools->itemsObjects.end(), Tappable);
-}
+using game_screen::ReadyForMove;
+using game_screen::Shown;
+using game_screen::Tappable;
 
 struct Picture {
     int width = 0;
