@@ -66,19 +66,11 @@ const char* ZoneName(int zone) {
     return zone >= 0 && zone < 5 ? zoneNames[zone] : "?";
 }
 
-bool Shown(const GameObject* object) {
-    return object != nullptr && object->activeInHierarchy();
-}
+using game_screen::Shown;
+using game_screen::Tappable;
 
 bool Shown(const Ref<GameObject>& object) {
     return Shown(object.get());
-}
-
-// Whether the button on object would take a tap now.
-bool Tappable(const GameObject* object) {
-    if (!Shown(object)) return false;
-    const Button* button = object->GetComponent<Button>();
-    return button != nullptr && button->IsInteractable();
 }
 
 float SessionScore() {
