@@ -12,15 +12,12 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/BenchClips.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/FfmpegVideoBackend.h"
 #include "platform/media/VideoClip.h"
@@ -34,35 +31,10 @@ namespace fs = std::filesystem;
 constexpr int clipFrames = 300;
 constexpr double clipFps = 30;
 
-struct Clip {
-    fs::path folder;
-    fs::path file;
-    std::shared_ptr<std::vector<std::byte>> bytes;
-    ~Clip() {
-        std::error_code ignored;
-        if (!folder.empty()) fs::remove_all(folder, ignored);
-    }
-};
+using Clip = bench::BenchClip;
 
 const Clip& TheClip() {
-    static Clip clip = [] {
-        Clip made;
-        made.folder = fs::temp_directory_path() /
-                      ("velmora-decode-bench-" + std::to_string(std::random_device{}()));
-        fs::create_directories(made.folder);
-        made.file = made.folder / "clip.mp4";
-        const std::string command =
-            "ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=640x360:r=30:d=10"
-            " -c:v libx264 -pix_fmt yuv420p -preset medium '" +
-            made.file.string() + "'";
-        if (std::system(command.c_str()) == 0) {
-            std::ifstream in(made.file, std::ios::binary);
-            std::vector<char> chars((std::istreambuf_iterator<char>(in)), {});
-            made.bytes = std::make_shared<std::vector<std::byte>>(chars.size());
-            std::memcpy(made.bytes->data(), chars.data(), chars.size());
-        }
-        return made;
-    }();
+    static const Clip clip("decode", "640x360", 30, 10, "medium");
     return clip;
 }
 
@@ -92,10 +64,8 @@ void BM_DecodeAgainstFfmpegCli(benchmark::State& state) {
         state.SkipWithError("the ffmpeg command-line tool could not make the clip");
         return;
     }
-    const std::string cli = "ffmpeg -hide_banner -loglevel error -i '" + clip.file.string() +
-                            "' -f null - > /dev/null 2>&1";
-    const std::string cliOneThread = "ffmpeg -hide_banner -loglevel error -threads 1 -i '" +
-                                     clip.file.string() + "' -f null - > /dev/null 2>&1";
+    const std::string cli = bench::CliDecodeCommand(clip.file, false);
+    const std::string cliOneThread = bench::CliDecodeCommand(clip.file, true);
     using Clock = std::chrono::steady_clock;
     double oursSeconds = 0, cliSeconds = 0, oneThreadSeconds = 0;
     std::int64_t oursPictures = 0;

@@ -20,16 +20,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/BenchClips.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/FfmpegVideoBackend.h"
 #include "platform/media/VideoClip.h"
@@ -42,34 +39,13 @@ namespace fs = std::filesystem;
 
 constexpr int ClipSeconds = 5;
 
-struct Clip {
-    fs::path folder;
-    fs::path file;
-    std::shared_ptr<std::vector<std::byte>> bytes;
-    ~Clip() {
-        std::error_code ignored;
-        if (!folder.empty()) fs::remove_all(folder, ignored);
-    }
-};
+using Clip = bench::BenchClip;
 
 const Clip& ClipAt(int fps) {
     static std::map<int, std::unique_ptr<Clip>> clips;
     auto& clip = clips[fps];
-    if (clip) return *clip;
-    clip = std::make_unique<Clip>();
-    clip->folder = fs::temp_directory_path() /
-                   ("velmora-headroom-bench-" + std::to_string(std::random_device{}()));
-    fs::create_directories(clip->folder);
-    clip->file = clip->folder / "clip.mp4";
-    const std::string command =
-        "ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=1920x1080:r=" +
-        std::to_string(fps) + ":d=" + std::to_string(ClipSeconds) +
-        " -c:v libx264 -pix_fmt yuv420p -preset veryfast '" + clip->file.string() + "'";
-    if (std::system(command.c_str()) == 0) {
-        std::ifstream in(clip->file, std::ios::binary);
-        std::vector<char> chars((std::istreambuf_iterator<char>(in)), {});
-        clip->bytes = std::make_shared<std::vector<std::byte>>(chars.size());
-        std::memcpy(clip->bytes->data(), chars.data(), chars.size());
+    if (!clip) {
+        clip = std::make_unique<Clip>("headroom", "1920x1080", fps, ClipSeconds, "veryfast");
     }
     return *clip;
 }
@@ -117,8 +93,7 @@ void BM_Headroom1080p(benchmark::State& state) {
         state.SkipWithError("the ffmpeg command-line tool could not make the clip");
         return;
     }
-    const std::string cli = "ffmpeg -hide_banner -loglevel error -threads 1 -i '" +
-                            clip.file.string() + "' -f null - > /dev/null 2>&1";
+    const std::string cli = bench::CliDecodeCommand(clip.file, true);
     using Clock = std::chrono::steady_clock;
     double wall = 0, ours = 0, theirs = 0;
     for (auto _ : state) {

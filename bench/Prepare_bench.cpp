@@ -26,6 +26,7 @@ extern "C" {
 }
 
 #include "platform/core/Log.h"
+#include "platform/desktop/FfmpegMemoryReader.h"
 #include "platform/desktop/FfmpegVideoBackend.h"
 #include "platform/media/VideoClip.h"
 #include "platform/media/VideoOutput.h"
@@ -79,40 +80,15 @@ double PrepareOurs(const std::shared_ptr<std::vector<std::byte>>& bytes) {
     return std::chrono::duration<double>(end - start).count();
 }
 
-struct Reader {
-    const std::uint8_t* data;
-    std::int64_t size;
-    std::int64_t position = 0;
-    static int Read(void* opaque, std::uint8_t* buffer, int bufferSize) {
-        auto* self = static_cast<Reader*>(opaque);
-        std::int64_t left = self->size - self->position;
-        if (left <= 0) return AVERROR_EOF;
-        int count = static_cast<int>(std::min<std::int64_t>(left, bufferSize));
-        std::memcpy(buffer, self->data + self->position, static_cast<std::size_t>(count));
-        self->position += count;
-        return count;
-    }
-    static std::int64_t Seek(void* opaque, std::int64_t offset, int whence) {
-        auto* self = static_cast<Reader*>(opaque);
-        if (whence & AVSEEK_SIZE) return self->size;
-        std::int64_t base = (whence & ~AVSEEK_FORCE) == SEEK_CUR   ? self->position
-                            : (whence & ~AVSEEK_FORCE) == SEEK_END ? self->size
-                                                                   : 0;
-        if (base + offset < 0 || base + offset > self->size) return AVERROR(EINVAL);
-        self->position = base + offset;
-        return self->position;
-    }
-};
-
 // Seconds to open the bytes with libav and decode the first picture; negative on failure.
 double FirstPictureWithLibav(const std::vector<std::byte>& bytes) {
     const auto start = Clock::now();
-    Reader reader{reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                  static_cast<std::int64_t>(bytes.size())};
+    FfmpegMemoryReader reader = FfmpegMemoryReader::Over(bytes);
     constexpr int bufferSize = 32 * 1024;
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(bufferSize));
     AVIOContext* io =
-        avio_alloc_context(buffer, bufferSize, 0, &reader, &Reader::Read, nullptr, &Reader::Seek);
+        avio_alloc_context(buffer, bufferSize, 0, &reader, &FfmpegMemoryReader::Read, nullptr,
+                           &FfmpegMemoryReader::Seek);
     AVFormatContext* format = avformat_alloc_context();
     format->pb = io;
     format->flags |= AVFMT_FLAG_CUSTOM_IO;

@@ -20,16 +20,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/BenchClips.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/FfmpegVideoBackend.h"
 #include "platform/media/VideoClip.h"
@@ -46,35 +44,10 @@ constexpr double ClipFps = 30;
 constexpr int Seams = 5;
 constexpr double RefreshSeconds = 1.0 / 60;
 
-struct Clip {
-    fs::path folder;
-    fs::path file;
-    std::shared_ptr<std::vector<std::byte>> bytes;
-    ~Clip() {
-        std::error_code ignored;
-        if (!folder.empty()) fs::remove_all(folder, ignored);
-    }
-};
+using Clip = bench::BenchClip;
 
 const Clip& TheClip() {
-    static Clip clip = [] {
-        Clip made;
-        made.folder = fs::temp_directory_path() /
-                      ("velmora-seam-bench-" + std::to_string(std::random_device{}()));
-        fs::create_directories(made.folder);
-        made.file = made.folder / "clip.mp4";
-        const std::string command =
-            "ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=1920x1080:r=30:d=4"
-            " -c:v libx264 -pix_fmt yuv420p -preset veryfast '" +
-            made.file.string() + "'";
-        if (std::system(command.c_str()) == 0) {
-            std::ifstream in(made.file, std::ios::binary);
-            std::vector<char> chars((std::istreambuf_iterator<char>(in)), {});
-            made.bytes = std::make_shared<std::vector<std::byte>>(chars.size());
-            std::memcpy(made.bytes->data(), chars.data(), chars.size());
-        }
-        return made;
-    }();
+    static const Clip clip("seam", "1920x1080", 30, 4, "veryfast");
     return clip;
 }
 

@@ -39,6 +39,8 @@
 #include "platform/ui/Text.h"
 #include "presentation/BlackScreen.h"
 #include "presentation/ProgressBar.h"
+#include "shell/GameScreenState.h"
+#include "shell/MenuLookup.h"
 #include "shell/MenuScene.h"
 #include "shell/SceneRegistry.h"
 #include "shell/StartupLoadingScreen.h"
@@ -64,19 +66,11 @@ const char* ZoneName(int zone) {
     return zone >= 0 && zone < 5 ? zoneNames[zone] : "?";
 }
 
-bool Shown(const GameObject* object) {
-    return object != nullptr && object->activeInHierarchy();
-}
+using game_screen::Shown;
+using game_screen::Tappable;
 
 bool Shown(const Ref<GameObject>& object) {
     return Shown(object.get());
-}
-
-// Whether the button on object would take a tap now.
-bool Tappable(const GameObject* object) {
-    if (!Shown(object)) return false;
-    const Button* button = object->GetComponent<Button>();
-    return button != nullptr && button->IsInteractable();
 }
 
 float SessionScore() {
@@ -107,16 +101,8 @@ constexpr int menuLevels = 10;
 // A card of the album: its status text is child 1, hidden once the photo is unlocked.
 constexpr std::size_t photoStatusChild = 1;
 
-GameObject* MenuObject(const std::string& path) {
-    GameObject* canvas = GameObject::Find(MenuScene::canvasName);
-    return canvas != nullptr ? canvas->FindChild(path) : nullptr;
-}
-
-bool MenuRevealed() {
-    const UIMenuManager* menu = UIMenuManager::single.get();
-    return menu != nullptr && menu->isStarted && menu->blackOverlapImage &&
-           !menu->blackOverlapImage->gameObject()->activeSelf();
-}
+using menu_lookup::MenuObject;
+using menu_lookup::MenuRevealed;
 
 bool SelectionShown() {
     const UIMenuManager* menu = UIMenuManager::single.get();
@@ -223,21 +209,7 @@ bool AutoPlayer::TapUntil(const GameObject& object, const std::function<bool()>&
     return false;
 }
 
-bool AutoPlayer::ReadyForMove() const {
-    const GameManager* rules = GameManager::single.get();
-    const UIGameManager* screen = UIGameManager::single.get();
-    const Inventory* tools = Inventory::single.get();
-    if (rules == nullptr || screen == nullptr || tools == nullptr) return false;
-    if (!GameManager::isStarted() || GameManager::isPaused() || rules->gameResult) return false;
-    if (Shown(screen->lockOverlap) || !Shown(tools->holder)) return false;
-    if (const BlackScreen* fades = BlackScreen::single.get()) {
-        if (fades->blackOverlap && Shown(fades->blackOverlap->gameObject())) return false;
-    }
-    for (const GameObject* tool : tools->itemsObjects) {
-        if (Tappable(tool)) return true;
-    }
-    return false;
-}
+bool AutoPlayer::ReadyForMove() const { return game_screen::ReadyForMove(); }
 
 std::string AutoPlayer::WaitingFor() const {
     const GameManager* rules = GameManager::single.get();

@@ -10,27 +10,21 @@
 #include <tuple>
 #include <vector>
 
+#include "shell/PixelCanvas.h"
 #include "shell/PlaceholderPictures.h"
 
 namespace velmora::game_pictures {
 
 namespace {
 
-std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
-}
-
-float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+using painting::Length;
+using painting::ToByte;
 
 // An RGBA picture with rows from the top, painted over with edge-smoothed shapes given as
 // signed distances (pixels, below 0 inside).
-class Painter {
+class Painter : public painting::PixelCanvas {
 public:
-    Painter(int width, int height)
-        : w(width), h(height), rgba(static_cast<std::size_t>(width * height * 4), 0) {}
-
-    int width() const { return w; }
-    int height() const { return h; }
+    using PixelCanvas::PixelCanvas;
 
     // A vertical gradient from top to bottom over the whole picture.
     void Ground(Color top, Color bottom) {
@@ -52,14 +46,7 @@ public:
         }
     }
 
-    std::shared_ptr<Texture> Finish(const std::string& name) {
-        auto texture = std::make_shared<Texture>(name, w, h);
-        texture->SetPixels(w, h, std::move(rgba));
-        return texture;
-    }
-
 private:
-    std::uint8_t* At(int x, int y) { return &rgba[static_cast<std::size_t>((y * w + x) * 4)]; }
     void Set(int x, int y, Color c) {
         std::uint8_t* px = At(x, y);
         px[0] = ToByte(c.r);
@@ -78,9 +65,6 @@ private:
         }
         px[3] = ToByte(out);
     }
-
-    int w, h;
-    std::vector<std::uint8_t> rgba;
 };
 
 // Shapes, in pixels from the picture's top-left corner.
@@ -89,9 +73,7 @@ float Ring(float x, float y, Vector2 c, float r, float half) {
     return std::fabs(Disc(x, y, c, r)) - half;
 }
 float Segment(float x, float y, Vector2 a, Vector2 b, float r) {
-    const float dx = b.x - a.x, dy = b.y - a.y;
-    const float t = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / (dx * dx + dy * dy), 0.f, 1.f);
-    return Length(x - a.x - dx * t, y - a.y - dy * t) - r;
+    return painting::Capsule(x, y, a.x, a.y, b.x, b.y, r);
 }
 // A regular star of `points` points about c, outer radius r, inner radius r * inner, one
 // point straight up: the signed distance to its outline, a polygon of straight edges.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/DataPath.h"
+#include "shell/PixelCanvas.h"
 
 namespace velmora::placeholder_pictures {
 
@@ -41,20 +42,14 @@ Rgb FromHsv(float hue, float saturation, float value) {
     return {rgb.r + m, rgb.g + m, rgb.b + m};
 }
 
-std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
-}
-
-float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+using painting::Capsule;
+using painting::Length;
+using painting::ToByte;
 
 // An RGBA canvas with rows from the top, painted over with coverage-smoothed shapes.
-class Canvas {
+class Canvas : public painting::PixelCanvas {
 public:
-    Canvas(int width, int height)
-        : w(width), h(height), rgba(static_cast<std::size_t>(width * height * 4), 0) {}
-
-    int width() const { return w; }
-    int height() const { return h; }
+    using PixelCanvas::PixelCanvas;
 
     template <class Colour>
     void Ground(Colour colourAt) {
@@ -101,33 +96,16 @@ public:
         }
     }
 
-    std::shared_ptr<Texture> Finish(const std::string& name) {
-        auto texture = std::make_shared<Texture>(name, w, h);
-        texture->SetPixels(w, h, std::move(rgba));
-        return texture;
-    }
-
 private:
-    std::uint8_t* At(int x, int y) { return &rgba[static_cast<std::size_t>((y * w + x) * 4)]; }
-
     static void Blend(std::uint8_t* px, Rgb c, float a) {
         const float channels[3] = {c.r, c.g, c.b};
         for (int i = 0; i < 3; ++i) px[i] = ToByte(px[i] / 255.0f * (1 - a) + channels[i] * a);
         px[3] = ToByte(a + px[3] / 255.0f * (1 - a));
     }
-
-    int w, h;
-    std::vector<std::uint8_t> rgba;
 };
 
 float Oval(float x, float y, float cx, float cy, float hx, float hy) {
     return (Length((x - cx) / hx, (y - cy) / hy) - 1) * std::min(hx, hy);
-}
-
-float Capsule(float x, float y, float ax, float ay, float bx, float by, float r) {
-    const float dx = bx - ax, dy = by - ay;
-    const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.f, 1.f);
-    return Length(x - ax - dx * t, y - ay - dy * t) - r;
 }
 
 // Signed distance to a rounded box covering the whole w x h canvas.

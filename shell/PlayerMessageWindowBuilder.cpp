@@ -29,17 +29,6 @@ struct ButtonLook {
     Color rimColor = accentColor;
 };
 
-Text* Label(const char* name, GameObject* parent, Vector2 position, Vector2 size, int fontSize) {
-    GameObject* object = UiObject(name, parent);
-    Place(object, position, size);
-    Text* label = object->AddComponent<Text>();
-    label->fontSize = fontSize;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->color = Color::White();
-    label->raycastTarget = false;
-    return label;
-}
-
 }  // namespace
 
 PlayerMessageWindow* PlayerMessageWindowBuilder::Build(GameObject* canvas) {
@@ -54,7 +43,7 @@ PlayerMessageWindow* PlayerMessageWindowBuilder::Build(GameObject* canvas) {
     GameObject* panel = UiObject("MessagePanel", card);
     Place(panel, {0, 0}, {900, 400});
     Shaped(Fill(panel, panelColor), PanelLook{});
-    Text* sentence = Label("Sentence", panel, {0, 70}, {780, 200}, 34);
+    Text* sentence = PlainLabel("Sentence", panel, {0, 70}, {780, 200}, 34);
 
     PlayerMessageWindow* window = root->AddComponent<PlayerMessageWindow>();
     const char* names[PlayerMessageWindow::buttonKinds] = {"RetryButton", "PlayWithoutSavingButton",
@@ -66,7 +55,7 @@ PlayerMessageWindow* PlayerMessageWindowBuilder::Build(GameObject* canvas) {
         Button* button = object->AddComponent<Button>();
         button->SetTargetGraphic(face);
         window->buttons[i] = button;
-        window->captions[i] = Label("Caption", object, {0, 0}, {340, 96}, 30);
+        window->captions[i] = PlainLabel("Caption", object, {0, 0}, {340, 96}, 30);
     }
 
     GameObject* note = UiObject("NotSavingNote", root);
@@ -75,7 +64,7 @@ PlayerMessageWindow* PlayerMessageWindowBuilder::Build(GameObject* canvas) {
     noteRect->SetSizeDelta({520, 64});
     noteRect->SetAnchoredPosition({0, -88});
     Shaped(Fill(note, panelColor), PanelLook{})->raycastTarget = false;
-    Text* noteText = Label("Text", note, {0, 0}, {480, 56}, 28);
+    Text* noteText = PlainLabel("Text", note, {0, 0}, {480, 56}, 28);
     note->SetActive(false);
 
     window->card = card;

@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Texture.h"
 
 namespace velmora::scene_building {
@@ -48,6 +49,20 @@ inline Image* Fill(GameObject* object, Color color, const std::string& spriteNam
         image->sprite = std::make_shared<Sprite>(spriteName, RectTransform::Of(object)->size());
     }
     return image;
+}
+
+// A white label centred in its box, placed at the centre anchor, that lets taps through to
+// what lies under it.
+inline Text* PlainLabel(const std::string& name, GameObject* parent, Vector2 position,
+                        Vector2 size, int fontSize) {
+    GameObject* object = UiObject(name, parent);
+    Place(object, position, size);
+    Text* label = object->AddComponent<Text>();
+    label->fontSize = fontSize;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->color = Color::White();
+    label->raycastTarget = false;
+    return label;
 }
 
 // Rounds the image's corners and gives it its rim; look is any scene-data style with

@@ -33,6 +33,8 @@
 #include "platform/ui/Image.h"
 #include "presentation/BlackScreen.h"
 #include "shell/AutoPlayer.h"
+#include "shell/GameScreenState.h"
+#include "shell/MenuLookup.h"
 #include "shell/MenuScene.h"
 #include "shell/SceneRegistry.h"
 #include "shell/StartupLoadingScreen.h"
@@ -62,63 +64,19 @@ constexpr std::array<GameResultType, 5> results = {
     GameResultType::DefeatLives, GameResultType::DefeatTimer, GameResultType::DefeatSens,
     GameResultType::Win, GameResultType::WinHard};
 
-bool Shown(const GameObject* object) { return object != nullptr && object->activeInHierarchy(); }
-
-bool Tappable(const GameObject* object) {
-    if (!Shown(object)) return false;
-    const Button* button = object->GetComponent<Button>();
-    return button != nullptr && button->IsInteractable();
-}
-
-GameObject* MenuObject(const std::string& path) {
-    GameObject* canvas = GameObject::Find(MenuScene::canvasName);
-    return canvas != nullptr ? canvas->FindChild(path) : nullptr;
-}
-
-bool MenuRevealed() {
-    const UIMenuManager* menu = UIMenuManager::single.get();
-    return menu != nullptr && menu->isStarted && menu->blackOverlapImage &&
-           !menu->blackOverlapImage->gameObject()->activeSelf();
-}
+using game_screen::FadesDone;
+using game_screen::FirstMarkedZone;
+using game_screen::FirstOfferedIntensity;
+using game_screen::ReadyForMove;
+using game_screen::Shown;
+using game_screen::Tappable;
+using menu_lookup::MenuObject;
+using menu_lookup::MenuRevealed;
 
 bool WindowsSettled() {
     const UIMenuManager* menu = UIMenuManager::single.get();
     return menu != nullptr && menu->actionWindowsManager &&
            !menu->actionWindowsManager->isAnimatingWindow;
-}
-
-bool FadesDone() {
-    const BlackScreen* fades = BlackScreen::single.get();
-    return fades == nullptr || !fades->blackOverlap || !Shown(fades->blackOverlap->gameObject());
-}
-
-bool ReadyForMove() {
-    const GameManager* rules = GameManager::single.get();
-    const UIGameManager* screen = UIGameManager::single.get();
-    const Inventory* tools = Inventory::single.get();
-    if (rules == nullptr || screen == nullptr || tools == nullptr) return false;
-    if (!GameManager::isStarted() || GameManager::isPaused() || rules->gameResult) return false;
-    if (Shown(screen->lockOverlap.get()) || !Shown(tools->holder) || !FadesDone()) return false;
-    return std::any_of(tools->itemsObjects.begin(), tools->itemsObjects.end(), Tappable);
-}
-
-BodyPart* FirstMarkedZone() {
-    for (const auto& [id, zone] : BodyPart::bodyPartsRefs) {
-        BodyPart* part = zone.get();
-        if (part != nullptr && part->isEnabled && !part->isAnimating && Shown(part->gameObject())) {
-            return part;
-        }
-    }
-    return nullptr;
-}
-
-GameObject* FirstOfferedIntensity() {
-    const PowerBar* panel = PowerBar::single.get();
-    if (panel == nullptr) return nullptr;
-    for (GameObject* button : panel->Buttons) {
-        if (Tappable(button)) return button;
-    }
-    return nullptr;
 }
 
 // The simulated clock and the scripted input feed.

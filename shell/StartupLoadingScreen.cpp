@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "shell/PlayerMessageWindow.h"
 #include "shell/PlayerMessageWindowBuilder.h"
+#include "shell/SceneBuilding.h"
 
 namespace velmora {
 namespace {
@@ -37,22 +38,10 @@ std::vector<PendingFailure>& Pending() {
 const Color trackColor{0.0f, 0.0f, 0.0f, 0.4f};
 const Color accentColor{0.114f, 0.576f, 0.729f, 1.0f};  // #1D93BA
 
-RectTransform* MakeRect(const char* name, GameObject* parent, Vector2 position, Vector2 size) {
-    RectTransform* rect = RectTransform::Of(GameObject::CreateWith<RectTransform>(name, parent));
-    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return rect;
-}
+using scene_building::PlainLabel;
 
-Text* MakeLabel(const char* name, GameObject* parent, Vector2 position, Vector2 size,
-                int fontSize) {
-    Text* label = MakeRect(name, parent, position, size)->gameObject().AddComponent<Text>();
-    label->fontSize = fontSize;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->color = Color::White();
-    label->raycastTarget = false;
-    return label;
+RectTransform* MakeRect(const char* name, GameObject* parent, Vector2 position, Vector2 size) {
+    return scene_building::Place(scene_building::UiObject(name, parent), position, size);
 }
 
 }  // namespace
@@ -78,7 +67,7 @@ StartupLoadingScreen* StartupLoadingScreen::Create(GameObject* canvas) {
     bar->fillOrigin = FillOrigin::Left;
     bar->fillAmount = 0.0f;
     bar->color = accentColor;
-    Text* percent = MakeLabel("ProgressPersent", bar->gameObject(), {0, 50}, {300, 50}, 32);
+    Text* percent = PlainLabel("ProgressPersent", bar->gameObject(), {0, 50}, {300, 50}, 32);
     percent->text = PercentText(0);
 
     // A failure is told in the player's message window; the menu's one is used when it is

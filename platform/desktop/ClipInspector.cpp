@@ -13,15 +13,10 @@ extern "C" {
 #include <system_error>
 
 #include "platform/desktop/ClipAcceptance.h"
+#include "platform/desktop/FfmpegErrorText.h"
 
 namespace velmora {
 namespace {
-
-std::string AvError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 std::string Seconds(double seconds) {
     char text[32];
@@ -131,7 +126,7 @@ public:
             if (code == AVERROR_EOF) break;
             if (code < 0) {
                 result.refusal = "the data is cut short or damaged after frame " +
-                                 std::to_string(result.frames) + " (" + AvError(code) + ")";
+                                 std::to_string(result.frames) + " (" + FfmpegErrorText(code) + ")";
                 break;
             }
             if (packet->stream_index == videoIndex) {
@@ -218,12 +213,12 @@ ClipInspection ClipInspector::Inspect(const std::filesystem::path& file, bool as
     AVFormatContext* opened = nullptr;
     // The container is found from the bytes, as a player would meet them, not from the name.
     if (int code = avformat_open_input(&opened, file.c_str(), nullptr, nullptr); code < 0) {
-        inspection.refusal = "cannot be opened as media: " + AvError(code);
+        inspection.refusal = "cannot be opened as media: " + FfmpegErrorText(code);
         return inspection;
     }
     std::unique_ptr<AVFormatContext, FormatCloser> format(opened);
     if (int code = avformat_find_stream_info(format.get(), nullptr); code < 0) {
-        inspection.refusal = "its streams cannot be read: " + AvError(code);
+        inspection.refusal = "its streams cannot be read: " + FfmpegErrorText(code);
         return inspection;
     }
     const int video = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);

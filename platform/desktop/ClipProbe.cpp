@@ -8,14 +8,10 @@ extern "C" {
 
 #include <cmath>
 
+#include "platform/desktop/FfmpegErrorText.h"
+
 namespace velmora {
 namespace {
-
-std::string AvError(int code) {
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
-    return text;
-}
 
 // Containers that do not record a frame count are counted packet by packet: one video packet
 // per frame, as in every MP4 the packer makes.
@@ -53,11 +49,11 @@ IoResult<ClipFacts> ClipProbe::Probe(const std::filesystem::path& file) {
     const std::string prefix = file.string() + ": ";
     AVFormatContext* format = nullptr;
     if (int code = avformat_open_input(&format, file.c_str(), nullptr, nullptr); code < 0) {
-        return Result::Failure(prefix + "cannot open as media: " + AvError(code));
+        return Result::Failure(prefix + "cannot open as media: " + FfmpegErrorText(code));
     }
     if (int code = avformat_find_stream_info(format, nullptr); code < 0) {
         avformat_close_input(&format);
-        return Result::Failure(prefix + "cannot read stream information: " + AvError(code));
+        return Result::Failure(prefix + "cannot read stream information: " + FfmpegErrorText(code));
     }
     int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (index < 0) {

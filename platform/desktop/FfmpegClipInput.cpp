@@ -1,9 +1,5 @@
 #include "platform/desktop/FfmpegClipInput.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
-
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/mem.h>
@@ -19,39 +15,6 @@ constexpr int IoBufferSize = 32 * 1024;
 
 }  // namespace
 
-int FfmpegClipInput::MemoryReader::Read(void* opaque, std::uint8_t* buffer, int bufferSize) {
-    auto* self = static_cast<MemoryReader*>(opaque);
-    std::int64_t left = self->size - self->position;
-    if (left <= 0) return AVERROR_EOF;
-    int count = static_cast<int>(std::min<std::int64_t>(left, bufferSize));
-    std::memcpy(buffer, self->data + self->position, static_cast<std::size_t>(count));
-    self->position += count;
-    return count;
-}
-
-std::int64_t FfmpegClipInput::MemoryReader::Seek(void* opaque, std::int64_t offset, int whence) {
-    auto* self = static_cast<MemoryReader*>(opaque);
-    if (whence & AVSEEK_SIZE) return self->size;
-    std::int64_t base = 0;
-    switch (whence & ~AVSEEK_FORCE) {
-        case SEEK_SET:
-            base = 0;
-            break;
-        case SEEK_CUR:
-            base = self->position;
-            break;
-        case SEEK_END:
-            base = self->size;
-            break;
-        default:
-            return AVERROR(EINVAL);
-    }
-    std::int64_t target = base + offset;
-    if (target < 0 || target > self->size) return AVERROR(EINVAL);
-    self->position = target;
-    return target;
-}
-
 const char* FfmpegClipInput::DecoderWhitelist() {
     return ClipAcceptance::codecWhitelist;
 }
@@ -63,12 +26,11 @@ FfmpegClipInput::~FfmpegClipInput() {
 }
 
 std::string FfmpegClipInput::Open(std::span<const std::byte> bytes, Probe probe) {
-    reader.data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    reader.size = static_cast<std::int64_t>(bytes.size());
+    reader = FfmpegMemoryReader::Over(bytes);
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(IoBufferSize));
     if (buffer == nullptr) return "out of memory";
-    io = avio_alloc_context(buffer, IoBufferSize, 0, &reader, &MemoryReader::Read, nullptr,
-                            &MemoryReader::Seek);
+    io = avio_alloc_context(buffer, IoBufferSize, 0, &reader, &FfmpegMemoryReader::Read, nullptr,
+                            &FfmpegMemoryReader::Seek);
     if (io == nullptr) {
         av_free(buffer);
         return "out of memory";

@@ -15,6 +15,8 @@ struct AVIOContext;
 #include <span>
 #include <string>
 
+#include "platform/desktop/FfmpegMemoryReader.h"
+
 namespace velmora {
 
 class FfmpegClipInput {
@@ -40,16 +42,7 @@ public:
 
 private:
     // The clip's bytes as a file for libavformat.
-    struct MemoryReader {
-        const std::uint8_t* data = nullptr;
-        std::int64_t size = 0;
-        std::int64_t position = 0;
-
-        static int Read(void* opaque, std::uint8_t* buffer, int bufferSize);
-        static std::int64_t Seek(void* opaque, std::int64_t offset, int whence);
-    };
-
-    MemoryReader reader;
+    FfmpegMemoryReader reader;
     AVIOContext* io = nullptr;
     AVFormatContext* context = nullptr;
 };

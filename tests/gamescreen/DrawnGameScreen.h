@@ -6,7 +6,6 @@
 // size.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +38,8 @@
 #include "presentation/BlackScreen.h"
 #include "shell/AutoPlayer.h"
 #include "shell/SceneRegistry.h"
+#include "support/GoldenPicture.h"
+#include "support/SeededGameFixture.h"
 
 namespace velmora::testing {
 
@@ -87,54 +88,15 @@ inline std::string ScreenCaseName(const ::testing::TestParamInfo<ScreenCase>& in
            std::to_string(info.param.height);
 }
 
-class DrawnGameScreen : public ::testing::TestWithParam<ScreenCase> {
+class DrawnGameScreen : public SeededGameFixture<ScreenCase> {
 protected:
     // The opening takes a few thousand frames at most; a tap's effect a few hundred.
     static constexpr int startFrames = 20'000;
     static constexpr int tapFrames = 600;
-    static constexpr std::uint64_t seed = 7;
 
     void SetUp() override {
-        previousStore = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
-        CachedVideos::Clear();
-        Preferences::SetString("Lang", EnumToJson(GetParam().language));
-        Screen::SetSize(GetParam().width, GetParam().height);
-        char pattern[] = "/tmp/velmora-drawn-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-        EngineOptions options;
-        options.seed = seed;
-        engine = std::make_unique<Engine>(options);
-        runner = std::make_unique<HeadlessRunner>(*engine);
-        SceneRegistry::RegisterScenes(*engine);
-        SceneRegistry::StartGame({.signature = SceneRegistry::SignatureOf(1), .level = 0});
-        SceneRegistry::ClearSceneStatics();
-        engine->LoadScene(SceneRegistry::menuScene);
-        input = std::make_unique<ScriptedInput>(*runner);
-    }
-    void TearDown() override {
-        input.reset();
-        shot.reset();
-        runner.reset();
-        engine.reset();
-        SceneRegistry::CancelPendingGame();
-        SceneRegistry::ClearSceneStatics();
-        CachedVideos::Clear();
-        Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
-        if (!folder.empty()) std::filesystem::remove_all(folder);
-        Preferences::Install(std::move(previousStore));
-    }
-
-    static bool Shown(const GameObject* object) {
-        return object != nullptr && object->activeInHierarchy();
-    }
-
-    bool StepUntil(const std::function<bool()>& condition, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (condition()) return true;
-            runner->RunFrame();
-        }
-        return condition();
+        StartGame(GetParam().language, GetParam().width, GetParam().height,
+                  "/tmp/velmora-drawn-XXXXXX");
     }
 
     // The game scene is up and its opening video plays.
@@ -155,8 +117,6 @@ protected:
         return true;
     }
 
-    void Tap(const GameObject& object) { input->Tap(AutoPlayer::ScreenPointOf(object)); }
-
     // The screen as it stands, drawn and read back.
     Shot Take() {
         if (!shot) shot = std::make_unique<PngScreenshot>();
@@ -165,20 +125,11 @@ protected:
         const std::string error = shot->Capture(file);
         EXPECT_EQ(error, "");
         if (!error.empty()) return taken;
-        SDL_Surface* loaded = IMG_Load(file.c_str());
-        EXPECT_NE(loaded, nullptr) << IMG_GetError();
-        if (loaded == nullptr) return taken;
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        taken.width = converted->w;
-        taken.height = converted->h;
-        taken.rgba.resize(static_cast<std::size_t>(taken.width * taken.height * 4));
-        for (int y = 0; y < taken.height; ++y) {
-            const auto* row = static_cast<const Uint8*>(converted->pixels) + y * converted->pitch;
-            std::copy(row, row + taken.width * 4,
-                      taken.rgba.begin() + static_cast<std::ptrdiff_t>(y * taken.width * 4));
-        }
-        SDL_FreeSurface(converted);
+        golden::Picture loaded = golden::LoadWritten(file);
+        if (!loaded.error.empty()) return taken;
+        taken.width = loaded.width;
+        taken.height = loaded.height;
+        taken.rgba = std::move(loaded.rgba);
         std::filesystem::remove(file);
         return taken;
     }
@@ -260,12 +211,6 @@ protected:
         return {Differing(everyLine, without, 40), Differing(asSet, everyLine, 40)};
     }
 
-    std::unique_ptr<PreferenceStore> previousStore;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<HeadlessRunner> runner;
-    std::unique_ptr<ScriptedInput> input;
-    std::unique_ptr<PngScreenshot> shot;
-    std::filesystem::path folder;
     int shots = 0;
 };
 

@@ -7,7 +7,6 @@
 // This program gets SDL's libraries through the desktop library but not its include folder:
 // the headers are named from their parent folder.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,6 +53,7 @@
 #include "shell/MenuScene.h"
 #include "shell/MobileBlurMask.h"
 #include "support/EngineFixture.h"
+#include "support/GoldenPicture.h"
 #include "tests/menuscene/MenuSceneFixture.h"
 
 namespace velmora {
@@ -63,11 +63,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // A PNG read back as RGBA rows from the top.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-
+struct Picture : testing::golden::Picture {
     // The largest difference of one channel between two neighbours along row y from x0 to x1:
     // what a hard edge makes large and a blur makes small.
     int MaxStep(int y, int x0, int x1) const {
@@ -84,23 +80,7 @@ struct Picture {
     }
 };
 
-Picture Load(const fs::path& file) {
-    Picture picture;
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    EXPECT_NE(loaded, nullptr) << IMG_GetError();
-    if (loaded == nullptr) return picture;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) return picture;
-    picture.width = rgba->w;
-    picture.height = rgba->h;
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        picture.rgba.insert(picture.rgba.end(), row, row + rgba->w * 4);
-    }
-    SDL_FreeSurface(rgba);
-    return picture;
-}
+Picture Load(const fs::path& file) { return {testing::golden::LoadWritten(file)}; }
 
 // An object's rectangle on the screenshot: left, top, right, bottom in pixels from the
 // top-left corner.

@@ -6,7 +6,6 @@
 // This program gets SDL's libraries through the desktop library but not its include folder:
 // the headers are named from their parent folder.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +32,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Texture.h"
+#include "support/GoldenPicture.h"
 #include "tests/menuscene/MenuSceneFixture.h"
 
 namespace velmora {
@@ -69,11 +69,7 @@ bool IsUnder(const GameObject* object, const GameObject* ancestor) {
 }
 
 // A PNG read back as RGBA rows from the top.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-
+struct Picture : testing::golden::Picture {
     // The share of pixels in box (lower-left origin, as the draw list counts) whose three
     // channels are all at least 235: what a plain white box is made of.
     float WhiteShare(const ScreenBox& box) const {
@@ -91,23 +87,7 @@ struct Picture {
     }
 };
 
-Picture Load(const fs::path& file) {
-    Picture picture;
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    EXPECT_NE(loaded, nullptr) << IMG_GetError();
-    if (loaded == nullptr) return picture;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) return picture;
-    picture.width = rgba->w;
-    picture.height = rgba->h;
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        picture.rgba.insert(picture.rgba.end(), row, row + rgba->w * 4);
-    }
-    SDL_FreeSurface(rgba);
-    return picture;
-}
+Picture Load(const fs::path& file) { return {testing::golden::LoadWritten(file)}; }
 
 class MenuScreensDrawnTest : public testing::MenuSceneFixture {
 protected:

@@ -10,11 +10,9 @@
 // VELMORA_UPDATE_GOLDENS=1 writes the pictures as the new goldens instead.
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -46,23 +44,21 @@
 #include "platform/ui/Text.h"
 #include "presentation/BlackScreen.h"
 #include "shell/AutoPlayer.h"
+#include "shell/GameScreenState.h"
 #include "shell/SceneRegistry.h"
+#include "support/GoldenPicture.h"
+#include "support/SeededGameFixture.h"
 
 namespace velmora::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Small pictures keep the goldens small; the layout is the same at any size of this shape.
+// Small pictures keep the goldens small; the layout is the same at any size of this shape. The
+// golden tolerance leaves some 260 pixels at 960x540, the edges of a few glyphs, while the
+// three intensity captions in the other language already change over a thousand.
 constexpr int shotWidth = 960;
 constexpr int shotHeight = 540;
-constexpr std::uint64_t seed = 7;
-// A pixel counts as the same when no channel differs by more than this...
-constexpr int channelTolerance = 8;
-// ...and a picture matches when at least this share of its pixels are the same: at 960x540
-// that leaves some 260 pixels, the edges of a few glyphs, while the three intensity captions
-// in the other language already change over a thousand.
-constexpr double matchingShare = 0.9995;
 // The opening and a move take a few thousand frames; a whole game well under 20,000.
 constexpr int startFrames = 20'000;
 constexpr int tapEffectFrames = 600;
@@ -72,69 +68,11 @@ constexpr int settleFrames = 30;
 // Frames into the roulette's turn: the drum is moving and the counters are on the screen.
 constexpr int rouletteFrames = 20;
 
-fs::path GoldenFolder() { return fs::path(VELMORA_SOURCE_DIR) / "tests" / "goldens"; }
-
-bool Shown(const GameObject* object) { return object != nullptr && object->activeInHierarchy(); }
-
-bool Tappable(const GameObject* object) {
-    if (!Shown(object)) return false;
-    const Button* button = object->GetComponent<Button>();
-    return button != nullptr && button->IsInteractable();
-}
-
-// An RGBA picture read from a PNG file; empty when it does not load.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<Uint8> rgba;
-    std::string error;
-
-    static Picture Load(const fs::path& file) {
-        Picture picture;
-        SDL_Surface* loaded = IMG_Load(file.c_str());
-        if (loaded == nullptr) {
-            picture.error = IMG_GetError();
-            return picture;
-        }
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        if (converted == nullptr) {
-            picture.error = SDL_GetError();
-            return picture;
-        }
-        picture.width = converted->w;
-        picture.height = converted->h;
-        picture.rgba.resize(static_cast<std::size_t>(picture.width * picture.height * 4));
-        for (int y = 0; y < picture.height; ++y) {
-            const auto* row = static_cast<const Uint8*>(converted->pixels) + y * converted->pitch;
-            std::copy(row, row + picture.width * 4,
-                      picture.rgba.begin() + static_cast<std::ptrdiff_t>(y * picture.width * 4));
-        }
-        SDL_FreeSurface(converted);
-        return picture;
-    }
-};
-
-struct Difference {
-    int worst = 0;  // the largest difference of one channel
-    double sameShare = 0;
-};
-
-Difference Compare(const Picture& a, const Picture& b) {
-    Difference d;
-    const std::size_t pixels = a.rgba.size() / 4;
-    std::size_t same = 0;
-    for (std::size_t p = 0; p < pixels; ++p) {
-        int most = 0;
-        for (std::size_t c = 0; c < 4; ++c) {
-            most = std::max(most, std::abs(int(a.rgba[p * 4 + c]) - int(b.rgba[p * 4 + c])));
-        }
-        d.worst = std::max(d.worst, most);
-        if (most <= channelTolerance) ++same;
-    }
-    d.sameShare = pixels == 0 ? 0 : static_cast<double>(same) / static_cast<double>(pixels);
-    return d;
-}
+using game_screen::FirstMarkedZone;
+using game_screen::FirstOfferedIntensity;
+using game_screen::ReadyForMove;
+using game_screen::Shown;
+using game_screen::Tappable;
 
 struct LanguageCase {
     Language language;
@@ -142,120 +80,24 @@ struct LanguageCase {
 };
 
 // One seeded game of the first episode's first level in one language, driven tap by tap.
-class GoldenScreens : public ::testing::TestWithParam<LanguageCase> {
+class GoldenScreens : public SeededGameFixture<LanguageCase> {
 protected:
     void SetUp() override {
-        previousStore = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
-        CachedVideos::Clear();
-        // The menu's start applies the saved language before the game is built.
-        Preferences::SetString("Lang", EnumToJson(GetParam().language));
-        Screen::SetSize(shotWidth, shotHeight);
-        char pattern[] = "/tmp/velmora-screens-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-
-        EngineOptions options;
-        options.seed = seed;
-        engine = std::make_unique<Engine>(options);
-        runner = std::make_unique<HeadlessRunner>(*engine);
-        SceneRegistry::RegisterScenes(*engine);
-        SceneRegistry::StartGame({.signature = SceneRegistry::SignatureOf(1), .level = 0});
-        SceneRegistry::ClearSceneStatics();
-        engine->LoadScene(SceneRegistry::menuScene);
-        input = std::make_unique<ScriptedInput>(*runner);
-    }
-    void TearDown() override {
-        input.reset();
-        shot.reset();
-        runner.reset();
-        engine.reset();
-        SceneRegistry::CancelPendingGame();
-        SceneRegistry::ClearSceneStatics();
-        CachedVideos::Clear();
-        Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
-        if (!folder.empty()) fs::remove_all(folder);
-        Preferences::Install(std::move(previousStore));
-    }
-
-    bool StepUntil(const std::function<bool()>& condition, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            if (condition()) return true;
-            runner->RunFrame();
-        }
-        return condition();
-    }
-    void Tap(const GameObject& object) { input->Tap(AutoPlayer::ScreenPointOf(object)); }
-
-    static bool ReadyForMove() {
-        const GameManager* rules = GameManager::single.get();
-        const UIGameManager* screen = UIGameManager::single.get();
-        const Inventory* tools = Inventory::single.get();
-        if (rules == nullptr || screen == nullptr || tools == nullptr) return false;
-        if (!GameManager::isStarted() || GameManager::isPaused() || rules->gameResult) return false;
-        if (Shown(screen->lockOverlap.get()) || !Shown(tools->holder)) return false;
-        if (const BlackScreen* fades = BlackScreen::single.get()) {
-            if (fades->blackOverlap && Shown(fades->blackOverlap->gameObject())) return false;
-        }
-        return std::any_of(tools->itemsObjects.begin(), tools->itemsObjects.end(), Tappable);
-    }
-
-    static BodyPart* FirstMarkedZone() {
-        for (const auto& [id, zone] : BodyPart::bodyPartsRefs) {
-            BodyPart* part = zone.get();
-            if (part != nullptr && part->isEnabled && !part->isAnimating &&
-                Shown(part->gameObject())) {
-                return part;
-            }
-        }
-        return nullptr;
-    }
-
-    static GameObject* FirstOfferedIntensity() {
-        const PowerBar* panel = PowerBar::single.get();
-        if (panel == nullptr) return nullptr;
-        for (GameObject* button : panel->Buttons) {
-            if (Tappable(button)) return button;
-        }
-        return nullptr;
+        StartGame(GetParam().language, shotWidth, shotHeight, "/tmp/velmora-screens-XXXXXX");
     }
 
     // Renders the screen as it stands and holds it against the golden of that name.
     void CheckScreen(const std::string& screenName) {
         const std::string name = screenName + "-" + GetParam().name;
         if (!shot) shot = std::make_unique<PngScreenshot>();
-        const fs::path golden = GoldenFolder() / (name + ".png");
-        const char* update = std::getenv("VELMORA_UPDATE_GOLDENS");
-        if (update != nullptr && std::string(update) == "1") {
-            ASSERT_EQ(shot->Capture(golden), "");
-            std::printf("wrote %s\n", golden.c_str());
-            return;
-        }
         const fs::path actualFile = folder / (name + ".png");
         ASSERT_EQ(shot->Capture(actualFile), "");
-        ASSERT_TRUE(fs::exists(golden))
-            << "no golden " << golden << "; run the test with VELMORA_UPDATE_GOLDENS=1 to write "
-            << "it, look at it, and keep it in the repository";
-        const Picture expected = Picture::Load(golden);
-        const Picture actual = Picture::Load(actualFile);
-        ASSERT_TRUE(expected.error.empty()) << golden << ": " << expected.error;
-        ASSERT_TRUE(actual.error.empty()) << actualFile << ": " << actual.error;
-        ASSERT_EQ(actual.width, expected.width) << name;
-        ASSERT_EQ(actual.height, expected.height) << name;
-        const Difference d = Compare(actual, expected);
+        golden::Difference d;
+        golden::Check(actualFile, name, &d);
+        if (golden::Updating() || HasFatalFailure()) return;
         RecordProperty(name + "-worst", d.worst);
         std::printf("%s: worst channel difference %d, %.4f%% of pixels within %d\n", name.c_str(),
-                    d.worst, d.sameShare * 100, channelTolerance);
-        if (d.sameShare < matchingShare) {
-            // Keep the picture where someone can look at it next to the golden.
-            const fs::path kept = fs::temp_directory_path() / "velmora-screens-failed" /
-                                  (name + ".png");
-            std::error_code ec;
-            fs::create_directories(kept.parent_path(), ec);
-            fs::copy_file(actualFile, kept, fs::copy_options::overwrite_existing, ec);
-            ADD_FAILURE() << name << " differs from its golden: " << (1 - d.sameShare) * 100
-                          << "% of pixels off by more than " << channelTolerance
-                          << " (worst " << d.worst << "); the picture is kept at " << kept;
-        }
+                    d.worst, d.sameShare * 100, golden::channelTolerance);
     }
 
     // The words before the info texts' colons are the language's captions, each shown once
@@ -294,12 +136,6 @@ protected:
         EXPECT_LE(right("ChanceCaption"), valuesLeft);
     }
 
-    std::unique_ptr<PreferenceStore> previousStore;
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<HeadlessRunner> runner;
-    std::unique_ptr<ScriptedInput> input;
-    std::unique_ptr<PngScreenshot> shot;
-    fs::path folder;
 };
 
 TEST_P(GoldenScreens, ChoosingPlayingAndTheFinalWindowLookAsTheyDid) {

@@ -77,6 +77,13 @@ struct Picture {
     }
 };
 
+// Loads a picture the test itself wrote: failing to load it fails the test.
+inline Picture LoadWritten(const fs::path& file) {
+    Picture picture = Picture::Load(file);
+    EXPECT_EQ(picture.error, "") << file;
+    return picture;
+}
+
 struct Difference {
     int worst = 0;  // the largest difference of one channel
     double sameShare = 0;
@@ -102,8 +109,10 @@ inline Difference Compare(const Picture& a, const Picture& b) {
 
 // Holds the picture written at `actual` against the golden `name` (a path below the goldens
 // folder, without ".png"); with VELMORA_UPDATE_GOLDENS=1 the picture becomes the golden. A
-// picture that does not match is kept in the temporary folder to be looked at.
-inline void Check(const fs::path& actual, const std::string& name) {
+// picture that does not match is kept in the temporary folder to be looked at. When measured is
+// given it receives how far the picture is from its golden.
+inline void Check(const fs::path& actual, const std::string& name,
+                  Difference* measured = nullptr) {
     const fs::path golden = Folder() / (name + ".png");
     std::error_code ec;
     if (Updating()) {
@@ -123,6 +132,7 @@ inline void Check(const fs::path& actual, const std::string& name) {
     ASSERT_EQ(shown.width, expected.width) << name;
     ASSERT_EQ(shown.height, expected.height) << name;
     const Difference d = Compare(shown, expected);
+    if (measured != nullptr) *measured = d;
     if (d.sameShare < matchingShare) {
         const fs::path kept = fs::temp_directory_path() / "velmora-goldens-failed" / (name + ".png");
         fs::create_directories(kept.parent_path(), ec);

@@ -35,6 +35,7 @@
 #include "platform/core/Time.h"
 #include "platform/desktop/PngScreenshot.h"
 #include "platform/desktop/SdlDesktopRunner.h"
+#include "platform/desktop/WindowPixels.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
 #include "platform/ui/Button.h"
@@ -42,7 +43,10 @@
 #include "platform/ui/Screen.h"
 #include "presentation/BlackScreen.h"
 #include "shell/AutoPlayer.h"
+#include "shell/GameScreenState.h"
 #include "shell/SceneRegistry.h"
+#include "support/GoldenPicture.h"
+#include "support/XDisplay.h"
 
 namespace velmora::testing {
 namespace {
@@ -67,26 +71,9 @@ constexpr int moveFrames = 1500;
 constexpr int channelTolerance = 8;
 constexpr double matchingShare = 0.995;
 
-bool Shown(const GameObject* object) { return object != nullptr && object->activeInHierarchy(); }
-
-bool Tappable(const GameObject* object) {
-    if (!Shown(object)) return false;
-    const Button* button = object->GetComponent<Button>();
-    return button != nullptr && button->IsInteractable();
-}
-
-bool ReadyForMove() {
-    const GameManager* rules = GameManager::single.get();
-    const UIGameManager* screen = UIGameManager::single.get();
-    const Inventory* tools = Inventory::single.get();
-    if (rules == nullptr || screen == nullptr || tools == nullptr) return false;
-    if (!GameManager::isStarted() || GameManager::isPaused() || rules->gameResult) return false;
-    if (Shown(screen->lockOverlap.get()) || !Shown(tools->holder)) return false;
-    if (const BlackScreen* fades = BlackScreen::single.get()) {
-        if (fades->blackOverlap && Shown(fades->blackOverlap->gameObject())) return false;
-    }
-    return std::any_of(tools->itemsObjects.begin(), tools->itemsObjects.end(), Tappable);
-}
+using game_screen::ReadyForMove;
+using game_screen::Shown;
+using game_screen::Tappable;
 
 struct Picture {
     int width = 0;
@@ -114,11 +101,7 @@ std::pair<int, double> Compare(const Picture& a, const Picture& b) {
 class WindowPlaysAMove : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') {
-            GTEST_SKIP() << "no X display: DISPLAY is not set (run under xvfb-run with "
-                            "SDL_VIDEODRIVER=x11)";
-        }
+        if (const std::string why = NoXDisplay(); !why.empty()) GTEST_SKIP() << why;
         previousStore = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
         previousFrameRate = SaveManager::configuredFrameRate;
         SaveManager::configuredFrameRate = framesPerSecond;
@@ -128,10 +111,8 @@ protected:
         desktop = std::make_unique<SdlDesktopRunner>(
             *engine, DesktopOptions{windowTitle, canvasWidth, canvasHeight, false, false});
         if (!desktop->error().empty()) GTEST_SKIP() << "no window here: " << desktop->error();
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (driver == nullptr || std::string(driver) != "x11") {
-            GTEST_SKIP() << "SDL runs on the \"" << (driver != nullptr ? driver : "")
-                         << "\" video driver, not on \"x11\" (set SDL_VIDEODRIVER=x11)";
+        if (const std::string why = NotOnX11(CurrentVideoDriver()); !why.empty()) {
+            GTEST_SKIP() << why;
         }
         window = desktop->window();
         ASSERT_NE(window, nullptr);
@@ -165,16 +146,7 @@ protected:
 
     // The object's place in the window's pixels (y down).
     SDL_Point WindowPointOf(const GameObject& object) const {
-        const Vector2 point = AutoPlayer::ScreenPointOf(object);  // canvas pixels, y up
-        int width = 0, height = 0;
-        SDL_GetWindowSize(window, &width, &height);
-        // The canvas fills the window with bars on two sides, keeping its shape.
-        const float scale = std::min(static_cast<float>(width) / canvasWidth,
-                                     static_cast<float>(height) / canvasHeight);
-        const float left = (static_cast<float>(width) - canvasWidth * scale) / 2;
-        const float top = (static_cast<float>(height) - canvasHeight * scale) / 2;
-        return {static_cast<int>(left + point.x * scale),
-                static_cast<int>(top + (canvasHeight - point.y) * scale)};
+        return WindowPixelOf(window, AutoPlayer::ScreenPointOf(object));
     }
 
     // A left click at the object's place: pressed in one frame and released in the next, as a
@@ -189,15 +161,7 @@ protected:
     }
 
     void PushClick(int x, int y, bool down) {
-        SDL_Event click{};
-        click.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        click.button.windowID = SDL_GetWindowID(window);
-        click.button.button = SDL_BUTTON_LEFT;
-        click.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        click.button.clicks = 1;
-        click.button.x = x;
-        click.button.y = y;
-        EXPECT_EQ(SDL_PushEvent(&click), 1) << SDL_GetError();
+        EXPECT_TRUE(PushLeftClick(window, {x, y}, down)) << SDL_GetError();
     }
 
     std::string State() const {
@@ -242,30 +206,12 @@ protected:
     // The window's next frame, read from its renderer after the frame is drawn and before it
     // is presented: after presenting, an accelerated renderer's pixels are undefined.
     Picture ReadWindow() {
-        Picture picture;
-        std::string problem = "no frame was drawn";
-        desktop->SetBeforePresent([&](SDL_Renderer* renderer) {
-            SDL_Rect viewport{};
-            SDL_RenderGetViewport(renderer, &viewport);
-            float sx = 1, sy = 1;
-            SDL_RenderGetScale(renderer, &sx, &sy);
-            picture.width = static_cast<int>(static_cast<float>(viewport.w) * sx + 0.5f);
-            picture.height = static_cast<int>(static_cast<float>(viewport.h) * sy + 0.5f);
-            picture.rgba.resize(static_cast<std::size_t>(picture.width * picture.height * 4));
-            problem.clear();
-            if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
-                                     picture.rgba.data(), picture.width * 4) != 0) {
-                problem = std::string("the window's pixels could not be read: ") + SDL_GetError();
-            }
-        });
-        int turns = 20;  // a paused window runs no frame: bounded
-        desktop->Run([&] { return turns-- > 0; }, 1);
-        desktop->SetBeforePresent({});
-        if (!problem.empty()) {
-            ADD_FAILURE() << problem << (desktop->paused() ? " (the window is paused)" : "");
-            picture = {};
+        WindowFrame frame = ReadNextWindowFrame(*desktop, 20);  // a paused window runs no frame
+        if (!frame.problem.empty()) {
+            ADD_FAILURE() << frame.problem << (desktop->paused() ? " (the window is paused)" : "");
+            return {};
         }
-        return picture;
+        return {frame.width, frame.height, std::move(frame.rgba)};
     }
 
     // The headless renderer's picture of the same frame.
@@ -277,22 +223,14 @@ protected:
             ADD_FAILURE() << problem;
             return picture;
         }
-        SDL_Surface* loaded = IMG_Load(file.c_str());
-        if (loaded == nullptr) {
-            ADD_FAILURE() << IMG_GetError();
+        golden::Picture loaded = golden::Picture::Load(file);
+        if (!loaded.error.empty()) {
+            ADD_FAILURE() << loaded.error;
             return picture;
         }
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        picture.width = rgba->w;
-        picture.height = rgba->h;
-        picture.rgba.resize(static_cast<std::size_t>(picture.width * picture.height * 4));
-        for (int y = 0; y < picture.height; ++y) {
-            const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
-            std::copy(row, row + picture.width * 4,
-                      picture.rgba.begin() + static_cast<std::ptrdiff_t>(y * picture.width * 4));
-        }
-        SDL_FreeSurface(rgba);
+        picture.width = loaded.width;
+        picture.height = loaded.height;
+        picture.rgba = std::move(loaded.rgba);
         return picture;
     }
 

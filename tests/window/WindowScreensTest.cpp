@@ -32,6 +32,7 @@
 #include "shell/MobileBlur.h"
 #include "shell/ScreenTour.h"
 #include "support/GoldenPicture.h"
+#include "support/XDisplay.h"
 
 namespace velmora::testing {
 namespace {
@@ -49,11 +50,7 @@ constexpr double matchingShare = 0.995;
 class WindowShowsEveryScreen : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') {
-            GTEST_SKIP() << "no X display: DISPLAY is not set (run under xvfb-run with "
-                            "SDL_VIDEODRIVER=x11)";
-        }
+        if (const std::string why = NoXDisplay(); !why.empty()) GTEST_SKIP() << why;
         previousStore = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
         previousFrameRate = SaveManager::configuredFrameRate;
         SaveManager::configuredFrameRate = framesPerSecond;
@@ -116,7 +113,7 @@ TEST_F(WindowShowsEveryScreen, TheWindowsWalkShowsTheHeadlessPictures) {
             engine, DesktopOptions{"Velmora screens test", canvasWidth, canvasHeight, false, false});
         window = driver.get();
         windowError = driver->error();
-        if (const char* name = SDL_GetCurrentVideoDriver()) videoDriver = name;
+        videoDriver = CurrentVideoDriver();
         if (driver->error().empty()) AttachEffects(driver->desktop());
         return std::unique_ptr<ScreenDriver>(std::move(driver));
     };
@@ -131,10 +128,7 @@ TEST_F(WindowShowsEveryScreen, TheWindowsWalkShowsTheHeadlessPictures) {
     const ScreenTourResult result = RunScreenTour(tour);
     ASSERT_TRUE(windowError.has_value()) << "the walk made no driver";
     if (!windowError->empty()) GTEST_SKIP() << "no window here: " << *windowError;
-    if (videoDriver != "x11") {
-        GTEST_SKIP() << "SDL runs on the \"" << videoDriver
-                     << "\" video driver, not on \"x11\" (set SDL_VIDEODRIVER=x11)";
-    }
+    if (const std::string why = NotOnX11(videoDriver); !why.empty()) GTEST_SKIP() << why;
     ASSERT_TRUE(result.finished) << "in the window: " << result.problem;
     ASSERT_EQ(shown.size(), headless.size()) << "the window's walk took other screens";
 
