@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +46,12 @@ struct SeekCase {
     std::int64_t result;    // what the seek returns
     std::int64_t position;  // where the next read begins
 };
+
+// By name: the default printer dumps the case's bytes, padding included, which valgrind
+// reports as a read of uninitialised memory.
+void PrintTo(const SeekCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FfmpegMemoryReaderSeek : public ::testing::TestWithParam<SeekCase> {};
 
