@@ -1,6 +1,6 @@
 // velmora-pack FOLDER OUT: packs every *.mp4 clip of FOLDER into the content package OUT.
 // velmora-pack --check FILE...: checks clips without packing them.
-// Each clip is checked as the game will play it (ClipInspector): a clip the game would refuse,
+// Each clip is checked as the game will play it (ClipPlayCheck): a clip the game would refuse,
 // mute or stop in is refused with the reason, and nothing is packed; content that plays but
 // shows badly is warned on. Each clip's asset name is its file name without ".mp4"; its frame
 // count and duration are measured by decoding it, its size and SHA-256 read from its bytes.
@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/desktop/ClipInspector.h"
+#include "platform/desktop/ClipPlayCheck.h"
 #include "platform/desktop/ClipProbe.h"
 #include "platform/desktop/PackageWriter.h"
 
@@ -78,14 +78,14 @@ std::string Joined(const std::vector<std::string>& parts) {
 }
 
 // One line: "FILE: ok (...)", "FILE: ok (...), warning: ..." or "FILE: refused: ...".
-std::string Verdict(const fs::path& file, const ClipInspection& inspection) {
-    if (!inspection.Playable()) return file.string() + ": refused: " + inspection.refusal;
+std::string Verdict(const fs::path& file, const ClipPlayVerdict& verdict) {
+    if (!verdict.Playable()) return file.string() + ": refused: " + verdict.refusal;
     char facts[96];
     std::snprintf(facts, sizeof facts, "%lld frames, %g fps, %.3f s",
-                  static_cast<long long>(inspection.facts.frames), inspection.facts.fps,
-                  inspection.facts.duration);
+                  static_cast<long long>(verdict.facts.frames), verdict.facts.fps,
+                  verdict.facts.duration);
     std::string line = file.string() + ": ok (" + facts + ")";
-    if (!inspection.warnings.empty()) line += ", warning: " + Joined(inspection.warnings);
+    if (!verdict.warnings.empty()) line += ", warning: " + Joined(verdict.warnings);
     return line;
 }
 
@@ -97,9 +97,9 @@ int Check(const std::vector<std::string_view>& files) {
     bool allPlay = true;
     for (std::string_view name : files) {
         const fs::path file(name);
-        const ClipInspection inspection = ClipInspector::Inspect(file, PlayedAsLoop(file));
-        allPlay = allPlay && inspection.Playable();
-        std::printf("%s\n", Verdict(file, inspection).c_str());
+        const ClipPlayVerdict verdict = ClipPlayCheck::Check(file, PlayedAsLoop(file));
+        allPlay = allPlay && verdict.Playable();
+        std::printf("%s\n", Verdict(file, verdict).c_str());
     }
     return allPlay ? 0 : ExitFailure;
 }
@@ -114,18 +114,18 @@ int Pack(const fs::path& folder, const fs::path& out) {
     std::vector<PackageWriterClip> clips;
     bool refused = false;
     for (const fs::path& file : files) {
-        const ClipInspection inspection = ClipInspector::Inspect(file, PlayedAsLoop(file));
-        if (!inspection.Playable()) {
+        const ClipPlayVerdict verdict = ClipPlayCheck::Check(file, PlayedAsLoop(file));
+        if (!verdict.Playable()) {
             refused = true;
             std::fprintf(stderr, "velmora-pack: %s: refused: %s\n", file.c_str(),
-                         inspection.refusal.c_str());
+                         verdict.refusal.c_str());
             continue;
         }
-        for (const std::string& warning : inspection.warnings) {
+        for (const std::string& warning : verdict.warnings) {
             std::fprintf(stderr, "velmora-pack: %s: warning: %s\n", file.c_str(), warning.c_str());
         }
-        clips.push_back({file.stem().string(), file, inspection.facts.frames, inspection.facts.fps,
-                         inspection.facts.duration});
+        clips.push_back({file.stem().string(), file, verdict.facts.frames, verdict.facts.fps,
+                         verdict.facts.duration});
     }
     if (refused) return Fail("nothing packed: the game would not play every clip");
 

@@ -2,7 +2,7 @@
 // author produces: each is refused with its reason, or accepted with the warnings it earns,
 // as the game's decoder would treat it; and velmora-pack --check and packing act on that.
 
-#include "platform/desktop/ClipInspector.h"
+#include "platform/desktop/ClipPlayCheck.h"
 
 #include <sys/wait.h>
 
@@ -98,7 +98,7 @@ const std::vector<ClipCase>& Cases() {
 }
 
 // Every clip of the table, made once for the whole suite.
-class ClipInspectorTest : public ::testing::TestWithParam<ClipCase> {
+class ClipPlayCheckTest : public ::testing::TestWithParam<ClipCase> {
 protected:
     static void SetUpTestSuite() {
         if (!HaveFfmpeg()) return;
@@ -133,30 +133,30 @@ protected:
     static inline std::unique_ptr<TestFolder> folder;
 };
 
-TEST_P(ClipInspectorTest, RefusesOrWarnsAsTheGamePlaysIt) {
+TEST_P(ClipPlayCheckTest, RefusesOrWarnsAsTheGamePlaysIt) {
     const ClipCase& c = GetParam();
     const fs::path file = Clip(c);
     const bool loop = std::string(c.name).find("loop") != std::string::npos;
-    const ClipInspection inspection = ClipInspector::Inspect(file, loop);
+    const ClipPlayVerdict verdict = ClipPlayCheck::Check(file, loop);
     if (*c.refusal != '\0') {
-        EXPECT_NE(inspection.refusal.find(c.refusal), std::string::npos) << inspection.refusal;
+        EXPECT_NE(verdict.refusal.find(c.refusal), std::string::npos) << verdict.refusal;
         return;
     }
-    ASSERT_TRUE(inspection.Playable()) << inspection.refusal;
+    ASSERT_TRUE(verdict.Playable()) << verdict.refusal;
     // Measured by decoding: 0.6 s at 25 fps.
-    EXPECT_EQ(inspection.facts.frames, 15);
-    EXPECT_DOUBLE_EQ(inspection.facts.fps, 25.0);
-    EXPECT_NEAR(inspection.facts.duration, 0.6, 1e-9);
+    EXPECT_EQ(verdict.facts.frames, 15);
+    EXPECT_DOUBLE_EQ(verdict.facts.fps, 25.0);
+    EXPECT_NEAR(verdict.facts.duration, 0.6, 1e-9);
     if (*c.warning == '\0') {
-        EXPECT_TRUE(inspection.warnings.empty()) << inspection.warnings.front();
+        EXPECT_TRUE(verdict.warnings.empty()) << verdict.warnings.front();
     } else {
-        ASSERT_EQ(inspection.warnings.size(), 1u);
-        EXPECT_NE(inspection.warnings[0].find(c.warning), std::string::npos)
-            << inspection.warnings[0];
+        ASSERT_EQ(verdict.warnings.size(), 1u);
+        EXPECT_NE(verdict.warnings[0].find(c.warning), std::string::npos)
+            << verdict.warnings[0];
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Clips, ClipInspectorTest, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Clips, ClipPlayCheckTest, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<ClipCase>& info) {
                              std::string name;
                              for (const char* p = info.param.name; *p != '.'; ++p) {
@@ -165,11 +165,11 @@ INSTANTIATE_TEST_SUITE_P(Clips, ClipInspectorTest, ::testing::ValuesIn(Cases()),
                              return name;
                          });
 
-TEST(ClipInspector, RefusesAFileThatIsNoClipAtAll) {
+TEST(ClipPlayCheck, RefusesAFileThatIsNoClipAtAll) {
     TestFolder folder;
     WriteFile(folder / "noise.mp4", PseudoRandomBytes(4096, 3));
-    EXPECT_FALSE(ClipInspector::Inspect(folder / "noise.mp4", false).Playable());
-    const ClipInspection missing = ClipInspector::Inspect(folder / "missing.mp4", false);
+    EXPECT_FALSE(ClipPlayCheck::Check(folder / "noise.mp4", false).Playable());
+    const ClipPlayVerdict missing = ClipPlayCheck::Check(folder / "missing.mp4", false);
     EXPECT_NE(missing.refusal.find("cannot be read"), std::string::npos) << missing.refusal;
 }
 
@@ -201,7 +201,7 @@ bool PackBuilt() {
     return !error && fs::exists(self.parent_path() / "velmora-pack");
 }
 
-class PackCheckTest : public ClipInspectorTest {};
+class PackCheckTest : public ClipPlayCheckTest {};
 
 TEST_F(PackCheckTest, CheckPrintsOneLinePerClipAndFailsUnlessEveryClipPlays) {
     if (!PackBuilt()) GTEST_SKIP() << "velmora-pack is not built beside the tests";

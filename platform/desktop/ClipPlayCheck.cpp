@@ -1,4 +1,4 @@
-#include "platform/desktop/ClipInspector.h"
+#include "platform/desktop/ClipPlayCheck.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -180,7 +180,7 @@ private:
 
     void Note(const AVFrame& picture) {
         LumaGrid grid = LumaGrid::Of(picture);
-        const bool black = grid.mean <= ClipInspector::blackLuma;
+        const bool black = grid.mean <= ClipPlayCheck::blackLuma;
         result.trailingBlack = black ? result.trailingBlack + 1 : 0;
         const std::int64_t pts = picture.best_effort_timestamp;
         if (result.frames == 0) {
@@ -202,79 +202,79 @@ private:
 
 }  // namespace
 
-ClipInspection ClipInspector::Inspect(const std::filesystem::path& file, bool asLoop) {
-    ClipInspection inspection;
+ClipPlayVerdict ClipPlayCheck::Check(const std::filesystem::path& file, bool asLoop) {
+    ClipPlayVerdict verdict;
     std::error_code sizeError;
     const auto fileSize = static_cast<std::int64_t>(std::filesystem::file_size(file, sizeError));
     if (sizeError) {
-        inspection.refusal = "cannot be read: " + sizeError.message();
-        return inspection;
+        verdict.refusal = "cannot be read: " + sizeError.message();
+        return verdict;
     }
     AVFormatContext* opened = nullptr;
     // The container is found from the bytes, as a player would meet them, not from the name.
     if (int code = avformat_open_input(&opened, file.c_str(), nullptr, nullptr); code < 0) {
-        inspection.refusal = "cannot be opened as media: " + FfmpegErrorText(code);
-        return inspection;
+        verdict.refusal = "cannot be opened as media: " + FfmpegErrorText(code);
+        return verdict;
     }
     std::unique_ptr<AVFormatContext, FormatCloser> format(opened);
     if (int code = avformat_find_stream_info(format.get(), nullptr); code < 0) {
-        inspection.refusal = "its streams cannot be read: " + FfmpegErrorText(code);
-        return inspection;
+        verdict.refusal = "its streams cannot be read: " + FfmpegErrorText(code);
+        return verdict;
     }
     const int video = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     const int audio = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, video, nullptr, 0);
-    inspection.refusal = ClipAcceptance::Refusal(*format, video, audio);
-    if (!inspection.refusal.empty()) return inspection;
+    verdict.refusal = ClipAcceptance::Refusal(*format, video, audio);
+    if (!verdict.refusal.empty()) return verdict;
     const AVStream& stream = *format->streams[video];
     if (IndexRunsPastTheEnd(&stream, fileSize) ||
         (audio >= 0 && IndexRunsPastTheEnd(format->streams[audio], fileSize))) {
-        inspection.refusal = "the file is cut short: its index runs past its end";
-        return inspection;
+        verdict.refusal = "the file is cut short: its index runs past its end";
+        return verdict;
     }
     const double fps = FrameRate(stream);
     if (!std::isfinite(fps) || fps <= 0) {
-        inspection.refusal = "the video has no frame rate";
-        return inspection;
+        verdict.refusal = "the video has no frame rate";
+        return verdict;
     }
     const std::int64_t indexed = avformat_index_get_entries_count(&stream);
 
     Decoded decoded = Decoder(*format, video).Run();
     if (!decoded.refusal.empty()) {
-        inspection.refusal = decoded.refusal;
-        return inspection;
+        verdict.refusal = decoded.refusal;
+        return verdict;
     }
     if (decoded.frames == 0) {
-        inspection.refusal = "no frame decodes";
-        return inspection;
+        verdict.refusal = "no frame decodes";
+        return verdict;
     }
     if (indexed > 0 && decoded.frames != indexed) {
-        inspection.refusal = std::to_string(decoded.frames) + " frames decode of the " +
+        verdict.refusal = std::to_string(decoded.frames) + " frames decode of the " +
                              std::to_string(indexed) + " its index lists";
-        return inspection;
+        return verdict;
     }
-    inspection.facts.frames = decoded.frames;
-    inspection.facts.fps = fps;
-    inspection.facts.duration = static_cast<double>(decoded.frames) / fps;
+    verdict.facts.frames = decoded.frames;
+    verdict.facts.fps = fps;
+    verdict.facts.duration = static_cast<double>(decoded.frames) / fps;
 
-    inspection.warnings = ClipAcceptance::Warnings(*format, video, audio);
+    verdict.warnings = ClipAcceptance::Warnings(*format, video, audio);
     if (!decoded.firstIsKey) {
-        inspection.warnings.push_back(
+        verdict.warnings.push_back(
             "the first frame is not a key frame: its picture is "
             "incomplete until the next key frame");
     }
     if (decoded.trailingBlack > 0) {
-        inspection.warnings.push_back("the last " + std::to_string(decoded.trailingBlack) +
+        verdict.warnings.push_back("the last " + std::to_string(decoded.trailingBlack) +
                                       " frame(s) are black");
     }
     if (decoded.firstPts != AV_NOPTS_VALUE && decoded.lastPts != AV_NOPTS_VALUE) {
         const double spanned =
             static_cast<double>(decoded.lastPts - decoded.firstPts) * av_q2d(stream.time_base) +
             1 / fps;
-        if (std::abs(spanned - inspection.facts.duration) > 2 / fps) {
-            inspection.warnings.push_back(
+        if (std::abs(spanned - verdict.facts.duration) > 2 / fps) {
+            verdict.warnings.push_back(
                 "the frames' timestamps span " + Seconds(spanned) + ", but " +
                 std::to_string(decoded.frames) + " frames at the frame rate last " +
-                Seconds(inspection.facts.duration) + " (the game plays by frame rate)");
+                Seconds(verdict.facts.duration) + " (the game plays by frame rate)");
         }
     }
     if (asLoop && decoded.frames > 1) {
@@ -285,10 +285,10 @@ ClipInspection ClipInspector::Inspect(const std::filesystem::path& file, bool as
                           "as a loop, its last picture differs strongly from its first (%.0f "
                           "of 255 on average): the seam shows",
                           difference);
-            inspection.warnings.push_back(text);
+            verdict.warnings.push_back(text);
         }
     }
-    return inspection;
+    return verdict;
 }
 
 }  // namespace velmora

@@ -17,7 +17,7 @@
 
 namespace velmora {
 
-struct ClipInspection {
+struct ClipPlayVerdict {
     // Why the game would not play the clip; empty when it will.
     std::string refusal;
     std::vector<std::string> warnings;
@@ -27,7 +27,7 @@ struct ClipInspection {
     bool Playable() const { return refusal.empty(); }
 };
 
-class ClipInspector {
+class ClipPlayCheck {
 public:
     // Mean luma (0 to 255) at or below which a picture counts as black.
     static constexpr double blackLuma = 20;
@@ -36,7 +36,7 @@ public:
     static constexpr double seamDifference = 24;
 
     // asLoop: the clip is played as a loop, so its seam is checked too.
-    static ClipInspection Inspect(const std::filesystem::path& file, bool asLoop);
+    static ClipPlayVerdict Check(const std::filesystem::path& file, bool asLoop);
 };
 
 }  // namespace velmora
