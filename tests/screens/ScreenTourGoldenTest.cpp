@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -34,6 +35,7 @@
 #include "shell/MobileBlur.h"
 #include "shell/ScreenTour.h"
 #include "support/GoldenPicture.h"
+#include "support/TempFolder.h"
 
 namespace velmora::testing {
 namespace {
@@ -49,48 +51,41 @@ struct LanguageCase {
     const char* name;
 };
 
-// English at the window's canvas size.
-class ScreenGoldens_Window : public ::testing::Test {
-protected:
-    void SetUp() override {
-        previousStore = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
+// A memory store in the given language (none: the default), the video cache cleared and the
+// screen at the given size, all undone afterwards; the shots go to a temporary folder.
+class GoldenStage {
+public:
+    GoldenStage(int width, int height, std::optional<Language> language)
+        : previousStore(Preferences::Install(std::make_unique<MemoryPreferenceStore>())) {
+        if (language) Preferences::SetString("Lang", EnumToJson(*language));
         CachedVideos::Clear();
-        Screen::SetSize(golden::windowWidth, golden::windowHeight);
-        char pattern[] = "/tmp/velmora-window-goldens-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        Screen::SetSize(width, height);
     }
-    void TearDown() override {
+    ~GoldenStage() {
         Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
         CachedVideos::Clear();
         Preferences::Install(std::move(previousStore));
-        if (!folder.empty()) fs::remove_all(folder);
     }
+    GoldenStage(const GoldenStage&) = delete;
+    GoldenStage& operator=(const GoldenStage&) = delete;
 
+private:
     std::unique_ptr<PreferenceStore> previousStore;
-    fs::path folder;
+};
+
+// English at the window's canvas size.
+class ScreenGoldens_Window : public ::testing::Test {
+protected:
+    GoldenStage stage{golden::windowWidth, golden::windowHeight, std::nullopt};
+    velmora::testing::TempFolder shots{"velmora-window-goldens"};
+    const fs::path& folder = shots.Path();
 };
 
 class ScreenGoldens : public ::testing::TestWithParam<LanguageCase> {
 protected:
-    void SetUp() override {
-        previousStore = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
-        Preferences::SetString("Lang", EnumToJson(GetParam().language));
-        CachedVideos::Clear();
-        Screen::SetSize(shotWidth, shotHeight);
-        char pattern[] = "/tmp/velmora-screen-goldens-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override {
-        Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
-        CachedVideos::Clear();
-        Preferences::Install(std::move(previousStore));
-        if (!folder.empty()) fs::remove_all(folder);
-    }
-
-    std::unique_ptr<PreferenceStore> previousStore;
-    fs::path folder;
+    GoldenStage stage{shotWidth, shotHeight, GetParam().language};
+    velmora::testing::TempFolder shots{"velmora-screen-goldens"};
+    const fs::path& folder = shots.Path();
 };
 
 TEST_P(ScreenGoldens, EveryScreenLooksAsItDid) {
