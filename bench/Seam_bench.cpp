@@ -210,7 +210,9 @@ std::vector<Change> MpvChanges(const Clip& clip, bool playlist) {
     return changes;
 }
 
-void BM_LoopSeams(benchmark::State& state) {
+// One seam kind on our player beside mpv: a clip looping on itself, or a playlist of switches.
+template <class Ours>
+void MeasureSeams(benchmark::State& state, Ours ours, bool switching) {
     Log::SetEcho(false);
     const Clip& clip = TheClip();
     if (!clip.bytes) {
@@ -218,24 +220,18 @@ void BM_LoopSeams(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        Report(state, Measure(OursLooping(clip)), "");
-        std::vector<Change> mpv = MpvChanges(clip, false);
+        Report(state, Measure(ours(clip)), "");
+        std::vector<Change> mpv = MpvChanges(clip, switching);
         if (!mpv.empty()) Report(state, Measure(mpv), "mpv_");
     }
 }
 
+void BM_LoopSeams(benchmark::State& state) {
+    MeasureSeams(state, [](const Clip& clip) { return OursLooping(clip); }, false);
+}
+
 void BM_SwitchSeams(benchmark::State& state) {
-    Log::SetEcho(false);
-    const Clip& clip = TheClip();
-    if (!clip.bytes) {
-        state.SkipWithError("the ffmpeg command-line tool could not make the clip");
-        return;
-    }
-    for (auto _ : state) {
-        Report(state, Measure(OursSwitching(clip)), "");
-        std::vector<Change> mpv = MpvChanges(clip, true);
-        if (!mpv.empty()) Report(state, Measure(mpv), "mpv_");
-    }
+    MeasureSeams(state, [](const Clip& clip) { return OursSwitching(clip); }, true);
 }
 
 BENCHMARK(BM_LoopSeams)
