@@ -25,7 +25,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libavcodec-dev libavformat-dev libavutil-dev libswscale-dev libswresample-dev ffmpeg
   libcurl4-openssl-dev curl libsqlite3-dev sqlite3 libzip-dev libssl-dev nlohmann-json3-dev
-  fonts-dejavu-core xvfb nginx-light clang libclang-rt-dev python3 dpkg-dev file
+  fonts-dejavu-core xvfb nginx-light clang libclang-rt-dev clang-format clang-tidy python3 dpkg-dev file
 )
 
 # A stage that fails shows what its tool said.
