@@ -6,12 +6,15 @@
 # Usage: scripts/setup.sh [preset] [--game]
 #   --game   build only what the game needs to run (the game, the content and sound makers),
 #            not the test suites and benchmarks
+#   --packages-only   install what is missing, then stop (CI's checks before the build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=debug
 targets=()
+packages_only=false
 for argument in "$@"; do
   case "$argument" in
+    --packages-only) packages_only=true ;;
     --game) targets=(velmora velmora-demo-content velmora-sounds) ;;
     *) preset=$argument ;;
   esac
@@ -52,6 +55,7 @@ if ((${#missing[@]})); then
 else
   echo "setup: installing: every package is there"
 fi
+$packages_only && exit 0
 
 mkdir -p "$build_dir"
 : > "$log"
