@@ -1,3 +1,6 @@
+// The skeletal animation runtime (platform/services/SkeletonAnimation): fading in a named animation,
+// its frame events and fade-in notifications on the frame loop.
+
 #include <gtest/gtest.h>
 
 #include <string>

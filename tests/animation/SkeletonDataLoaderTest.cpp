@@ -1,3 +1,5 @@
+// platform/services/SkeletonDataLoader: reading animation files, their faults, and every shipped animation.
+
 #include <gtest/gtest.h>
 
 #include <cctype>

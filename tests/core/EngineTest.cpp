@@ -1,3 +1,5 @@
+// platform/core: the engine's frame order (Engine.h), object and component lifecycles, scenes and Random.
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,5 @@
+// platform/core/Task: frame tasks and each of their waits on the frame loop.
+
 #include <gtest/gtest.h>
 
 #include <string>

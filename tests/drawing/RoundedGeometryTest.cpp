@@ -1,3 +1,5 @@
+// platform/ui/FillGeometry: rounded rectangles and rims, the shapes the renderer fills.
+
 #include <gtest/gtest.h>
 
 #include <cmath>

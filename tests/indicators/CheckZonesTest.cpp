@@ -1,3 +1,6 @@
+// presentation/ProgressBar's zone check after a move (CheckZones): the irritation penalty, then
+// at most one laughter area and one irritation area, each change clamped by the rules.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// presentation/HatchedAreas: the areas' layout on both bars and the sensitivity changes they cause.
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// presentation/IndicatorLayout: the indicator panel's layout values read from scene data.
+
 #include <gtest/gtest.h>
 
 #include <fstream>

@@ -1,3 +1,5 @@
+// presentation/ProgressBar's number formats: counters and bar values, and the multiplier.
+
 #include <gtest/gtest.h>
 
 #include <string>

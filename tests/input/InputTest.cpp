@@ -1,3 +1,5 @@
+// platform/core/Input, driven by platform/headless/ScriptedInput: pointer, keys and release.
+
 #include <gtest/gtest.h>
 
 #include <string>

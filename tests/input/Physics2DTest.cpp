@@ -1,3 +1,5 @@
+// platform/core/Physics2D with its box and circle colliders: 2D ray casts against layer masks.
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// content/localization/LocalizationTexts and LocalizationMenuLabels: the texts of each language as the screens use them.
+
 #include <gtest/gtest.h>
 
 #include <set>

@@ -1,3 +1,5 @@
+// platform/media/AudioSource over platform/headless/SimulatedAudioBackend and its journal.
+
 #include <gtest/gtest.h>
 
 #include <limits>

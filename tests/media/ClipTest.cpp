@@ -1,3 +1,5 @@
+// platform/media: audio and video clips, video events and outputs.
+
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// platform/media/VideoPlayer over the headless player: prepare, play, pause, frames and looping.
+
 #include <gtest/gtest.h>
 
 #include <string>

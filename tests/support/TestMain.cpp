@@ -1,3 +1,5 @@
+// The main() of every test program: SDL's off-screen drivers, and the log kept off the terminal.
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// platform/ui/Button and Slider: taps, blocked taps and dragging.
+
 #include <gtest/gtest.h>
 
 #include <cmath>

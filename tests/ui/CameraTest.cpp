@@ -1,3 +1,5 @@
+// platform/ui's camera, canvas scaling and RectTransformUtility's point conversions.
+
 #include <gtest/gtest.h>
 
 #include <string>

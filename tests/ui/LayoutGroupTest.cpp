@@ -1,3 +1,5 @@
+// platform/ui/HorizontalLayoutGroup and VerticalLayoutGroup: spacing and margins.
+
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -1,3 +1,5 @@
+// platform/ui/RectTransform: anchored layout and world positions.
+
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,3 +1,5 @@
+// platform/ui/RichText and Text: rich-text tags, malformed tags and text labels.
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

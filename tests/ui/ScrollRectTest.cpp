@@ -1,3 +1,5 @@
+// platform/ui/ScrollRect: dragging, velocity and inertia.
+
 #include <gtest/gtest.h>
 
 #include <cmath>
