@@ -15,7 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/services/EnumJson.h"
 #include "platform/services/Preferences.h"
-#include "shell/MenuAudioManager.h"
+#include "menu/MenuAudioManager.h"
 
 namespace velmora {
 namespace {

@@ -28,7 +28,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "shell/MenuVideoPlayer.h"
+#include "menu/MenuVideoPlayer.h"
 #include "support/EngineFixture.h"
 
 namespace velmora::menu_test {
