@@ -128,7 +128,7 @@ public:
     // Hands the current level's tables to the video sequencer, the choice panels and the
     // rules; runs after every load of a scene other than the menu.
     void SetupGameScene();
-    // Whether the level tables have an entry for level index index.
+    // Whether every level table has an entry at level index index (SetupGameScene checks it).
     bool LevelTablesHold(int index) const;
 
     // Card elements the menu animates; null when the card lacks that place.
