@@ -22,7 +22,7 @@
 #include "platform/ui/Texture.h"
 #include "shell/CpuEffectRenderer.h"
 #include "shell/MenuScene.h"
-#include "shell/MobileBlurMask.h"
+#include "menu/MobileBlurMask.h"
 
 namespace velmora {
 namespace {

@@ -12,11 +12,6 @@
 #include "content/localization/LocalizationManager.h"
 #include "content/packages/BundlesDownloadHandler.h"
 #include "content/packages/CachedVideos.h"
-#include "gameplay/BodyPart.h"
-#include "gameplay/GameManager.h"
-#include "gameplay/Inventory.h"
-#include "gameplay/PowerBar.h"
-#include "menu/UIMenuManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/services/Preferences.h"
@@ -25,7 +20,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
-#include "presentation/GameVideoPlayer.h"
 #include "content/DecimalText.h"
 
 namespace velmora {
@@ -176,7 +170,7 @@ void EpisodeData::ConnectChooseButton() {
         EpisodeData* data = self.get();
         if (data == nullptr) return;
         data->ChoseData();
-        UIMenuManager::ActionWithLevelPanel(true, cardIndex);
+        if (openLevelPanel) openLevelPanel(cardIndex);
     });
 }
 
@@ -295,29 +289,8 @@ void EpisodeData::SetupGameScene() {
         Log::Error("Level index has no entry in the level tables, the game is not set up");
         return;
     }
-    // The sequencer gives the i-th present clip to the i-th key, so a clip missing from the
-    // package would hand every later key the clip of its neighbour. Only keys whose own clip
-    // is present are handed over with their clips; a key without one stays without a video.
-    std::vector<std::string> pairedNames;
-    std::vector<VideoClipRef> pairedClips;
-    pairedNames.reserve(combinationsNames.size());
-    pairedClips.reserve(combinationsNames.size());
-    for (std::size_t k = 0; k < combinationsNames.size(); ++k) {
-        if (k < videos.size() && videos[k]) {
-            pairedNames.push_back(combinationsNames[k]);
-            pairedClips.push_back(videos[k]);
-        } else {
-            Log::Error("Move clip is missing, its combination plays no video");
-        }
-    }
-    GameVideoPlayer::SetupVideos(pairedNames, pairedClips, loopVideos);
-    Inventory::LoadItems(combinationsNames);
-    PowerBar::LoadPowers(combinationsNames);
-    BodyPart::LoadParts(combinationsNames);
-    const auto l = static_cast<std::size_t>(level);
-    GameManager::CreateRules(level, episodeName, livePoints[l], scorePoints[l], angerPoints[l],
-                             combinationsNames, combinationsCost, angersCost, scorePointRange,
-                             scoreAreasNums[l], angerAreasNums[l]);
+    if (handClipsToSequencer) handClipsToSequencer(*this);
+    if (handTablesToRules) handTablesToRules(*this);
     GameObject::DontDestroyOnLoad(gameObject());
 }
 

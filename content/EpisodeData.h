@@ -14,7 +14,12 @@
 //   rectangle with its image (1/0/1/0) and text (1/0/1/1), 1/1/0 sensitivity table, 2 white
 //   zone, 2/0 choose button, 2/0/0 its text, 2/0/1 chosen mark, last child the lock.
 // A place the card lacks reads as null and is skipped.
+//
+// What the choose button and the game's set-up ask of the layers above (the menu's level
+// panel, the video sequencer, the rules) is reached through callouts that those layers install
+// when the scene flow starts; unset, that step is skipped.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +46,17 @@ class EpisodeData : public Component, public EpisodeTables {
 public:
     // The chosen episode; null until a card's choose button is pressed.
     static inline Ref<EpisodeData> selectedData;
+
+    // The choose button's step after ChoseData: opens the level panel of the card's index
+    // (0 to 8). Set by MenuCallouts::Install when the scene flow starts; never cleared.
+    static inline std::function<void(int cardIndex)> openLevelPanel;
+    // SetupGameScene's first step: the level's move and loop clips to the video sequencer.
+    // Set by PresentationCallouts::Install when the scene flow starts; never cleared.
+    static inline std::function<void(const EpisodeData&)> handClipsToSequencer;
+    // SetupGameScene's second step: the level's tables to the tools, the intensities, the body
+    // parts and the rules. Set by GameplayCallouts::Install when the scene flow starts; never
+    // cleared.
+    static inline std::function<void(const EpisodeData&)> handTablesToRules;
 
     static constexpr std::string_view tickStartTemplate = "<size=31><color=#1B93BA><b>";
     static constexpr std::string_view tickEndTemplate = ":</b></color></size>";
@@ -112,6 +128,8 @@ public:
     // Hands the current level's tables to the video sequencer, the choice panels and the
     // rules; runs after every load of a scene other than the menu.
     void SetupGameScene();
+    // Whether every level table has an entry at level index index (SetupGameScene checks it).
+    bool LevelTablesHold(int index) const;
 
     // Card elements the menu animates; null when the card lacks that place.
     RectTransform* girlRect() const;
@@ -142,7 +160,6 @@ private:
     void ConnectChooseButton();
     void SetupData();
     void LoadVideos();
-    bool LevelTablesHold(int index) const;
     Task SetupGirlCardTask();
 
     // Rectangles are kept by their objects: a rectangle is the transform of its object.

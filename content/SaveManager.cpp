@@ -4,18 +4,15 @@
 #include <cmath>
 #include <optional>
 
+#include "content/SessionInfo.h"
 #include "content/StatisticManager.h"
 #include "content/episodes/LevelKey.h"
 #include "content/localization/LocalizationManager.h"
-#include "gameplay/GameManager.h"
-#include "gameplay/Inventory.h"
-#include "gameplay/SessionInfo.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/services/EnumJson.h"
 #include "platform/services/Preferences.h"
-#include "shell/MenuAudioManager.h"
 
 namespace velmora {
 namespace {
@@ -69,7 +66,7 @@ std::string SaveManager::ValidKey(std::string_view signature) {
 }
 
 void SaveManager::CreateDefaultDatas() {
-    MenuAudioManager::CreateSoundData();
+    if (applyMusicSetting) applyMusicSetting();
     LocalizationManager::CreateLocalizationData();
 
     const std::string photosKey = PhotosKey(firstEpisodeSignature);
@@ -182,7 +179,7 @@ void SaveManager::GiveReward() {
     if (CheckReward()) return;
     Preferences::SetInt(adsRewardKey, 1);
     if (single) single->isRewarded = true;
-    if (GameManager::isStarted()) Inventory::OpenCloseItem();
+    if (rewardGranted) rewardGranted();
 }
 
 bool SaveManager::CheckReward() {

@@ -17,8 +17,13 @@
 //   <signature>"Valid"      int   non-zero: the episode is unlocked
 //   <signature>"/"<index>   int   level key, see LevelKey.h: absent locked, 0 open, 1 won
 //
+// Two steps belong to the layers above and are reached through callouts that they install:
+// the music setting of a menu start (the menu's audio) and the extra tool a reward unlocks in a
+// running game (the rules). Unset, the step is skipped.
+//
 // Main thread only, like the store behind it.
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +46,14 @@ public:
     int targetFrameRate = configuredFrameRate;
     // In-memory copy of "AdsReward", written together with the key.
     bool isRewarded = false;
+
+    // The first step of CreateDefaultDatas: applies the saved music setting. Set by the menu
+    // (MenuCallouts::Install) when the scene flow starts; kept across scene loads, never cleared.
+    static inline std::function<void()> applyMusicSetting;
+    // Called by GiveReward after a first grant: unlocks the extra tool at once when a game is
+    // running. Set by the rules (GameplayCallouts::Install) when the scene flow starts; kept
+    // across scene loads, never cleared.
+    static inline std::function<void()> rewardGranted;
 
     static constexpr int defaultTargetFrameRate = 2000;
     static constexpr std::string_view coinsKey = "Coins";

@@ -21,7 +21,7 @@
 
 #include "gameplay/GameResultType.h"
 #include "gameplay/Power.h"
-#include "gameplay/SessionInfo.h"
+#include "content/SessionInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Task.h"

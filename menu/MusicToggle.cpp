@@ -1,7 +1,7 @@
 #include "menu/MusicToggle.h"
 
 #include "platform/core/Engine.h"
-#include "shell/MenuAudioManager.h"
+#include "menu/MenuAudioManager.h"
 
 namespace velmora {
 

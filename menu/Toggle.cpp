@@ -4,7 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "shell/MenuAudioManager.h"
+#include "menu/MenuAudioManager.h"
 
 namespace velmora {
 

@@ -18,9 +18,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "shell/MenuAudioManager.h"
-#include "shell/MenuVideoPlayer.h"
-#include "shell/MobileBlurMask.h"
+#include "menu/MenuAudioManager.h"
+#include "menu/MenuVideoPlayer.h"
+#include "menu/MobileBlurMask.h"
 
 namespace velmora {
 

@@ -24,7 +24,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/MobileBlur.h"
+#include "presentation/ScreenEffect.h"
 
 namespace velmora {
 

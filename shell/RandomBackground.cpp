@@ -4,7 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "shell/MenuVideoPlayer.h"
+#include "menu/MenuVideoPlayer.h"
 
 namespace velmora {
 

@@ -13,11 +13,14 @@
 #include "content/packages/PackageLoadingScreen.h"
 #include "gameplay/BodyPart.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GameplayCallouts.h"
+#include "menu/MenuCallouts.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "presentation/GameVideoPlayer.h"
+#include "presentation/PresentationCallouts.h"
 #include "shell/DontDestroy.h"
 #include "shell/GameScene.h"
 #include "shell/MenuScene.h"
@@ -98,7 +101,14 @@ std::string SceneRegistry::SignatureOf(int episodeNumber) {
     return all[static_cast<std::size_t>(episodeNumber - 1)];
 }
 
+void SceneRegistry::InstallCallouts() {
+    MenuCallouts::Install();
+    PresentationCallouts::Install();
+    GameplayCallouts::Install();
+}
+
 void SceneRegistry::RegisterScenes(Engine& engine) {
+    InstallCallouts();
     engine.RegisterScene(menuScene, [] {
         // A game asked for through StartGame (the bot, a test) skips the menu; otherwise the
         // player's menu is built.

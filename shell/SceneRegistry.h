@@ -32,8 +32,11 @@ public:
     // The signature of a 1-based episode number, or "" outside 1..3.
     static std::string SignatureOf(int episodeNumber);
 
-    // Registers both scenes with the engine.
+    // Registers both scenes with the engine, after InstallCallouts.
     static void RegisterScenes(Engine& engine);
+    // Installs the menu's, the presentation's and the rules' answers to content's callouts
+    // (MenuCallouts, PresentationCallouts, GameplayCallouts); again is harmless.
+    static void InstallCallouts();
 
     // What the stand-in menu starts once it has started itself.
     struct GameRequest {

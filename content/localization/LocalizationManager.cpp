@@ -9,7 +9,6 @@
 #include "content/localization/LocalizationData_Russian.h"
 #include "content/localization/LocalizationMenuLabels.h"
 #include "content/localization/LocalizationTexts.h"
-#include "gameplay/UIGameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/services/EnumJson.h"
@@ -66,11 +65,7 @@ void LocalizationManager::OnCreate() {
 
 void LocalizationManager::OnSceneLoaded(int sceneIndex) {
     if (single != this || sceneIndex != 1) return;
-    if (callouts.SetupGameLocalization) {
-        callouts.SetupGameLocalization();
-    } else {
-        UIGameManager::SetupGameLocalization();
-    }
+    if (callouts.SetupGameLocalization) callouts.SetupGameLocalization();
 }
 
 bool LocalizationManager::SetLabel(std::string_view labelName, Text* label) {
@@ -247,13 +242,7 @@ void LocalizationManager::SetupGameText(Text* hText, Text* nText, Text* eText, T
             .adsTexts = texts.adsTexts,
             .intensityCaptions = texts.intensityCaptions,
         });
-        return;
     }
-    const auto list = [](const auto& texts) {
-        return std::vector<std::string>(texts.begin(), texts.end());
-    };
-    UIGameManager::SetupFinalWindowText(list(texts.results), list(texts.replayTexts),
-                                        list(texts.adsTexts), list(texts.intensityCaptions));
 }
 
 Language LocalizationManager::CurrentLanguage() {

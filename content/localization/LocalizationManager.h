@@ -13,8 +13,9 @@
 //
 // The menu, the language toggle, the episode cards and the game screen are reached through
 // Callouts. The menu and the toggle install theirs when they are built (until then the cards
-// and the toggle are skipped); the cards and the game screen are called directly unless a
-// callout replaces them (tests do).
+// and the toggle are skipped); the cards are called directly unless a callout replaces them
+// (tests do); the game screen's are installed by the rules when the scene flow starts
+// (GameplayCallouts::Install; until then the game screen's texts are skipped).
 //
 // Main thread only.
 
@@ -61,10 +62,11 @@ public:
         std::function<void(EpisodeData& card)> InvokeSetupGirlCard;
         // The language toggle flips to its off position and calls TurnLang(Russian).
         std::function<void()> ChangeLang;
-        // The game screen hands its seven labels to SetupGameText. Unset:
-        // UIGameManager::SetupGameLocalization.
+        // The game screen hands its seven labels to SetupGameText, after each load of the game
+        // scene. Set by GameplayCallouts::Install when the scene flow starts; never cleared.
         std::function<void()> SetupGameLocalization;
-        // Unset: UIGameManager::SetupFinalWindowText.
+        // The final window's texts, handed on by SetupGameText. Set by
+        // GameplayCallouts::Install when the scene flow starts; never cleared.
         std::function<void(const FinalWindowTexts& texts)> SetupFinalWindowText;
     };
     static inline Callouts callouts;

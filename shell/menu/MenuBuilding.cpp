@@ -9,7 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
-#include "shell/MenuAudioManager.h"
+#include "menu/MenuAudioManager.h"
 
 namespace velmora::menu_building {
 

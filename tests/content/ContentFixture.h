@@ -23,6 +23,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shell/SceneRegistry.h"
 #include "support/EngineFixture.h"
 
 namespace velmora::content_test {
@@ -31,6 +32,8 @@ class ContentTest : public testing::EngineTest {
 protected:
     void SetUp() override {
         saved = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
+        // The layers above answer content's callouts as in a game.
+        SceneRegistry::InstallCallouts();
         EpisodeData::selectedData.reset();
         CachedVideos::Clear();
         BundlesDownloadHandler::Clear();

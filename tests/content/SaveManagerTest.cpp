@@ -16,7 +16,7 @@
 #include "content/localization/LocalizationManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Inventory.h"
-#include "gameplay/SessionInfo.h"
+#include "content/SessionInfo.h"
 #include "platform/core/Time.h"
 #include "platform/desktop/SqlitePreferenceStore.h"
 #include "tests/content/ContentFixture.h"

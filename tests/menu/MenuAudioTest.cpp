@@ -12,7 +12,7 @@
 #include "platform/media/AudioSource.h"
 #include "platform/services/EnumJson.h"
 #include "platform/ui/Sprite.h"
-#include "shell/MenuAudioManager.h"
+#include "menu/MenuAudioManager.h"
 #include "tests/menu/MenuControllerFixture.h"
 
 namespace velmora::menu_test {

@@ -28,7 +28,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "shell/MenuVideoPlayer.h"
+#include "menu/MenuVideoPlayer.h"
+#include "shell/SceneRegistry.h"
 #include "support/EngineFixture.h"
 
 namespace velmora::menu_test {
@@ -139,6 +140,7 @@ class MenuTest : public testing::EngineTest {
 protected:
     void SetUp() override {
         saved = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
+        SceneRegistry::InstallCallouts();
         CachedVideos::Clear();
         Time::SetTimeScale(1);
     }

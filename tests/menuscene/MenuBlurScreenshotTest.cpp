@@ -51,7 +51,7 @@
 #include "shell/AutoPlayer.h"
 #include "shell/CpuEffectRenderer.h"
 #include "shell/MenuScene.h"
-#include "shell/MobileBlurMask.h"
+#include "menu/MobileBlurMask.h"
 #include "support/EngineFixture.h"
 #include "support/GoldenPicture.h"
 #include "tests/menuscene/MenuSceneFixture.h"

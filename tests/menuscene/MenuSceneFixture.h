@@ -24,6 +24,7 @@
 #include "platform/ui/Image.h"
 #include "shell/AutoPlayer.h"
 #include "shell/MenuScene.h"
+#include "shell/SceneRegistry.h"
 #include "support/EngineFixture.h"
 #include "support/MenuStatics.h"
 #include "support/TempFolder.h"
@@ -37,6 +38,7 @@ protected:
     void SetUp() override {
         saved = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
         ResetMenuStatics();
+        SceneRegistry::InstallCallouts();
         BundlesDownloadHandler::Install({&downloader, &opener, data.Path()});
         BundlesDownloadHandler::tuning = {5.0f, 2, 0.05f};
         engine.RegisterScene(menuSceneIndex, [] { ASSERT_TRUE(MenuScene::Build()); });

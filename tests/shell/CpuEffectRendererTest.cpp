@@ -17,7 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Material.h"
 #include "platform/ui/Texture.h"
-#include "shell/MobileBlurMask.h"
+#include "menu/MobileBlurMask.h"
 #include "support/EngineFixture.h"
 
 namespace velmora::testing {

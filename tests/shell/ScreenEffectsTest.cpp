@@ -17,7 +17,7 @@
 #include "platform/ui/Texture.h"
 #include "shell/CanvasScaler.h"
 #include "shell/MobileBlur.h"
-#include "shell/MobileBlurMask.h"
+#include "menu/MobileBlurMask.h"
 #include "shell/Move.h"
 #include "support/EngineFixture.h"
 

@@ -1,4 +1,4 @@
-#include "shell/MenuVideoPlayer.h"
+#include "menu/MenuVideoPlayer.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -1,4 +1,4 @@
-#include "shell/MenuAudioManager.h"
+#include "menu/MenuAudioManager.h"
 
 #include "content/SaveManager.h"
 #include "menu/MusicToggle.h"

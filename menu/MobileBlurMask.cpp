@@ -1,4 +1,4 @@
-#include "shell/MobileBlurMask.h"
+#include "menu/MobileBlurMask.h"
 
 #include <algorithm>
 #include <utility>

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "shell/MobileBlur.h"
+#include "presentation/ScreenEffect.h"
 
 namespace velmora {
 
