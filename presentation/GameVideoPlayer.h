@@ -6,7 +6,9 @@
 // - the game player plays each move's video, chosen by the move's combination key, and reports
 //   the move's end at 98 % of its frames, never earlier than 3 s after it started.
 // The game screen decides when to switch (behind the black overlay); the rules decide which
-// loop follows a move and which final video ends the game.
+// loop follows a move and which final video ends the game. The screen drives it as a
+// GameScreenVideo; every instance, on creation, gives the rules their calls to pause, resume
+// and skip (GameManager::pauseAllPlayers, resumeAllPlayers, stopGamePlayer).
 //
 // A clip that cannot be played (the decoder reports a fault, or it is not ready within
 // prepareTimeoutSeconds of real time) is reported once and given up for the rest of the game:

@@ -8,8 +8,8 @@
 // ends (bar units, 0 .. goal, both ends inclusive) and the multiplier changes. Areas never
 // overlap; one may begin exactly where the previous one ends.
 //
-// The game screen controller holds this component and forwards its area operations to it;
-// ProgressBar's after-move check reads it.
+// The game screen controller holds this component (as a GameScreenAreas) and forwards its area
+// operations to it; ProgressBar's after-move check reads it.
 
 #include <vector>
 

@@ -15,7 +15,8 @@
 //   4 multiplier circle (Image) with a Text inside
 //   5 laughter bar (Slider) with its fill line at 5/0/0 (Image)
 //   6 irritation bar (Slider) with its fill line at 6/0/0 (Image)
-// IndicatorPanel builds this tree from data/layouts/indicators.json.
+// IndicatorPanel builds this tree from data/layouts/indicators.json. The game screen holds it
+// as a GameScreenIndicators.
 //
 // Speeds given per second follow the scaled frame time; the stamina drain is a fixed step per
 // frame, so it lasts the same number of frames at any frame rate.
