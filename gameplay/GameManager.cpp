@@ -13,8 +13,6 @@
 #include "platform/core/Math.h"
 #include "platform/core/Time.h"
 #include "platform/services/Preferences.h"
-#include "presentation/GameVideoPlayer.h"
-#include "shell/SceneManager.h"
 
 namespace velmora {
 
@@ -188,7 +186,7 @@ void GameManager::ChangePower(Power power) {
 }
 
 void GameManager::SkipGameVideo() {
-    GameVideoPlayer::StopGamePlayer();
+    if (stopGamePlayer) stopGamePlayer();
     UIGameManager::ShowSkipVideoButton(false);
 }
 
@@ -311,7 +309,7 @@ void GameManager::PauseGame() {
         return;
     }
     paused = true;
-    GameVideoPlayer::PauseAllPlayers();
+    if (pauseAllPlayers) pauseAllPlayers();
     Time::SetTimeScale(0);
 }
 
@@ -321,16 +319,18 @@ void GameManager::ResumeGame() {
         return;
     }
     paused = false;
-    GameVideoPlayer::ResumeAllPlayers();
+    if (resumeAllPlayers) resumeAllPlayers();
     Time::SetTimeScale(1);
 }
 
 void GameManager::Replay(bool isHarder) {
     if (isHarder) EpisodeData::NextLevel();
-    SceneManager::Replay();
+    if (replayScene) replayScene();
 }
 
-void GameManager::BackToMenu() { SceneManager::BackToMenu(); }
+void GameManager::BackToMenu() {
+    if (backToMenuScene) backToMenuScene();
+}
 
 void GameManager::StaticClear() {
     started = false;

@@ -7,12 +7,15 @@
 //
 // Everything shown is delegated to the game screen (UIGameManager), the indicators, the
 // hatched areas and the video sequencer. Static operations act on the registered instance.
+// The video sequencer and the scene flow live above the rules: they install the callouts below,
+// through which the rules pause, resume and skip the videos and leave the game scene.
 //
 // Keys (decimal text, no separators): a combination key is tool id + zone id + Power value
 // ("132": tool 1, zone 3, Hard); a tool-zone key is its first two characters; the photo
 // combination is the tool ids of the last three moves, oldest first ("012").
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -78,6 +81,21 @@ public:
     void BackToMenu();
     // Back to not started and not paused; called before every scene load.
     static void StaticClear();
+
+    // Callouts to the components above the rules. Each is set by every instance of the
+    // component named, on its creation, to that class's static operation, and never cleared:
+    // the operation acts on that class's registered instance and copes with there being none.
+    // Unset (no such component was ever made), the call does nothing.
+    // Set by GameVideoPlayer: pauses whichever video player plays (PauseGame).
+    static inline std::function<void()> pauseAllPlayers;
+    // Set by GameVideoPlayer: plays the player the last pause stopped (ResumeGame).
+    static inline std::function<void()> resumeAllPlayers;
+    // Set by GameVideoPlayer: jumps the move's video to its end and silences it (SkipGameVideo).
+    static inline std::function<void()> stopGamePlayer;
+    // Set by SceneManager: reloads the game scene, keeping the chosen episode (Replay).
+    static inline std::function<void()> replayScene;
+    // Set by SceneManager: loads the menu, discarding the chosen episode (BackToMenu).
+    static inline std::function<void()> backToMenuScene;
 
     // The combination key of a move ("132": tool 1, zone 3, Hard) and its first two characters,
     // the tool-zone key ("13").

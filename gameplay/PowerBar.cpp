@@ -5,13 +5,13 @@
 #include "gameplay/BodyPart.h"
 #include "gameplay/CombinationList.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/PanelPlacement.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Camera.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
-#include "presentation/PanelPlacement.h"
 
 namespace velmora {
 

@@ -20,11 +20,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "presentation/BlackScreen.h"
-#include "shell/AdManager.h"
-#include "presentation/GameVideoPlayer.h"
-#include "presentation/HatchedAreas.h"
-#include "presentation/ProgressBar.h"
 
 namespace velmora {
 
@@ -105,7 +100,7 @@ void UIGameManager::ShowItems(bool state) {
 }
 
 void UIGameManager::ShowChangeScore(float newLives, int newAnger) {
-    if (ProgressBar* bar = progressBar.get())
+    if (GameScreenIndicators* bar = progressBar.get())
         bar->UpdateScore(newLives, static_cast<float>(newAnger));
 }
 
@@ -120,6 +115,10 @@ void UIGameManager::ResetChoice() {
     PowerBar::HidePanel();
     BodyPart::ActiveMarks(false, 0);
     BodyPart::ResetMark();
+}
+
+Task UIGameManager::ActionBlackScreen(bool state) {
+    return actionBlackScreen ? actionBlackScreen(state) : Task();
 }
 
 void UIGameManager::DisableGameUI() {
@@ -141,7 +140,7 @@ void UIGameManager::SetupBar() {
 void UIGameManager::CreateAreas(int scoreAreasNums, int angerAreasNums) {
     UIGameManager* self = single.get();
     if (self == nullptr) return;
-    if (HatchedAreas* areas = self->hatchedAreas.get()) {
+    if (GameScreenAreas* areas = self->hatchedAreas.get()) {
         areas->CreateAreas(scoreAreasNums, angerAreasNums);
     } else {
         Log::Error("HatchedAreas not present in scene");
@@ -149,7 +148,7 @@ void UIGameManager::CreateAreas(int scoreAreasNums, int angerAreasNums) {
 }
 
 void UIGameManager::ResetCircles() {
-    if (ProgressBar* bar = progressBar.get()) bar->ResetCircles();
+    if (GameScreenIndicators* bar = progressBar.get()) bar->ResetCircles();
 }
 
 // ---- Localization ----
@@ -205,15 +204,15 @@ void UIGameManager::SetupFinalWindowText(const std::vector<std::string>& gameRes
 // ---- Passages ----
 
 Task UIGameManager::SkipVideo() {
-    co_await BlackScreen::ActionBlackScreen(true);
-    if (GameVideoPlayer* player = videoPlayer.get()) {
-        player->PlayLoopVideo(GameVideoPlayer::firstLoopVideo, true);
+    co_await ActionBlackScreen(true);
+    if (GameScreenVideo* player = videoPlayer.get()) {
+        player->PlayLoopVideo(GameScreenVideo::firstLoopVideo, true);
     }
     Show(skipButton, false);
     co_await WaitUntil([this] { return !videoPlayer || videoPlayer->isSettledVLoopSource(); });
-    StartCoroutine(BlackScreen::ActionBlackScreen(false));
+    StartCoroutine(ActionBlackScreen(false));
     ActiveUIElements(true);
-    if (GameVideoPlayer* player = videoPlayer.get()) player->SkipFirstVideo();
+    if (GameScreenVideo* player = videoPlayer.get()) player->SkipFirstVideo();
 }
 
 TaskHandle UIGameManager::InvokeTransitionToGameVideo(const std::string& combination, int newAnger,
@@ -229,8 +228,8 @@ Task UIGameManager::TransitionToGameVideo(std::string combination, int newAnger,
     DisableGameUI();
     ActiveButtons(false);
     ShowItems(false);
-    co_await BlackScreen::ActionBlackScreen(true);
-    if (GameVideoPlayer* player = videoPlayer.get()) {
+    co_await ActionBlackScreen(true);
+    if (GameScreenVideo* player = videoPlayer.get()) {
         player->PauseLoopVideo();
         player->PrepareGameVideo(combination);
     }
@@ -242,9 +241,9 @@ Task UIGameManager::TransitionToGameVideo(std::string combination, int newAnger,
     co_await WaitUntil([this] { return !videoPlayer || !videoPlayer->isPreparedVSource(); });
     // A move clip that cannot be played is given up: the move goes on over the held loop.
     co_await WaitUntil([this] { return !videoPlayer || videoPlayer->isSettledVSource(); });
-    StartCoroutine(BlackScreen::ActionBlackScreen(false));
+    StartCoroutine(ActionBlackScreen(false));
     ShowChangeScore(GameManager::GetLivesCoef(), newAnger);
-    if (GameVideoPlayer* player = videoPlayer.get()) player->PlayGameVideo();
+    if (GameScreenVideo* player = videoPlayer.get()) player->PlayGameVideo();
     Timer::StopTimer();
     Show(currWaveSpeed, false);
 }
@@ -256,14 +255,14 @@ TaskHandle UIGameManager::InvokeTransitionToLoopVideo(int loopNumber) {
 }
 
 Task UIGameManager::TransitionToLoopVideo(int loopNumber) {
-    co_await BlackScreen::ActionBlackScreen(true);
-    if (GameVideoPlayer* player = videoPlayer.get()) {
+    co_await ActionBlackScreen(true);
+    if (GameScreenVideo* player = videoPlayer.get()) {
         player->PlayLoopVideo(loopNumber, true);
         player->ClearGameVideo();
     }
     if (GameRoulette* strip = roulette.get()) strip->RemoveElements();
     co_await WaitUntil([this] { return !videoPlayer || videoPlayer->isSettledVLoopSource(); });
-    co_await BlackScreen::ActionBlackScreen(false);
+    co_await ActionBlackScreen(false);
     ActiveButtons(true);
     ShowItems(true);
     VisibleScorePanel(true);
@@ -279,7 +278,7 @@ TaskHandle UIGameManager::InvokeVisualGameResult() {
 }
 
 Task UIGameManager::VisualGameResult() {
-    if (ProgressBar* bar = progressBar.get()) co_await bar->InvokeCheckZones();
+    if (GameScreenIndicators* bar = progressBar.get()) co_await bar->InvokeCheckZones();
     Show(lockOverlap, false);
 }
 
@@ -391,13 +390,13 @@ void UIGameManager::SetupFinalWindow(GameResultType type) {
 }
 
 Task UIGameManager::FinalVideo(GameResultType type) {
-    co_await BlackScreen::ActionBlackScreen(true);
-    if (GameVideoPlayer* player = videoPlayer.get()) {
-        player->PlayFinalVideo(IsWin(type) ? GameVideoPlayer::winVideo
-                                           : GameVideoPlayer::defeatVideo);
+    co_await ActionBlackScreen(true);
+    if (GameScreenVideo* player = videoPlayer.get()) {
+        player->PlayFinalVideo(IsWin(type) ? GameScreenVideo::winVideo
+                                           : GameScreenVideo::defeatVideo);
     }
     co_await WaitUntil([this] { return !videoPlayer || videoPlayer->isSettledVLoopSource(); });
-    co_await BlackScreen::ActionBlackScreen(false);
+    co_await ActionBlackScreen(false);
 }
 
 void UIGameManager::ShowFinalWindow() {
@@ -448,6 +447,8 @@ void UIGameManager::HideAdsWindow() {
     GameManager::ResumeGame();
 }
 
-void UIGameManager::InvokeAds() { AdManager::ShowAd(AdType::RewardedVideo); }
+void UIGameManager::InvokeAds() {
+    if (showRewardedAd) showRewardedAd();
+}
 
 }  // namespace velmora

@@ -8,15 +8,21 @@
 // game, and waits on the frame tasks the Invoke operations return. Static operations act on the
 // registered instance. References are scene data and may be left unset: an unset reference is
 // skipped, so a partly built screen still runs its sequences. A passage that waits for a clip
-// goes on once the clip is ready or the sequencer has given it up (GameVideoPlayer), so a clip
-// that cannot be played never leaves the screen behind the black overlay.
+// goes on once the clip is ready or the sequencer has given it up, so a clip that cannot be
+// played never leaves the screen behind the black overlay.
+//
+// The video sequencer, the indicators, the hatched areas, the fades and the advertising live
+// above gameplay: the screen reaches the first three through the interfaces of
+// GameScreenPresentation.h and the last two through the callouts below.
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gameplay/GameResultType.h"
+#include "gameplay/GameScreenPresentation.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Task.h"
@@ -26,11 +32,8 @@ namespace velmora {
 class Button;
 class GameObject;
 class GameRoulette;
-class GameVideoPlayer;
-class HatchedAreas;
 class Image;
 class Inventory;
-class ProgressBar;
 class Sprite;
 class Text;
 class Transform;
@@ -95,6 +98,15 @@ public:
     // Lays out the hatched areas of both bars.
     static void CreateAreas(int scoreAreasNums, int angerAreasNums);
 
+    // Callouts to the components above the game screen. Each is set by every instance of the
+    // component named, on its creation, to that class's static operation, and never cleared:
+    // the operation copes with there being no registered instance. Unset (no such component was
+    // ever made), a fade ends at once and no advertisement is asked for.
+    // Set by BlackScreen: the fade of the black overlay, in (true) or out (false), not started.
+    static inline std::function<Task(bool state)> actionBlackScreen;
+    // Set by AdManager: shows the rewarded advertisement (InvokeAds).
+    static inline std::function<void()> showRewardedAd;
+
     // The info texts of the intensity panel, as the panel shows them.
     static std::string AngerEasyInfo(int angerEasy);
     static std::string AngerNormalInfo(int angerNormal);
@@ -128,10 +140,11 @@ public:
     std::shared_ptr<Sprite> firstAdsSprite;
     std::shared_ptr<Sprite> adsSprite;
     Ref<GameRoulette> roulette;
-    Ref<GameVideoPlayer> videoPlayer;
-    Ref<ProgressBar> progressBar;
-    // The hatched areas of both bars; their layout is forwarded to it.
-    Ref<HatchedAreas> hatchedAreas;
+    // The video sequencer, the indicators and the hatched areas of both bars (whose layout is
+    // forwarded to them): presentation components, seen through what this screen asks of them.
+    Ref<GameScreenVideo> videoPlayer;
+    Ref<GameScreenIndicators> progressBar;
+    Ref<GameScreenAreas> hatchedAreas;
     Ref<GameObject> speed5, speed4, speed3, speed2, speed1;
     Ref<GameObject> currWaveSpeed;
     Ref<Inventory> inventory;
@@ -150,6 +163,8 @@ protected:
 
 private:
     void DisableGameUI();
+    // The black overlay's fade through its callout; an empty task without one.
+    static Task ActionBlackScreen(bool state);
     void SetBlur(float strength);
     Task SkipVideo();
     // Parameters by value: a frame task outlives its caller's arguments.

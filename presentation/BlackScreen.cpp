@@ -1,5 +1,6 @@
 #include "presentation/BlackScreen.h"
 
+#include "gameplay/UIGameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -11,6 +12,7 @@ namespace velmora {
 
 void BlackScreen::OnCreate() {
     if (RegisterSingle(single, this)) isSetuped = true;
+    UIGameManager::actionBlackScreen = &ActionBlackScreen;
 }
 
 Task BlackScreen::ActionBlackScreen(bool state) { return Fade(Overlay::Black, state); }

@@ -9,12 +9,14 @@
 #include "platform/media/VideoPlayer.h"
 #include "platform/ui/RawImage.h"
 #include "presentation/BlackScreen.h"
-#include "presentation/ProgressBar.h"
 
 namespace velmora {
 
 void GameVideoPlayer::OnCreate() {
     RegisterSingle(single, this);
+    GameManager::pauseAllPlayers = &PauseAllPlayers;
+    GameManager::resumeAllPlayers = &ResumeAllPlayers;
+    GameManager::stopGamePlayer = &StopGamePlayer;
 }
 
 void GameVideoPlayer::OnFrame() {
@@ -201,7 +203,7 @@ Task GameVideoPlayer::HoldLoopPictureOnFault(VideoClipRef moveClip) {
 
 bool GameVideoPlayer::ScoreTransferRunning() {
     const UIGameManager* screen = UIGameManager::single.get();
-    const ProgressBar* bar = screen != nullptr ? screen->progressBar.get() : nullptr;
+    const GameScreenIndicators* bar = screen != nullptr ? screen->progressBar.get() : nullptr;
     return bar != nullptr && bar->IsScoreTransferRunning();
 }
 

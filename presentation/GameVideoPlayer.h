@@ -6,14 +6,16 @@
 // - the game player plays each move's video, chosen by the move's combination key, and reports
 //   the move's end at 98 % of its frames, never earlier than 3 s after it started.
 // The game screen decides when to switch (behind the black overlay); the rules decide which
-// loop follows a move and which final video ends the game.
+// loop follows a move and which final video ends the game. The screen drives it as a
+// GameScreenVideo; every instance, on creation, gives the rules their calls to pause, resume
+// and skip (GameManager::pauseAllPlayers, resumeAllPlayers, stopGamePlayer).
 //
 // A clip that cannot be played (the decoder reports a fault, or it is not ready within
 // prepareTimeoutSeconds of real time) is reported once and given up for the rest of the game:
 // the waits of the sequence go on without it, so the game stays playable without its picture.
 //
-// Loop-player clips by index: 0 opening, 1 first idle loop, 2..4 idle loops by the laughter
-// total's share of the goal, 5 final video of a defeat, 6 final video of a win.
+// Loop-player clips by index (GameScreenVideo): 0 opening, 1 first idle loop, 2..4 idle loops by
+// the laughter total's share of the goal, 5 final video of a defeat, 6 final video of a win.
 
 #include <cstdint>
 #include <map>
@@ -22,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/GameScreenPresentation.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Task.h"
@@ -34,7 +37,7 @@ class RawImage;
 class VideoOutput;
 class VideoPlayer;
 
-class GameVideoPlayer : public Component {
+class GameVideoPlayer : public Component, public GameScreenVideo {
 public:
     static inline Ref<GameVideoPlayer> single;
     // The opening video has been left (skipped or ended).
@@ -44,10 +47,6 @@ public:
     static constexpr double endFraction = 0.98;
     // A move's end is never reported earlier than this many seconds of game time after it began.
     static constexpr float minimumMoveSeconds = 3.0f;
-    static constexpr int openingVideo = 0;
-    static constexpr int firstLoopVideo = 1;
-    static constexpr int defeatVideo = 5;
-    static constexpr int winVideo = 6;
     // Real seconds a clip may take to become ready before it is given up.
     static constexpr double prepareTimeoutSeconds = 10.0;
 
@@ -58,30 +57,32 @@ public:
                             const std::vector<VideoClipRef>& videos,
                             const std::vector<VideoClipRef>& loopVideo);
     // The opening has been left: the game starts.
-    void SkipFirstVideo();
+    void SkipFirstVideo() override;
     // Gives the game player the move's clip and prepares it.
-    void PrepareGameVideo(const std::string& combination);
+    void PrepareGameVideo(const std::string& combination) override;
     // Starts the prepared move video and the watch that reports its end.
-    void PlayGameVideo();
-    void PlayLoopVideo(int index, bool isLoop);
+    void PlayGameVideo() override;
+    void PlayLoopVideo(int index, bool isLoop) override;
     void PlayLoopVideo(const VideoClipRef& vClip, bool isLoop);
-    void PauseLoopVideo();
+    void PauseLoopVideo() override;
     void ResumeLoopVideo();
-    bool isPreparedVSource() const;
+    bool isPreparedVSource() const override;
     bool isPreparedVLoopSource() const;
     // Whether the player's clip has been given up (none set, a fault, no picture in time);
     // reports a newly given-up clip once.
     bool isFailedVSource();
     bool isFailedVLoopSource();
     // Prepared or given up: a sequence waiting on the player goes on.
-    bool isSettledVSource() { return isPreparedVSource() || isFailedVSource(); }
-    bool isSettledVLoopSource() { return isPreparedVLoopSource() || isFailedVLoopSource(); }
+    bool isSettledVSource() override { return isPreparedVSource() || isFailedVSource(); }
+    bool isSettledVLoopSource() override {
+        return isPreparedVLoopSource() || isFailedVLoopSource();
+    }
     // Whether the game player is playing.
     static bool isPlaying();
     // The game player's clip becomes none.
-    void ClearGameVideo();
+    void ClearGameVideo() override;
     // Plays loop clip `index` (defeatVideo or winVideo) once; the final window follows its end.
-    void PlayFinalVideo(int index);
+    void PlayFinalVideo(int index) override;
     // Pauses whichever player is playing (the game player first) and remembers it.
     static void PauseAllPlayers();
     // Plays the player the last pause stopped.

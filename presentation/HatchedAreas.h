@@ -8,11 +8,12 @@
 // ends (bar units, 0 .. goal, both ends inclusive) and the multiplier changes. Areas never
 // overlap; one may begin exactly where the previous one ends.
 //
-// The game screen controller holds this component and forwards its area operations to it;
-// ProgressBar's after-move check reads it.
+// The game screen controller holds this component (as a GameScreenAreas) and forwards its area
+// operations to it; ProgressBar's after-move check reads it.
 
 #include <vector>
 
+#include "gameplay/GameScreenPresentation.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
@@ -22,7 +23,7 @@ namespace velmora {
 class Image;
 class RectTransform;
 
-class HatchedAreas : public Component {
+class HatchedAreas : public Component, public GameScreenAreas {
 public:
     // The four kinds of area: at most this many per bar, a length between lengthMin and
     // lengthMax hundredths of the goal, and the size of the multiplier change (positive on
@@ -40,7 +41,7 @@ public:
     static constexpr int maxAreasPerBar = 6;
 
     // Lays out both bars for the goals the rules hold (GameManager::scoreGoal, angerGoal).
-    void CreateAreas(int scoreAreasNums, int angerAreasNums);
+    void CreateAreas(int scoreAreasNums, int angerAreasNums) override;
     // The same for given goals.
     void CreateAreas(int scoreAreasNums, int angerAreasNums, float scoreGoal, float angerGoal);
 

@@ -15,7 +15,8 @@
 //   4 multiplier circle (Image) with a Text inside
 //   5 laughter bar (Slider) with its fill line at 5/0/0 (Image)
 //   6 irritation bar (Slider) with its fill line at 6/0/0 (Image)
-// IndicatorPanel builds this tree from data/layouts/indicators.json.
+// IndicatorPanel builds this tree from data/layouts/indicators.json. The game screen holds it
+// as a GameScreenIndicators.
 //
 // Speeds given per second follow the scaled frame time; the stamina drain is a fixed step per
 // frame, so it lasts the same number of frames at any frame rate.
@@ -23,6 +24,7 @@
 #include <functional>
 #include <string>
 
+#include "gameplay/GameScreenPresentation.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -38,7 +40,7 @@ class RectTransform;
 class Slider;
 class Text;
 
-class ProgressBar : public Component {
+class ProgressBar : public Component, public GameScreenIndicators {
 public:
     // What the indicators use of the score roulette: throw it, whether it still spins, the
     // whole number it settled on, and its object (hidden once the number has been read).
@@ -54,17 +56,17 @@ public:
     };
 
     // Maximum of the laughter bar; called when a game is set up.
-    void SetupScoreSlider(float maxValue);
+    void SetupScoreSlider(float maxValue) override;
     // Maximum of the irritation bar.
-    void SetupAngerSlider(float maxValue);
+    void SetupAngerSlider(float maxValue) override;
     // Once per move, when its video starts: the stamina fraction after the move and the
     // irritation of the move. Starts ScoreTransfer.
-    void UpdateScore(float nLives, float nAnger);
+    void UpdateScore(float nLives, float nAnger) override;
     // Puts both counter circles back at their rest positions with scale 1.
-    void ResetCircles();
+    void ResetCircles() override;
     // Starts the after-move check (irritation penalty, then one laughter and one irritation
     // area) and returns its handle.
-    TaskHandle InvokeCheckZones();
+    TaskHandle InvokeCheckZones() override;
     // Frame tasks the area check runs; public so that a caller can run them in its own group.
     Task MultiplierModif(float multiChanger);
     Task AngerFillToZero();
@@ -73,7 +75,7 @@ public:
     // the panel); the result check of a move must not start before, since the panel that
     // ScoreTransfer hides at its end is the one the area check runs on. Wait on it with
     // WaitWhile rather than on a handle: a stopped task never ends.
-    bool IsScoreTransferRunning() const {
+    bool IsScoreTransferRunning() const override {
         return scoreTransferRunning && scoreTransfer.IsRunning();
     }
 

@@ -12,6 +12,7 @@ namespace velmora {
 
 void AdManager::OnCreate() {
     RegisterSingle(single, this);
+    UIGameManager::showRewardedAd = [] { ShowAd(AdType::RewardedVideo); };
 }
 
 void AdManager::OnFirstFrame() {

@@ -9,7 +9,9 @@
 //   "ADS FAIL!", "ADS SKIPPED!", "ADS Rewarded!"   the service's three results
 //
 // Whatever the result, a running game closes the advertisement window and resumes; outside a
-// game (the offer on the final window after a win) the next level is loaded.
+// game (the offer on the final window after a win) the next level is loaded. Every instance,
+// on creation, gives the game screen its call for the rewarded video
+// (UIGameManager::showRewardedAd).
 //
 // Main thread only; the service's callback arrives on the main thread too.
 

@@ -218,7 +218,7 @@ std::string AutoPlayer::WaitingFor() const {
     if (rules->gameResult) return "the final window";
     if (!GameManager::isStarted()) return "the start of the game";
     if (GameManager::isPaused()) return "the game is paused";
-    const ProgressBar* indicators = screen->progressBar.get();
+    const GameScreenIndicators* indicators = screen->progressBar.get();
     if (indicators != nullptr && indicators->IsScoreTransferRunning()) {
         return "the indicators, still showing the move";
     }

@@ -9,7 +9,9 @@
 //   4. the scene is loaded (at the end of that frame), replacing the current one.
 //
 // A replay keeps the chosen episode and the persistent object, so the game scene is set up
-// again from the episode with its current level. The menu starts a game itself.
+// again from the episode with its current level. The menu starts a game itself. Every
+// instance, on creation, gives the rules their way out of the game scene
+// (GameManager::replayScene, backToMenuScene).
 //
 // Main thread only.
 

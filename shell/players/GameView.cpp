@@ -52,8 +52,10 @@ std::optional<GameView> ReadGameView() {
     const GameManager* game = GameManager::single.get();
     const UIGameManager* screen = UIGameManager::single.get();
     if (game == nullptr || screen == nullptr || !game->sessionInfo) return std::nullopt;
-    const ProgressBar* indicators = screen->progressBar.get();
-    const HatchedAreas* areas = screen->hatchedAreas.get();
+    // The screen holds the indicators and the areas as what it asks of them; the view reads
+    // what they show.
+    const auto* indicators = dynamic_cast<const ProgressBar*>(screen->progressBar.get());
+    const auto* areas = dynamic_cast<const HatchedAreas*>(screen->hatchedAreas.get());
     if (indicators == nullptr || indicators->scoreSlid == nullptr ||
         indicators->angerSlid == nullptr) {
         return std::nullopt;

@@ -160,7 +160,7 @@ protected:
         gameButton = GameObject::CreateWith<RectTransform>("ToolButton", screenObject)
                          ->AddComponent<Button>();
         screen->gameButtons = {gameButton};
-        screen->videoPlayer = video;
+        screen->videoPlayer = Ref<GameVideoPlayer>(video);
         UIGameManager::SetupFinalWindowText(
             {"lost lives", "lost time", "lost sens", "won", "won hard"}, {"harder", "again"},
             {"first offer", "offer", "first accept", "accept", "decline"},

@@ -232,7 +232,7 @@ TEST_P(GameVideoIndicatorTest, MoveIsReportedOnlyAfterTheIndicatorsFinished) {
     GameObject* canvas = GameObject::CreateWith<RectTransform>("Canvas");
     RectTransform::Of(canvas)->SetSizeDelta({1920, 1080});
     ProgressBar* bar = IndicatorPanel::Build(canvas, loaded.Value());
-    screen->progressBar = bar;
+    screen->progressBar = Ref<ProgressBar>(bar);
     runner.RunFrame();
     bar->SetupScoreSlider(100);
     bar->SetupAngerSlider(100);

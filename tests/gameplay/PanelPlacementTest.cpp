@@ -1,7 +1,7 @@
 // Where an opened panel goes: inside its area by the least move, and off the tapped point's
 // mark when that move was up or down.
 
-#include "presentation/PanelPlacement.h"
+#include "gameplay/PanelPlacement.h"
 
 #include <gtest/gtest.h>
 

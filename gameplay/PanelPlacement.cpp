@@ -1,4 +1,4 @@
-#include "presentation/PanelPlacement.h"
+#include "gameplay/PanelPlacement.h"
 
 #include <array>
 #include <cmath>
