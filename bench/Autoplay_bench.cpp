@@ -15,7 +15,7 @@
 #include "platform/headless/SimulatedAudioJournal.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
-#include "shell/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 
 namespace velmora {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "content/packages/CachedVideos.h"
 #include "platform/core/Log.h"
-#include "shell/balance/BalanceGame.h"
+#include "autoplay/balance/BalanceGame.h"
 
 namespace velmora {
 namespace {

@@ -37,14 +37,14 @@
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/WindowControls.h"
 #include "platform/ui/Texture.h"
-#include "shell/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 #include "shell/CpuEffectRenderer.h"
 #include "shell/GameScene.h"
 #include "shell/MenuScene.h"
 #include "shell/MobileBlur.h"
 #include "shell/PlayerMessageWindow.h"
 #include "shell/SceneRegistry.h"
-#include "shell/ScreenTour.h"
+#include "autoplay/ScreenTour.h"
 
 namespace velmora {
 namespace {

@@ -21,9 +21,9 @@
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
 #include "presentation/ProgressBar.h"
-#include "shell/AutoPlayer.h"
-#include "shell/players/PlayerModels.h"
-#include "shell/players/RulesModel.h"
+#include "autoplay/AutoPlayer.h"
+#include "autoplay/players/PlayerModels.h"
+#include "autoplay/players/RulesModel.h"
 #include "tests/balance/RecordingPlayer.h"
 
 namespace velmora::testing {

@@ -36,7 +36,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "presentation/BlackScreen.h"
-#include "shell/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 #include "shell/SceneRegistry.h"
 #include "support/GoldenPicture.h"
 #include "support/SeededGameFixture.h"

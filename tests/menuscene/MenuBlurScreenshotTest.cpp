@@ -48,7 +48,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Texture.h"
-#include "shell/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 #include "shell/CpuEffectRenderer.h"
 #include "shell/MenuScene.h"
 #include "shell/MobileBlurMask.h"

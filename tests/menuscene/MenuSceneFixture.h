@@ -22,7 +22,7 @@
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
 #include "platform/ui/Image.h"
-#include "shell/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 #include "shell/MenuScene.h"
 #include "support/EngineFixture.h"
 #include "support/MenuStatics.h"

@@ -49,7 +49,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "shell/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 #include "shell/DontDestroy.h"
 #include "shell/GameScene.h"
 #include "shell/MenuScene.h"

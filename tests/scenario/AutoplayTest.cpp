@@ -27,7 +27,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
-#include "shell/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 #include "shell/SceneRegistry.h"
 
 namespace velmora::testing {

@@ -45,7 +45,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "shell/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 #include "shell/MenuScene.h"
 #include "support/TempFolder.h"
 #include "support/MenuStatics.h"

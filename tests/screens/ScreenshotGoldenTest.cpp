@@ -43,7 +43,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "presentation/BlackScreen.h"
-#include "shell/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 #include "shell/GameScreenState.h"
 #include "shell/SceneRegistry.h"
 #include "support/GoldenPicture.h"

@@ -25,7 +25,7 @@
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
 #include "platform/ui/Screen.h"
-#include "shell/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 #include "shell/SceneRegistry.h"
 
 namespace velmora::testing {

@@ -42,7 +42,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "presentation/BlackScreen.h"
-#include "shell/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 #include "shell/GameScreenState.h"
 #include "shell/SceneRegistry.h"
 #include "support/GoldenPicture.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/players/PlayerModel.h"
+#include "autoplay/players/PlayerModel.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "shell/players/GreedyPlayer.h"
+#include "autoplay/players/GreedyPlayer.h"
 
 #include <algorithm>
 #include <limits>

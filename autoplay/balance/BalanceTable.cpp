@@ -1,4 +1,4 @@
-#include "shell/balance/BalanceTable.h"
+#include "autoplay/balance/BalanceTable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "shell/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -44,8 +44,8 @@
 #include "shell/MenuScene.h"
 #include "shell/SceneRegistry.h"
 #include "shell/StartupLoadingScreen.h"
-#include "shell/players/GameView.h"
-#include "shell/players/RandomPlayer.h"
+#include "autoplay/players/GameView.h"
+#include "autoplay/players/RandomPlayer.h"
 
 namespace velmora {
 namespace {

@@ -1,4 +1,4 @@
-#include "shell/players/WholeMovePlayer.h"
+#include "autoplay/players/WholeMovePlayer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/players/GameView.h"
+#include "autoplay/players/GameView.h"
 
 #include "gameplay/CombinationList.h"
 #include "gameplay/GameManager.h"

@@ -1,4 +1,4 @@
-#include "shell/players/RandomPlayer.h"
+#include "autoplay/players/RandomPlayer.h"
 
 namespace velmora {
 

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "shell/players/RulesModel.h"
+#include "autoplay/players/RulesModel.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "shell/balance/BalanceGame.h"
+#include "autoplay/balance/BalanceGame.h"
 
 #include <memory>
 #include <sstream>
@@ -7,8 +7,8 @@
 #include "platform/headless/SimulatedAudioJournal.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
-#include "shell/AutoPlayer.h"
-#include "shell/players/PlayerModels.h"
+#include "autoplay/AutoPlayer.h"
+#include "autoplay/players/PlayerModels.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "shell/ScreenTour.h"
+#include "autoplay/ScreenTour.h"
 
 #include <algorithm>
 #include <array>
@@ -32,7 +32,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "presentation/BlackScreen.h"
-#include "shell/AutoPlayer.h"
+#include "autoplay/AutoPlayer.h"
 #include "shell/GameScreenState.h"
 #include "shell/MenuLookup.h"
 #include "shell/MenuScene.h"

@@ -1,4 +1,4 @@
-#include "shell/players/RulesModel.h"
+#include "autoplay/players/RulesModel.h"
 
 #include <algorithm>
 #include <cmath>

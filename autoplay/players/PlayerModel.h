@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "gameplay/Power.h"
-#include "shell/players/GameView.h"
+#include "autoplay/players/GameView.h"
 
 namespace velmora {
 

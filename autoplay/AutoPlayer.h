@@ -231,7 +231,7 @@ struct AutoplayRun {
     double framesPerSecond = 60;
     // Frames after which a game that has not ended counts as stuck.
     std::int64_t maxFrames = AutoPlayer::Options{}.maxFrames;
-    // Who chooses the moves (shell/players); none: uniformly at random.
+    // Who chooses the moves (autoplay/players); none: uniformly at random.
     std::shared_ptr<PlayerModel> player;
     // Called after each move ("move-01", ...) and once the final window has grown in ("final"),
     // with the engine between frames, so a backend can take a picture of the screen.

@@ -2,7 +2,7 @@
 // The bot's first way of playing: every step of a move drawn uniformly from what the screen
 // offers, from the bot's own generator. It reads nothing of the game.
 
-#include "shell/players/PlayerModel.h"
+#include "autoplay/players/PlayerModel.h"
 
 namespace velmora {
 

@@ -1,8 +1,8 @@
-#include "shell/players/PlayerModels.h"
+#include "autoplay/players/PlayerModels.h"
 
-#include "shell/players/GreedyPlayer.h"
-#include "shell/players/PlannerPlayer.h"
-#include "shell/players/RandomPlayer.h"
+#include "autoplay/players/GreedyPlayer.h"
+#include "autoplay/players/PlannerPlayer.h"
+#include "autoplay/players/RandomPlayer.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "shell/players/PlannerPlayer.h"
+#include "autoplay/players/PlannerPlayer.h"
 
 #include <algorithm>
 #include <limits>

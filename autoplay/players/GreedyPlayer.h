@@ -9,7 +9,7 @@
 // stamina. A multiplier that would fall to 0 loses the game and is worth the whole remainder
 // of the goal, lost.
 
-#include "shell/players/WholeMovePlayer.h"
+#include "autoplay/players/WholeMovePlayer.h"
 
 namespace velmora {
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <random>
 
-#include "shell/players/WholeMovePlayer.h"
+#include "autoplay/players/WholeMovePlayer.h"
 
 namespace velmora {
 
