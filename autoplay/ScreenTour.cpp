@@ -33,6 +33,7 @@
 #include "platform/ui/Image.h"
 #include "presentation/BlackScreen.h"
 #include "autoplay/AutoPlayer.h"
+#include "autoplay/AutoplayTranscript.h"
 #include "shell/GameScreenState.h"
 #include "shell/MenuLookup.h"
 #include "shell/MenuScene.h"
@@ -470,16 +471,16 @@ private:
         if (!StepUntil([this] { return FinalShown(); }, gameStartFrames)) {
             return Fail("the final window did not show");
         }
-        Look(std::string("final-") + AutoPlayer::ResultName(played));
+        Look(std::string("final-") + autoplay_transcript::ResultName(played));
         for (GameResultType type : results) {
             if (type == played) continue;
             UIGameManager::GameResult(type);
             driver->RunFrames(settleFrames);
             if (!StepUntil([this] { return FinalShown(); }, stepFrames)) {
-                return Fail(std::string("the final window of ") + AutoPlayer::ResultName(type) +
+                return Fail(std::string("the final window of ") + autoplay_transcript::ResultName(type) +
                             " did not show");
             }
-            Look(std::string("final-") + AutoPlayer::ResultName(type));
+            Look(std::string("final-") + autoplay_transcript::ResultName(type));
         }
         return true;
     }
@@ -503,7 +504,7 @@ const std::vector<std::string>& ScreenTourNames() {
             "guide-page-4",    "exit-question",   "advertisement", "choosing",    "move",
             "roulette"};
         for (GameResultType type : results) {
-            all.push_back(std::string("final-") + AutoPlayer::ResultName(type));
+            all.push_back(std::string("final-") + autoplay_transcript::ResultName(type));
         }
         return all;
     }();

@@ -37,7 +37,7 @@
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/WindowControls.h"
 #include "platform/ui/Texture.h"
-#include "autoplay/AutoPlayer.h"
+#include "autoplay/AutoplayRuns.h"
 #include "shell/CpuEffectRenderer.h"
 #include "shell/GameScene.h"
 #include "shell/MenuScene.h"

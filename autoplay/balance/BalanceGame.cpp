@@ -7,7 +7,7 @@
 #include "platform/headless/SimulatedAudioJournal.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
-#include "autoplay/AutoPlayer.h"
+#include "autoplay/AutoplayRuns.h"
 #include "autoplay/players/PlayerModels.h"
 
 namespace velmora {

@@ -16,7 +16,7 @@
 #include "platform/headless/SimulatedAudioJournal.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
-#include "autoplay/AutoPlayer.h"
+#include "autoplay/AutoplayRuns.h"
 #include "autoplay/balance/BalanceGame.h"
 #include "autoplay/players/GreedyPlayer.h"
 #include "autoplay/players/PlannerPlayer.h"

@@ -28,6 +28,7 @@
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
 #include "autoplay/AutoPlayer.h"
+#include "autoplay/AutoplayRuns.h"
 #include "shell/SceneRegistry.h"
 
 namespace velmora::testing {

@@ -23,7 +23,7 @@
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
 #include "presentation/GameVideoPlayer.h"
-#include "autoplay/AutoPlayer.h"
+#include "autoplay/AutoplayRuns.h"
 
 namespace velmora {
 namespace {

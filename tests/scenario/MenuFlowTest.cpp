@@ -31,7 +31,7 @@
 #include "platform/desktop/ZipContentPackageOpener.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
-#include "autoplay/AutoPlayer.h"
+#include "autoplay/AutoplayRuns.h"
 #include "shell/SceneRegistry.h"
 #include "support/TempFolder.h"
 

@@ -32,7 +32,7 @@
 #include "platform/desktop/ZipContentPackageOpener.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
-#include "autoplay/AutoPlayer.h"
+#include "autoplay/AutoplayRuns.h"
 #include "shell/SceneData.h"
 #include "shell/SceneRegistry.h"
 #include "tests/packages/TestFolder.h"

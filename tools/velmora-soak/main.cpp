@@ -51,7 +51,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/desktop/SqlitePreferenceStore.h"
 #include "platform/headless/SimulatedAudioJournal.h"
 #include "platform/services/Preferences.h"
-#include "autoplay/AutoPlayer.h"
+#include "autoplay/AutoplayRuns.h"
 
 namespace {
 
