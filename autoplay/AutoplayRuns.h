@@ -8,7 +8,6 @@
 // still gives one transcript, unless AutoplayRun::placeholderClips is off and the menu's
 // package tasks load the girls' content packages as at a player's start.
 
-
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
