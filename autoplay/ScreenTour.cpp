@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 
+#include "autoplay/AutoPlayer.h"
+#include "autoplay/AutoplayTranscript.h"
 #include "content/SaveManager.h"
 #include "content/episodes/PhotoRecord.h"
 #include "content/packages/CachedVideos.h"
@@ -32,8 +34,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "presentation/BlackScreen.h"
-#include "autoplay/AutoPlayer.h"
-#include "autoplay/AutoplayTranscript.h"
 #include "shell/GameScreenState.h"
 #include "shell/MenuLookup.h"
 #include "shell/MenuScene.h"

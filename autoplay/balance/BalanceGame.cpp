@@ -3,12 +3,12 @@
 #include <memory>
 #include <sstream>
 
+#include "autoplay/AutoplayRuns.h"
+#include "autoplay/players/PlayerModels.h"
 #include "content/packages/CachedVideos.h"
 #include "platform/headless/SimulatedAudioJournal.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
-#include "autoplay/AutoplayRuns.h"
-#include "autoplay/players/PlayerModels.h"
 
 namespace velmora {
 

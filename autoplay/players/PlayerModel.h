@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "gameplay/Power.h"
 #include "autoplay/players/GameView.h"
+#include "gameplay/Power.h"
 
 namespace velmora {
 

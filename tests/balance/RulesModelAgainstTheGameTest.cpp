@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoplayRuns.h"
+#include "autoplay/AutoplayTranscript.h"
+#include "autoplay/players/PlayerModels.h"
+#include "autoplay/players/RulesModel.h"
 #include "content/packages/CachedVideos.h"
 #include "platform/core/Log.h"
 #include "platform/headless/SimulatedAudioJournal.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
 #include "presentation/ProgressBar.h"
-#include "autoplay/AutoplayRuns.h"
-#include "autoplay/AutoplayTranscript.h"
-#include "autoplay/players/PlayerModels.h"
-#include "autoplay/players/RulesModel.h"
 #include "tests/balance/RecordingPlayer.h"
 
 namespace velmora::testing {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/ScreenTour.h"
 #include "content/localization/Language.h"
 #include "content/packages/CachedVideos.h"
 #include "platform/desktop/RenderedLayoutCheck.h"
@@ -22,7 +23,6 @@
 #include "platform/services/Preferences.h"
 #include "platform/ui/LayoutCheck.h"
 #include "platform/ui/Screen.h"
-#include "autoplay/ScreenTour.h"
 
 namespace velmora::testing {
 namespace {

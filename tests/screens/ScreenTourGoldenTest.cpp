@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 
+#include "autoplay/ScreenTour.h"
 #include "content/localization/Language.h"
 #include "content/packages/CachedVideos.h"
 #include "platform/desktop/PngScreenshot.h"
@@ -33,7 +34,6 @@
 #include "platform/ui/Screen.h"
 #include "shell/CpuEffectRenderer.h"
 #include "shell/MobileBlur.h"
-#include "autoplay/ScreenTour.h"
 #include "support/GoldenPicture.h"
 #include "support/TempFolder.h"
 

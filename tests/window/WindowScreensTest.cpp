@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "autoplay/ScreenTour.h"
 #include "content/SaveManager.h"
 #include "content/packages/CachedVideos.h"
 #include "platform/core/Input.h"
@@ -30,7 +31,6 @@
 #include "platform/ui/Screen.h"
 #include "shell/CpuEffectRenderer.h"
 #include "shell/MobileBlur.h"
-#include "autoplay/ScreenTour.h"
 #include "support/GoldenPicture.h"
 #include "support/XDisplay.h"
 
