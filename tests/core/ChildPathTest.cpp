@@ -1,3 +1,6 @@
+// The walker of a built tree by child indexes: each path of a card lands on its object, and a
+// path that leaves the tree, or starts nowhere, lands on nothing.
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
