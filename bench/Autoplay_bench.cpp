@@ -10,12 +10,12 @@
 #include <sstream>
 #include <string>
 
+#include "autoplay/AutoplayRuns.h"
 #include "content/packages/CachedVideos.h"
 #include "platform/core/Log.h"
 #include "platform/headless/SimulatedAudioJournal.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
-#include "shell/AutoPlayer.h"
 
 namespace velmora {
 namespace {

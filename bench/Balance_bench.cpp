@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <string>
 
+#include "autoplay/balance/BalanceGame.h"
 #include "content/packages/CachedVideos.h"
 #include "platform/core/Log.h"
-#include "shell/balance/BalanceGame.h"
 
 namespace velmora {
 namespace {

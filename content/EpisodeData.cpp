@@ -12,6 +12,7 @@
 #include "content/localization/LocalizationManager.h"
 #include "content/packages/BundlesDownloadHandler.h"
 #include "content/packages/CachedVideos.h"
+#include "platform/core/ChildPath.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/services/Preferences.h"
@@ -24,23 +25,6 @@
 
 namespace velmora {
 namespace {
-
-// The card's element at a path of child indexes ({1, 0, 0}: child 1, its child 0, its child 0);
-// null when the card has no such place.
-GameObject* ChildAt(GameObject* card, std::initializer_list<std::size_t> path) {
-    GameObject* object = card;
-    for (std::size_t index : path) {
-        if (object == nullptr || index >= object->ChildCount()) return nullptr;
-        object = object->GetChild(index);
-    }
-    return object;
-}
-
-template <class T>
-T* ComponentAt(GameObject* card, std::initializer_list<std::size_t> path) {
-    GameObject* object = ChildAt(card, path);
-    return object != nullptr ? object->GetComponent<T>() : nullptr;
-}
 
 // An album entry "<key>/<photo index>". The loader has checked the shipped tables; a table
 // made in code can still be wrong, and that must not open the wrong photo.

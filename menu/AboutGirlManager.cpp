@@ -11,6 +11,7 @@
 #include "menu/LevelsWindowManager.h"
 #include "menu/SnapScrolling.h"
 #include "menu/UIMenuManager.h"
+#include "platform/core/ChildPath.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
@@ -73,22 +74,6 @@ RectTransform* RectOf(const Ref<GameObject>& object) {
 
 GameObject* ObjectOf(RectTransform* rect) {
     return rect != nullptr ? &rect->gameObject() : nullptr;
-}
-
-// The child at a path of child indexes, or null where the card lacks it.
-GameObject* ChildAt(GameObject* root, std::initializer_list<std::size_t> path) {
-    GameObject* at = root;
-    for (std::size_t index : path) {
-        if (at == nullptr || index >= at->ChildCount()) return nullptr;
-        at = at->GetChild(index);
-    }
-    return at;
-}
-
-template <class T>
-T* ComponentAt(GameObject* root, std::initializer_list<std::size_t> path) {
-    GameObject* at = ChildAt(root, path);
-    return at != nullptr ? at->GetComponent<T>() : nullptr;
 }
 
 void SetText(Text* label, std::string_view text) {

@@ -6,10 +6,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/DecimalText.h"
 #include "gameplay/GameAudioManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameRoulette.h"
 #include "gameplay/UIGameManager.h"
+#include "platform/core/ChildPath.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -24,19 +26,14 @@ namespace velmora {
 
 namespace {
 
+// The panel's parts by their places in its child order.
 GameObject* Child(GameObject* parent, std::initializer_list<std::size_t> path) {
-    GameObject* at = parent;
-    for (std::size_t index : path) {
-        if (at == nullptr) return nullptr;
-        at = at->GetChild(index);
-    }
-    return at;
+    return ChildAt(parent, path);
 }
 
 template <class T>
 T* PartAt(GameObject* parent, std::initializer_list<std::size_t> path) {
-    GameObject* object = Child(parent, path);
-    return object != nullptr ? object->GetComponent<T>() : nullptr;
+    return ComponentAt<T>(parent, path);
 }
 
 // Moves the red, green and blue of a colour towards a target's; alpha becomes 1.
@@ -85,13 +82,7 @@ std::string ProgressBar::FormatGeneral(float value) {
 }
 
 int ProgressBar::ReadWhole(const std::string& text) {
-    int value = 0;
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    if (first != last && *first == '+') ++first;
-    auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last) return 0;
-    return value;
+    return ParseShownInt(text).value_or(0);
 }
 
 void ProgressBar::OnCreate() {

@@ -1,7 +1,9 @@
 #pragma once
 // The builder of the game scene (scene 1): creates every object of the game screen in tree
 // order and wires the references between its components, with every number from
-// data/scenes/game.json (and the indicator panel's from data/layouts/indicators.json).
+// data/scenes/game.json (and the indicator panel's from data/layouts/indicators.json). The
+// panels are built one per file in shell/game/; the references of the screen's components to
+// each other are wired here.
 //
 // Tree, in order (what is drawn later lies over what is drawn earlier):
 //   Main Camera                      orthographic camera

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "autoplay/AutoplayRuns.h"
+#include "autoplay/ScreenTour.h"
 #include "content/SaveManager.h"
 #include "app/velmora/GameServices.h"
 #include "app/velmora/UserFolders.h"
@@ -37,14 +39,12 @@
 #include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/WindowControls.h"
 #include "platform/ui/Texture.h"
-#include "shell/AutoPlayer.h"
 #include "shell/CpuEffectRenderer.h"
 #include "shell/GameScene.h"
 #include "shell/MenuScene.h"
 #include "shell/MobileBlur.h"
 #include "shell/PlayerMessageWindow.h"
 #include "shell/SceneRegistry.h"
-#include "shell/ScreenTour.h"
 
 namespace velmora {
 namespace {

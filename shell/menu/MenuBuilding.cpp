@@ -14,9 +14,7 @@
 namespace velmora::menu_building {
 
 GameObject* Ui(const std::string& name, GameObject* parent) {
-    GameObject* object = scene_building::UiObject(name, parent);
-    object->layer = Layers::UI;
-    return object;
+    return scene_building::Ui(name, parent, Layers::UI);
 }
 
 RectTransform* Place(GameObject* object, const Element& look) {
@@ -36,14 +34,8 @@ Image* Box(const std::string& name, GameObject* parent, const Element& look,
 
 Text* Caption(GameObject* parent, const std::string& name, const Element& look,
               TextAnchor alignment) {
-    GameObject* object = Ui(name, parent);
-    Stretch(object);
-    Text* text = object->AddComponent<Text>();
-    text->color = look.textColor;
-    text->fontSize = look.fontSize;
-    text->alignment = alignment;
-    text->raycastTarget = false;
-    return text;
+    return scene_building::Caption(parent, name, Layers::UI, look.textColor, look.fontSize,
+                                   alignment);
 }
 
 Text* Label(const std::string& name, GameObject* parent, const Element& look,
@@ -58,17 +50,9 @@ Text* Label(const std::string& name, GameObject* parent, const Element& look,
     return text;
 }
 
-GameObject* LabelledButton::object() const {
-    return button->gameObject();
-}
-
 LabelledButton MakeButton(const std::string& name, GameObject* parent, const Element& look) {
-    Image* face = Box(name, parent, look);
-    LabelledButton made;
-    made.button = face->gameObject()->AddComponent<Button>();
-    made.button->SetTargetGraphic(face);
-    made.caption = Caption(face->gameObject(), "Caption", look);
-    return made;
+    return scene_building::MakeButton(Box(name, parent, look), Layers::UI, look.textColor,
+                                      look.fontSize);
 }
 
 void BindMenu(Button* button, std::function<void(UIMenuManager&)> action) {

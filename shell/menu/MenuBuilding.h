@@ -57,11 +57,7 @@ Text* Caption(GameObject* parent, const std::string& name, const Element& look,
 Text* Label(const std::string& name, GameObject* parent, const Element& look,
             TextAnchor alignment = TextAnchor::MiddleCenter);
 
-struct LabelledButton {
-    Button* button = nullptr;
-    Text* caption = nullptr;
-    GameObject* object() const;
-};
+using scene_building::LabelledButton;
 LabelledButton MakeButton(const std::string& name, GameObject* parent, const Element& look);
 
 // A button whose tap goes to the live menu controller, so that a tap while the scene is torn

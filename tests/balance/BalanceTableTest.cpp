@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/balance/BalanceTable.h"
+#include "autoplay/balance/BalanceTable.h"
 
 namespace velmora::testing {
 namespace {

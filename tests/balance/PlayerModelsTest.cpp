@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoplayRuns.h"
+#include "autoplay/balance/BalanceGame.h"
+#include "autoplay/players/GreedyPlayer.h"
+#include "autoplay/players/PlannerPlayer.h"
+#include "autoplay/players/PlayerModels.h"
+#include "autoplay/players/RandomPlayer.h"
 #include "content/packages/CachedVideos.h"
 #include "platform/core/Log.h"
 #include "platform/headless/SimulatedAudioJournal.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
-#include "shell/AutoPlayer.h"
-#include "shell/balance/BalanceGame.h"
-#include "shell/players/GreedyPlayer.h"
-#include "shell/players/PlannerPlayer.h"
-#include "shell/players/PlayerModels.h"
-#include "shell/players/RandomPlayer.h"
 #include "tests/balance/RecordingPlayer.h"
 
 namespace velmora::testing {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "shell/players/PlayerModel.h"
+#include "autoplay/players/PlayerModel.h"
 
 namespace velmora::testing {
 

@@ -15,15 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoplayRuns.h"
+#include "autoplay/AutoplayTranscript.h"
+#include "autoplay/players/PlayerModels.h"
+#include "autoplay/players/RulesModel.h"
 #include "content/packages/CachedVideos.h"
 #include "platform/core/Log.h"
 #include "platform/headless/SimulatedAudioJournal.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
 #include "presentation/ProgressBar.h"
-#include "shell/AutoPlayer.h"
-#include "shell/players/PlayerModels.h"
-#include "shell/players/RulesModel.h"
 #include "tests/balance/RecordingPlayer.h"
 
 namespace velmora::testing {
@@ -129,7 +130,7 @@ TEST_P(RulesModelAgainstTheGame, PredictsEveryMoveOfTheTranscript) {
         ASSERT_EQ(line["tool"].get<int>(), seen.tool);
         ASSERT_EQ(line["zone"].get<int>(), seen.zone);
         ASSERT_TRUE(seen.power.has_value());
-        ASSERT_EQ(line["power"].get<std::string>(), AutoPlayer::PowerName(*seen.power));
+        ASSERT_EQ(line["power"].get<std::string>(), autoplay_transcript::PowerName(*seen.power));
         ASSERT_TRUE(seen.after.has_value());
         const int roulette = line["roulette"].get<int>();
         ASSERT_GE(roulette, 0);

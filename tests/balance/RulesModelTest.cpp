@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/players/RulesModel.h"
+#include "autoplay/players/RulesModel.h"
 
 namespace velmora::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "shell/SceneBuilding.h"
+#include "shell/ToolIcons.h"
 
 namespace velmora::testing {
 namespace {

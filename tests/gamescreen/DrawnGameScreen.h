@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoPlayer.h"
 #include "content/localization/Language.h"
 #include "content/packages/CachedVideos.h"
 #include "gameplay/GameManager.h"
@@ -36,7 +37,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "presentation/BlackScreen.h"
-#include "shell/AutoPlayer.h"
 #include "shell/SceneRegistry.h"
 #include "support/GoldenPicture.h"
 #include "support/SeededGameFixture.h"

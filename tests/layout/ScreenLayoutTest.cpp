@@ -1,4 +1,4 @@
-// The layout check on every screen of the game (the walk of shell/ScreenTour), in English and
+// The layout check on every screen of the game (the walk of autoplay/ScreenTour), in English and
 // Russian, at 1920x1080, 1280x720 and the ultrawide 2560x1080. Each screen is named
 // "<screen>-<language>-<width>x<height>" ("guide-page-2-ru-1280x720"); a fault fails the
 // test unless an entry of data/layouts/layout-exceptions.json covers it, and every entry says
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/ScreenTour.h"
 #include "content/localization/Language.h"
 #include "content/packages/CachedVideos.h"
 #include "platform/desktop/RenderedLayoutCheck.h"
@@ -22,7 +23,6 @@
 #include "platform/services/Preferences.h"
 #include "platform/ui/LayoutCheck.h"
 #include "platform/ui/Screen.h"
-#include "shell/ScreenTour.h"
 
 namespace velmora::testing {
 namespace {

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "autoplay/AutoPlayer.h"
 #include "content/EpisodeData.h"
 #include "content/localization/LocalizationManager.h"
 #include "content/packages/BundlesDownloadHandler.h"
@@ -48,7 +49,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Texture.h"
-#include "shell/AutoPlayer.h"
 #include "shell/CpuEffectRenderer.h"
 #include "shell/MenuScene.h"
 #include "menu/MobileBlurMask.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoPlayer.h"
 #include "content/packages/BundlesDownloadHandler.h"
 #include "menu/UIMenuManager.h"
 #include "platform/core/GameObject.h"
@@ -22,7 +23,6 @@
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
 #include "platform/ui/Image.h"
-#include "shell/AutoPlayer.h"
 #include "shell/MenuScene.h"
 #include "shell/SceneRegistry.h"
 #include "support/EngineFixture.h"

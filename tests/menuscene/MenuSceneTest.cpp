@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "autoplay/AutoPlayer.h"
 #include "content/EpisodeData.h"
 #include "content/SaveManager.h"
 #include "content/localization/LocalizationManager.h"
@@ -49,7 +50,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "shell/AutoPlayer.h"
 #include "shell/DontDestroy.h"
 #include "shell/GameScene.h"
 #include "shell/MenuScene.h"

@@ -40,6 +40,7 @@
 #include "shell/MenuScene.h"
 #include "shell/PlaceholderPictures.h"
 #include "shell/SceneBuilding.h"
+#include "shell/ToolIcons.h"
 #include "support/EngineFixture.h"
 #include "support/MenuStatics.h"
 #include "support/TempFolder.h"

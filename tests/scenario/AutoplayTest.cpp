@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoPlayer.h"
+#include "autoplay/AutoplayRuns.h"
 #include "content/episodes/EpisodeLoader.h"
 #include "gameplay/GameManager.h"
 #include "platform/core/DataPath.h"
@@ -27,7 +29,6 @@
 #include "platform/core/Log.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
-#include "shell/AutoPlayer.h"
 #include "shell/SceneRegistry.h"
 
 namespace velmora::testing {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoplayRuns.h"
 #include "content/packages/BundlesDownloadHandler.h"
 #include "content/packages/CachedVideos.h"
 #include "platform/core/Log.h"
@@ -23,7 +24,6 @@
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
 #include "presentation/GameVideoPlayer.h"
-#include "shell/AutoPlayer.h"
 
 namespace velmora {
 namespace {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoplayRuns.h"
 #include "content/SaveManager.h"
 #include "content/StatisticManager.h"
 #include "content/episodes/EpisodeLoader.h"
@@ -31,7 +32,6 @@
 #include "platform/desktop/ZipContentPackageOpener.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
-#include "shell/AutoPlayer.h"
 #include "shell/SceneRegistry.h"
 #include "support/TempFolder.h"
 

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "autoplay/AutoPlayer.h"
 #include "content/EpisodeData.h"
 #include "content/SaveManager.h"
 #include "content/episodes/EpisodeLoader.h"
@@ -45,7 +46,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "shell/AutoPlayer.h"
 #include "shell/MenuScene.h"
 #include "support/TempFolder.h"
 #include "support/MenuStatics.h"

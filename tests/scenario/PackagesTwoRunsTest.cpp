@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoplayRuns.h"
 #include "content/EpisodeData.h"
 #include "content/SaveManager.h"
 #include "content/StatisticManager.h"
@@ -32,7 +33,6 @@
 #include "platform/desktop/ZipContentPackageOpener.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
-#include "shell/AutoPlayer.h"
 #include "shell/SceneData.h"
 #include "shell/SceneRegistry.h"
 #include "tests/packages/TestFolder.h"

@@ -1,5 +1,5 @@
 // Every screen of the game as the player sees it, held against the goldens in
-// tests/goldens/screens/<screen>-<language>.png: the walk of shell/ScreenTour (the start-up
+// tests/goldens/screens/<screen>-<language>.png: the walk of autoplay/ScreenTour (the start-up
 // loading bar and its failure, the main menu and its windows, the cards, the profile, album
 // and full view, the level window open and locked, each guide page, the game's windows, its
 // move and each final result), in English and Russian, drawn headless at 960x540 with the seed
@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 
+#include "autoplay/ScreenTour.h"
 #include "content/localization/Language.h"
 #include "content/packages/CachedVideos.h"
 #include "platform/desktop/PngScreenshot.h"
@@ -33,7 +34,6 @@
 #include "platform/ui/Screen.h"
 #include "shell/CpuEffectRenderer.h"
 #include "shell/MobileBlur.h"
-#include "shell/ScreenTour.h"
 #include "support/GoldenPicture.h"
 #include "support/TempFolder.h"
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoPlayer.h"
 #include "content/localization/Language.h"
 #include "content/packages/CachedVideos.h"
 #include "gameplay/BodyPart.h"
@@ -43,7 +44,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "presentation/BlackScreen.h"
-#include "shell/AutoPlayer.h"
 #include "shell/GameScreenState.h"
 #include "shell/SceneRegistry.h"
 #include "support/GoldenPicture.h"

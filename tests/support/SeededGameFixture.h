@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "autoplay/AutoPlayer.h"
 #include "content/localization/Language.h"
 #include "content/packages/CachedVideos.h"
 #include "platform/core/Engine.h"
@@ -25,7 +26,6 @@
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
 #include "platform/ui/Screen.h"
-#include "shell/AutoPlayer.h"
 #include "shell/SceneRegistry.h"
 
 namespace velmora::testing {

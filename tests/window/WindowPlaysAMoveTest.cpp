@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoPlayer.h"
 #include "content/SaveManager.h"
 #include "content/packages/CachedVideos.h"
 #include "gameplay/BodyPart.h"
@@ -42,7 +43,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "presentation/BlackScreen.h"
-#include "shell/AutoPlayer.h"
 #include "shell/GameScreenState.h"
 #include "shell/SceneRegistry.h"
 #include "support/GoldenPicture.h"

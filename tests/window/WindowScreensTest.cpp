@@ -1,5 +1,5 @@
 // The walk through the screens in a real window shows the same pictures as the headless walk:
-// the same walk (shell/ScreenTour) runs once headless on the simulated clock and once in a
+// the same walk (autoplay/ScreenTour) runs once headless on the simulated clock and once in a
 // window on real time with its taps as the window system's mouse events, and each screen the
 // window shows (read back from its renderer) is held against the headless picture of that
 // screen. Both draw the 1920x1080 canvas with the same screen effects. The menu's screens are
@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "autoplay/ScreenTour.h"
 #include "content/SaveManager.h"
 #include "content/packages/CachedVideos.h"
 #include "platform/core/Input.h"
@@ -30,7 +31,6 @@
 #include "platform/ui/Screen.h"
 #include "shell/CpuEffectRenderer.h"
 #include "shell/MobileBlur.h"
-#include "shell/ScreenTour.h"
 #include "support/GoldenPicture.h"
 #include "support/XDisplay.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/balance/BalanceTable.h"
+#include "autoplay/balance/BalanceTable.h"
 
 namespace velmora {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/balance/BalanceGame.h"
+#include "autoplay/balance/BalanceGame.h"
 
 namespace velmora {
 

@@ -23,12 +23,12 @@
 
 #include "BalancePlot.h"
 #include "GameWorkers.h"
+#include "autoplay/balance/BalanceGame.h"
+#include "autoplay/balance/BalanceTable.h"
+#include "autoplay/players/PlayerModels.h"
 #include "platform/core/Log.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
-#include "shell/balance/BalanceGame.h"
-#include "shell/balance/BalanceTable.h"
-#include "shell/players/PlayerModels.h"
 
 namespace fs = std::filesystem;
 using namespace velmora;

@@ -21,7 +21,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Sprite.h"
-#include "shell/SceneBuilding.h"
+#include "shell/ToolIcons.h"
 
 namespace fs = std::filesystem;
 using namespace velmora;

@@ -45,13 +45,13 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include <string>
 #include <vector>
 
+#include "autoplay/AutoplayRuns.h"
 #include "content/SaveManager.h"
 #include "content/packages/CachedVideos.h"
 #include "platform/core/Log.h"
 #include "platform/desktop/SqlitePreferenceStore.h"
 #include "platform/headless/SimulatedAudioJournal.h"
 #include "platform/services/Preferences.h"
-#include "shell/AutoPlayer.h"
 
 namespace {
 
