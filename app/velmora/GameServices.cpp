@@ -90,9 +90,9 @@ GameServices::GameServices(const UserFolders& folders, bool developerFlag, bool 
 
     auto opened = SqlitePreferenceStore::Open(folders.data / "store.sqlite");
     if (!opened.store) {
-        out << "velmora: the saved values could not be opened: " << opened.error << "\n";
+        out << "velmora: the saved values could not be opened: " << opened.store.Error() << "\n";
         if (!inWindow) {
-            fatal = "the saved values could not be opened: " + opened.error;
+            fatal = "the saved values could not be opened: " + opened.store.Error();
             return;
         }
         // An in-memory store stands in; nothing of the file is touched.
@@ -112,16 +112,16 @@ GameServices::GameServices(const UserFolders& folders, bool developerFlag, bool 
     }
     if (opened.store) {
         SqlitePreferenceStore::WriteProblem problem{};
-        if (!opened.store->CanWrite(&problem)) {
-            out << "velmora: the saved values in " << opened.store->File().string()
+        if (!opened.store.Value()->CanWrite(&problem)) {
+            out << "velmora: the saved values in " << opened.store.Value()->File().string()
                 << " cannot be written now; what the game saves is kept until they can\n";
             if (inWindow) TellSavesFailed(problem, true);
         }
         if (inWindow) {
-            opened.store->SetFailureHandler(
+            opened.store.Value()->SetFailureHandler(
                 [](SqlitePreferenceStore::WriteProblem problem) { TellSavesFailed(problem, true); });
         }
-        Preferences::Install(std::move(opened.store));
+        Preferences::Install(std::move(opened.store).Value());
     }
     SaveManager::configuredFrameRate = current.targetFrameRate;
     AudioSource::SetGroupVolume(AudioGroup::Music, static_cast<float>(current.musicVolume) / 100);

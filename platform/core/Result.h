@@ -34,6 +34,10 @@ public:
     explicit Failure(std::string text) : text(std::move(text)) {
         assert(!this->text.empty() && "a failure needs a text that says what went wrong");
     }
+    // A failure whose text names place in its own words ("The store \"a.db\" is not a file").
+    Failure(std::string text, std::string place) : Failure(std::move(text)) {
+        this->place = std::move(place);
+    }
     // A failure at place (a file, "file: key", an object's path): its text is "<place>: <what>".
     static Failure At(std::string place, std::string_view what) {
         assert(!place.empty() && "a failure at a place needs the place");
