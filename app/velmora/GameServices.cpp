@@ -77,7 +77,7 @@ GameServices::GameServices(const UserFolders& folders, bool developerFlag, bool 
     log = LogFile::Open(folders.data / logFileName, logError);
     if (!log) out << "velmora: " << logError << "\n";
     SettingsResult loaded = LoadSettings(folders.config / "settings.json", DefaultSettings());
-    for (const std::string& line : loaded.errors) out << "velmora: " << line << "\n";
+    for (const Failure& problem : loaded.errors) out << "velmora: " << problem.Text() << "\n";
     current = loaded.settings;
     if (IsStaleDemoFolder(current.contentServer)) {
         out << "velmora: the content server " << current.contentServer
