@@ -73,9 +73,11 @@ void TellSavesFailed(SqlitePreferenceStore::WriteProblem problem, bool canRetry)
 GameServices::GameServices(const UserFolders& folders, bool developerFlag, bool inWindow,
                            std::ostream& out)
     : packages(std::make_unique<Packages>()) {
-    std::string logError;
-    log = LogFile::Open(folders.data / logFileName, logError);
-    if (!log) out << "velmora: " << logError << "\n";
+    if (auto opened = LogFile::Open(folders.data / logFileName); opened.Ok()) {
+        log = std::move(opened).Value();
+    } else {
+        out << "velmora: " << opened.Error() << "\n";
+    }
     SettingsResult loaded = LoadSettings(folders.config / "settings.json", DefaultSettings());
     for (const Failure& problem : loaded.errors) out << "velmora: " << problem.Text() << "\n";
     current = loaded.settings;
