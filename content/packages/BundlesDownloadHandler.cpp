@@ -73,7 +73,7 @@ DownloadRequest MakeRequest(const std::string& address, const fs::path& file,
     const ContentPackageOpener* opener = BundlesDownloadHandler::Installed().opener;
     request.verify = [opener](const fs::path& part) {
         IoResult<std::shared_ptr<ContentPackage>> opened = opener->Open(part, HashCheck::Verify, {});
-        return opened ? IoStatus::Success() : IoStatus::Failure(opened.Error());
+        return opened ? IoStatus::Success() : IoStatus(opened.Problem());
     };
     return request;
 }

@@ -187,7 +187,7 @@ IoStatus RejectOverlaps(std::vector<const ZipEntryLocation*> entries) {
 LayoutResult ZipEntryLayout::Read(const std::uint8_t* data, std::size_t size) {
     Bytes bytes(data, size);
     IoResult<Directory> found = FindDirectory(bytes);
-    if (!found) return LayoutResult::Failure(found.Error());
+    if (!found) return found.Problem();
     const Directory& directory = found.Value();
 
     std::vector<ZipEntryLocation> entries;
@@ -223,10 +223,10 @@ LayoutResult ZipEntryLayout::Read(const std::uint8_t* data, std::size_t size) {
         if (IoStatus wide = ReadZip64Extra(bytes, at + CentralRecordSize + nameLength,
                                            bytes.U16(at + 30), entry);
             !wide) {
-            return LayoutResult::Failure(wide.Error());
+            return wide.Problem();
         }
         if (IoStatus local = ReadLocalHeader(bytes, directory, entry); !local) {
-            return LayoutResult::Failure(local.Error());
+            return local.Problem();
         }
         entries.push_back(std::move(entry));
         at += recordSize;
@@ -241,7 +241,7 @@ LayoutResult ZipEntryLayout::Read(const std::uint8_t* data, std::size_t size) {
     std::vector<const ZipEntryLocation*> pointers;
     for (const ZipEntryLocation& entry : entries) pointers.push_back(&entry);
     if (IoStatus separate = RejectOverlaps(std::move(pointers)); !separate) {
-        return LayoutResult::Failure(separate.Error());
+        return separate.Problem();
     }
     return LayoutResult::Success(std::move(entries));
 }
