@@ -33,7 +33,7 @@ void BM_SaveWhileAnotherProgramHoldsTheLock(benchmark::State& state) {
     {
         auto opened = SqlitePreferenceStore::Open(file);
         if (!opened.store) {
-            state.SkipWithError(opened.error.c_str());
+            state.SkipWithError(opened.store.Error().c_str());
             return;
         }
         sqlite3* other = nullptr;
@@ -45,10 +45,10 @@ void BM_SaveWhileAnotherProgramHoldsTheLock(benchmark::State& state) {
         double seconds = 0;
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
-            opened.store->SetInt("Coins", ++value);
+            opened.store.Value()->SetInt("Coins", ++value);
             seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
-        state.counters["pending"] = static_cast<double>(opened.store->PendingWrites());
+        state.counters["pending"] = static_cast<double>(opened.store.Value()->PendingWrites());
         state.counters["ms_per_save"] = seconds * 1e3 / static_cast<double>(state.iterations());
         if (other != nullptr) {
             sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -98,7 +98,7 @@ void ProgressBar::OnFirstFrame() {
         multiplColor = multiplierText->color;
         mask->SetActive(false);
     } else {
-        Log::Error("Indicator panel parts not found");
+        Log::Error(partsNotFound);
     }
     gameObject()->SetActive(false);
 }
@@ -153,7 +153,7 @@ void ProgressBar::SetupAngerSlider(float maxValue) {
 
 void ProgressBar::UpdateScore(float nLives, float nAnger) {
     if (!PartsReady()) {
-        Log::Error("Indicator panel parts not found");
+        Log::Error(partsNotFound);
         return;
     }
     newLives = nLives;
@@ -385,7 +385,7 @@ Task ProgressBar::BlinkLine(Image* line, Slider* bar, const float* target) {
 
 Task ProgressBar::MultiplierModif(float multiChanger) {
     if (!PartsReady()) {
-        Log::Error("Indicator panel parts not found");
+        Log::Error(partsNotFound);
         co_return;
     }
     // Grow; the target lies beyond 1.2 so that the circle passes it at a steady pace.
@@ -428,7 +428,7 @@ Task ProgressBar::MultiplierModif(float multiChanger) {
 
 Task ProgressBar::AngerFillToZero() {
     if (angerSlid == nullptr || angerText == nullptr) {
-        Log::Error("Indicator panel parts not found");
+        Log::Error(partsNotFound);
         co_return;
     }
     while (angerSlid->value() > 0) {
@@ -440,7 +440,7 @@ Task ProgressBar::AngerFillToZero() {
 
 Task ProgressBar::CheckZones() {
     if (!PartsReady()) {
-        Log::Error("Indicator panel parts not found");
+        Log::Error(partsNotFound);
         co_return;
     }
     if (angerSlid->value() >= AngerGoal()) {

@@ -150,6 +150,9 @@ public:
     static constexpr Color changeUpColor{1, 0.92156863f, 0.015686275f, 1};
     static constexpr Color angerBlinkColor{1, 0, 0, 1};
 
+    // Logged, once per call, by every step that finds the panel's tree without its parts.
+    static constexpr const char* partsNotFound = "Indicator panel parts not found";
+
 protected:
     void OnCreate() override;
     void OnFirstFrame() override;

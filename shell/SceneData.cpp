@@ -1,5 +1,6 @@
 #include "shell/SceneData.h"
 
+#include <cassert>
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
@@ -269,26 +270,28 @@ const GameSceneData::ZonePositions& GameSceneData::ZonesOf(std::string_view sign
 GameSceneData::Result GameSceneData::Parse(std::string_view text, std::string_view sourceName) {
     const Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded()) {
-        return Result::Failure(std::string(sourceName) + ": is not valid JSON");
+        return Result::FailureAt(std::string(sourceName), "is not valid JSON");
     }
-    std::string error;
+    SceneDataComplaint complaint;
     GameSceneData data;
     if (!root.is_object()) {
-        return Result::Failure(std::string(sourceName) + ": (document): must be an object");
+        return Result::FailureAt(std::string(sourceName) + ": (document)", "must be an object");
     }
     // The styles come first, so that every element may name one wherever it stands.
     Styles styles;
-    if (!ReadSceneDataStyles(Node(root, "", &error), styles)) {
-        return Result::Failure(std::string(sourceName) + ": " + error);
-    }
-    Node node(root, "", &error, {.pairLimit = 1e6, .documentName = "", .styles = &styles});
-    if (!ReadScene(node, data)) return Result::Failure(std::string(sourceName) + ": " + error);
+    const auto failed = [&] {
+        assert(complaint.has_value() && "a read that fails leaves its complaint");
+        return complaint->Within(sourceName);
+    };
+    if (!ReadSceneDataStyles(Node(root, "", &complaint), styles)) return failed();
+    Node node(root, "", &complaint, {.pairLimit = 1e6, .documentName = "", .styles = &styles});
+    if (!ReadScene(node, data)) return failed();
     return Result::Success(std::move(data));
 }
 
 GameSceneData::Result GameSceneData::Load(std::string_view relativePath) {
     std::ifstream file(DataPath(relativePath), std::ios::binary);
-    if (!file) return Result::Failure(std::string(relativePath) + ": cannot be read");
+    if (!file) return Result::FailureAt(std::string(relativePath), "cannot be read");
     std::ostringstream text;
     text << file.rdbuf();
     return Parse(text.str(), relativePath);

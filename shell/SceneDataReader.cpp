@@ -9,6 +9,14 @@ namespace velmora {
 
 using Json = nlohmann::json;
 
+SceneDataReader::SceneDataReader(const Json& value, std::string path,
+                                 SceneDataComplaint* complaint)
+    : SceneDataReader(value, std::move(path), complaint, Options()) {}
+
+SceneDataReader::SceneDataReader(const Json& value, std::string path,
+                                 SceneDataComplaint* complaint, Options options)
+    : value(&value), path(std::move(path)), complaint(complaint), options(std::move(options)) {}
+
 SceneDataReader::SceneDataReader(const Json& value, std::string path, std::string* error)
     : SceneDataReader(value, std::move(path), error, Options()) {}
 
@@ -17,7 +25,12 @@ SceneDataReader::SceneDataReader(const Json& value, std::string path, std::strin
     : value(&value), path(std::move(path)), error(error), options(std::move(options)) {}
 
 bool SceneDataReader::Fail(const std::string& field, const std::string& what) const {
-    if (error->empty()) *error = Join(field) + ": " + what;
+    const std::string place = Join(field);
+    if (complaint != nullptr && !complaint->has_value()) {
+        complaint->emplace(place + ": " + what, place);
+    } else if (error != nullptr && error->empty()) {
+        *error = place + ": " + what;
+    }
     return false;
 }
 
@@ -34,7 +47,9 @@ bool SceneDataReader::Only(std::initializer_list<const char*> allowed) const {
 bool SceneDataReader::Child(const char* name, SceneDataReader& out) const {
     if (!value->contains(name)) return Fail(name, "is missing");
     if (!(*value)[name].is_object()) return Fail(name, "must be an object");
-    out = SceneDataReader((*value)[name], Join(name), error, options);
+    out = *this;
+    out.value = &(*value)[name];
+    out.path = Join(name);
     return true;
 }
 

@@ -1,19 +1,22 @@
 #pragma once
 // The field reader behind the scene data files (scenes/menu.json, scenes/game.json): one
 // object of a JSON document with its path, so that every read that fails names the field
-// ("elements.startButton.size[0]: must be above 0"). Only the first complaint is kept, and
-// every read returns false once there is one, so a chain of reads stops at the first fault.
+// ("elements.startButton.size[0]: must be above 0"). Only the first complaint is kept, as a
+// Failure placed at the field's path, and every read that fails returns false, so a chain of
+// reads stops at the first fault.
 //
 // The "styles" both files may carry (shapes an element names by its "style" field) are read
 // here too, so that the two files spell and check them alike.
 
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 
 namespace velmora {
 
@@ -24,6 +27,10 @@ struct SceneDataStyle {
     Color rimColor = Color::Clear();
 };
 using SceneDataStyles = std::map<std::string, SceneDataStyle, std::less<>>;
+
+// The first complaint of a document's readers (all of them share one): "<path>.<field>: <what>"
+// at "<path>.<field>"; empty while every read has worked.
+using SceneDataComplaint = std::optional<Failure>;
 
 class SceneDataReader {
 public:
@@ -37,6 +44,11 @@ public:
         const SceneDataStyles* styles = nullptr;
     };
 
+    SceneDataReader(const nlohmann::json& value, std::string path, SceneDataComplaint* complaint);
+    SceneDataReader(const nlohmann::json& value, std::string path, SceneDataComplaint* complaint,
+                    Options options);
+    // The menu data reader's older form, the first complaint's text alone; it goes when that
+    // reader takes a SceneDataComplaint too.
     SceneDataReader(const nlohmann::json& value, std::string path, std::string* error);
     SceneDataReader(const nlohmann::json& value, std::string path, std::string* error,
                     Options options);
@@ -76,7 +88,8 @@ private:
 
     const nlohmann::json* value;
     std::string path;
-    std::string* error;
+    SceneDataComplaint* complaint = nullptr;  // one of these two is set
+    std::string* error = nullptr;
     Options options;
 };
 

@@ -73,11 +73,13 @@ void TellSavesFailed(SqlitePreferenceStore::WriteProblem problem, bool canRetry)
 GameServices::GameServices(const UserFolders& folders, bool developerFlag, bool inWindow,
                            std::ostream& out)
     : packages(std::make_unique<Packages>()) {
-    std::string logError;
-    log = LogFile::Open(folders.data / logFileName, logError);
-    if (!log) out << "velmora: " << logError << "\n";
+    if (auto opened = LogFile::Open(folders.data / logFileName); opened.Ok()) {
+        log = std::move(opened).Value();
+    } else {
+        out << "velmora: " << opened.Error() << "\n";
+    }
     SettingsResult loaded = LoadSettings(folders.config / "settings.json", DefaultSettings());
-    for (const std::string& line : loaded.errors) out << "velmora: " << line << "\n";
+    for (const Failure& problem : loaded.errors) out << "velmora: " << problem.Text() << "\n";
     current = loaded.settings;
     if (IsStaleDemoFolder(current.contentServer)) {
         out << "velmora: the content server " << current.contentServer
@@ -90,9 +92,9 @@ GameServices::GameServices(const UserFolders& folders, bool developerFlag, bool 
 
     auto opened = SqlitePreferenceStore::Open(folders.data / "store.sqlite");
     if (!opened.store) {
-        out << "velmora: the saved values could not be opened: " << opened.error << "\n";
+        out << "velmora: the saved values could not be opened: " << opened.store.Error() << "\n";
         if (!inWindow) {
-            fatal = "the saved values could not be opened: " + opened.error;
+            fatal = "the saved values could not be opened: " + opened.store.Error();
             return;
         }
         // An in-memory store stands in; nothing of the file is touched.
@@ -112,16 +114,16 @@ GameServices::GameServices(const UserFolders& folders, bool developerFlag, bool 
     }
     if (opened.store) {
         SqlitePreferenceStore::WriteProblem problem{};
-        if (!opened.store->CanWrite(&problem)) {
-            out << "velmora: the saved values in " << opened.store->File().string()
+        if (!opened.store.Value()->CanWrite(&problem)) {
+            out << "velmora: the saved values in " << opened.store.Value()->File().string()
                 << " cannot be written now; what the game saves is kept until they can\n";
             if (inWindow) TellSavesFailed(problem, true);
         }
         if (inWindow) {
-            opened.store->SetFailureHandler(
+            opened.store.Value()->SetFailureHandler(
                 [](SqlitePreferenceStore::WriteProblem problem) { TellSavesFailed(problem, true); });
         }
-        Preferences::Install(std::move(opened.store));
+        Preferences::Install(std::move(opened.store).Value());
     }
     SaveManager::configuredFrameRate = current.targetFrameRate;
     AudioSource::SetGroupVolume(AudioGroup::Music, static_cast<float>(current.musicVolume) / 100);

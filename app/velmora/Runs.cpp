@@ -204,7 +204,7 @@ void RememberSettings(const CommandLine& options, const WindowPlace& place, int 
     s.frameRateCap = frameRateCap;
     s.musicVolume = static_cast<int>(std::lround(AudioSource::GroupVolume(AudioGroup::Music) * 100));
     s.effectsVolume = static_cast<int>(std::lround(AudioSource::GroupVolume(AudioGroup::Effects) * 100));
-    if (const std::string error = SavePlayerChoices(file, s); !error.empty()) Log::Error(error);
+    if (const Status saved = SavePlayerChoices(file, s); !saved.Ok()) Log::Error(saved.Error());
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Result.h"
+
 namespace velmora {
 
 class EpisodeFaults {
@@ -24,7 +26,8 @@ public:
     }
 
     bool Any() const { return !text.empty(); }
-    const std::string& Text() const { return text; }
+    // Every fault, one per line, as one failure placed at the file; only when Any().
+    Failure Failed() const { return Failure(text, fileName); }
     const std::string& FileName() const { return fileName; }
 
 private:

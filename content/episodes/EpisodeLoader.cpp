@@ -193,10 +193,10 @@ EpisodeTables ReadTables(const json& root, EpisodeFaults& faults) {
 
 IoResult<EpisodeTables> EpisodeLoader::LoadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return IoResult<EpisodeTables>::Failure(path + ": cannot be read");
+    if (!in) return IoResult<EpisodeTables>::FailureAt(path, "cannot be read");
     std::ostringstream content;
     content << in.rdbuf();
-    if (in.bad()) return IoResult<EpisodeTables>::Failure(path + ": read failed");
+    if (in.bad()) return IoResult<EpisodeTables>::FailureAt(path, "read failed");
     return Parse(content.str(), path);
 }
 
@@ -208,11 +208,11 @@ IoResult<EpisodeTables> EpisodeLoader::Parse(std::string_view text, std::string_
     EpisodeFaults faults(fileName);
     const json root = ParseJson(text, faults);
     if (!faults.Any() && !root.is_object()) faults.AddFile("an episode must be a JSON object");
-    if (faults.Any()) return IoResult<EpisodeTables>::Failure(faults.Text());
+    if (faults.Any()) return faults.Failed();
 
     EpisodeTables tables = ReadTables(root, faults);
     if (!faults.Any()) EpisodeValidator::Check(tables, faults);
-    if (faults.Any()) return IoResult<EpisodeTables>::Failure(faults.Text());
+    if (faults.Any()) return faults.Failed();
     return IoResult<EpisodeTables>::Success(std::move(tables));
 }
 

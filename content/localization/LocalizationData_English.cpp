@@ -5,11 +5,10 @@
 
 namespace velmora {
 
-LocalizationResult<LocalizationData_English> LocalizationData_English::Load() {
-    auto table = LocalizationTableLoader::LoadFile(DataPath(tableFile));
-    if (!table.Ok()) return LocalizationResult<LocalizationData_English>::Failure(table.Error());
-    return LocalizationResult<LocalizationData_English>::Success(
-        LocalizationData_English(std::move(table).Value()));
+Result<LocalizationData_English> LocalizationData_English::Load() {
+    VELMORA_TRY_ASSIGN(table, LocalizationTableLoader::LoadFile(DataPath(tableFile)));
+    return Result<LocalizationData_English>::Success(
+        LocalizationData_English(std::move(table)));
 }
 
 }  // namespace velmora

@@ -5,11 +5,10 @@
 
 namespace velmora {
 
-LocalizationResult<LocalizationData_Russian> LocalizationData_Russian::Load() {
-    auto table = LocalizationTableLoader::LoadFile(DataPath(tableFile));
-    if (!table.Ok()) return LocalizationResult<LocalizationData_Russian>::Failure(table.Error());
-    return LocalizationResult<LocalizationData_Russian>::Success(
-        LocalizationData_Russian(std::move(table).Value()));
+Result<LocalizationData_Russian> LocalizationData_Russian::Load() {
+    VELMORA_TRY_ASSIGN(table, LocalizationTableLoader::LoadFile(DataPath(tableFile)));
+    return Result<LocalizationData_Russian>::Success(
+        LocalizationData_Russian(std::move(table)));
 }
 
 }  // namespace velmora

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "content/localization/LocalizationData.h"
-#include "content/localization/LocalizationResult.h"
+#include "platform/core/Result.h"
 
 namespace velmora {
 
@@ -15,7 +15,7 @@ public:
     static constexpr const char* tableFile = "lang/ru.json";
 
     // Reads and checks the table; the error names the file and every faulty key.
-    static LocalizationResult<LocalizationData_Russian> Load();
+    static Result<LocalizationData_Russian> Load();
 
 private:
     explicit LocalizationData_Russian(LocalizationData table)

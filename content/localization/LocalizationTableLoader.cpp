@@ -26,15 +26,16 @@ public:
     explicit TableErrors(std::string_view fileName) : fileName(fileName) {}
 
     void Add(const std::string& message) {
-        if (!text.empty()) text += '\n';
-        text += fileName + ": " + message;
+        if (!faults.empty()) faults += '\n' + fileName + ": ";
+        faults += message;
     }
-    bool Any() const { return !text.empty(); }
-    const std::string& Text() const { return text; }
+    bool Any() const { return !faults.empty(); }
+    // Every fault, one per line and each naming the file; the failure's place is the file.
+    Failure Failed() const { return Failure::At(fileName, faults); }
 
 private:
     std::string fileName;
-    std::string text;
+    std::string faults;  // the first line without the file's name, which Failure::At adds
 };
 
 std::string Where(std::string_view key, std::string_view group) {
@@ -188,46 +189,46 @@ void CheckPhotoTexts(const LocalizationData& table, TableErrors& errors) {
 
 // The language tables add no fields, so keeping only the record loses nothing.
 template <class Table>
-LocalizationResult<LocalizationData> AsPlainTable(LocalizationResult<Table> result) {
-    if (!result.Ok()) return LocalizationResult<LocalizationData>::Failure(result.Error());
-    return LocalizationResult<LocalizationData>::Success(std::move(result).Value());
+Result<LocalizationData> AsPlainTable(Result<Table> result) {
+    VELMORA_TRY(result);
+    return Result<LocalizationData>::Success(std::move(result).Value());
 }
 
 }  // namespace
 
-LocalizationResult<LocalizationData> LocalizationTableLoader::LoadFile(const std::string& path) {
+Result<LocalizationData> LocalizationTableLoader::LoadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return LocalizationResult<LocalizationData>::Failure(path + ": cannot be read");
+    if (!in) return Result<LocalizationData>::FailureAt(path, "cannot be read");
     std::ostringstream content;
     content << in.rdbuf();
-    if (in.bad()) return LocalizationResult<LocalizationData>::Failure(path + ": read failed");
+    if (in.bad()) return Result<LocalizationData>::FailureAt(path, "read failed");
     return Parse(content.str(), path);
 }
 
-LocalizationResult<LocalizationData> LocalizationTableLoader::Parse(std::string_view text,
-                                                                    std::string_view fileName) {
+Result<LocalizationData> LocalizationTableLoader::Parse(std::string_view text,
+                                                        std::string_view fileName) {
     TableErrors errors(fileName);
     json root = ParseJson(text, errors);
     if (!errors.Any() && !root.is_object()) errors.Add("the table must be a JSON object");
-    if (errors.Any()) return LocalizationResult<LocalizationData>::Failure(errors.Text());
+    if (errors.Any()) return errors.Failed();
 
     LocalizationData table;
     CheckTopLevelKeys(root, errors);
     for (std::string_view group : GroupNames()) ReadGroup(root, group, table, errors);
     ReadGirlsData(root, table, errors);
     CheckPhotoTexts(table, errors);
-    if (errors.Any()) return LocalizationResult<LocalizationData>::Failure(errors.Text());
-    return LocalizationResult<LocalizationData>::Success(std::move(table));
+    if (errors.Any()) return errors.Failed();
+    return Result<LocalizationData>::Success(std::move(table));
 }
 
-LocalizationResult<LocalizationData> LocalizationTableLoader::LoadLanguage(Language language) {
+Result<LocalizationData> LocalizationTableLoader::LoadLanguage(Language language) {
     switch (language) {
         case Language::English:
             return AsPlainTable(LocalizationData_English::Load());
         case Language::Russian:
             return AsPlainTable(LocalizationData_Russian::Load());
     }
-    return LocalizationResult<LocalizationData>::Failure(
+    return Result<LocalizationData>::Failure(
         "no text table for language " + std::to_string(static_cast<int>(language)));
 }
 

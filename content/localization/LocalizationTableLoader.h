@@ -12,22 +12,22 @@
 
 #include "content/localization/Language.h"
 #include "content/localization/LocalizationData.h"
-#include "content/localization/LocalizationResult.h"
+#include "content/localization/LocalizationResult.h"  // for the menu builder's spelling
+#include "platform/core/Result.h"
 
 namespace velmora {
 
 class LocalizationTableLoader {
 public:
     // Reads the file at path. On failure the error names the file and every faulty key.
-    static LocalizationResult<LocalizationData> LoadFile(const std::string& path);
+    static Result<LocalizationData> LoadFile(const std::string& path);
 
     // Checks an already read table; fileName only names the source in error texts.
-    static LocalizationResult<LocalizationData> Parse(std::string_view text,
-                                                      std::string_view fileName);
+    static Result<LocalizationData> Parse(std::string_view text, std::string_view fileName);
 
     // The shipped table of a language (English or Russian); any other value is an error, so
     // the caller keeps its previous table.
-    static LocalizationResult<LocalizationData> LoadLanguage(Language language);
+    static Result<LocalizationData> LoadLanguage(Language language);
 };
 
 }  // namespace velmora

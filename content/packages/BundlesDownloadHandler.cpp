@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -51,15 +52,11 @@ void SetProgress(float progress) {
     if (const auto& set = PackageLoadingScreen::Current().SetProgress) set(progress);
 }
 
-struct Outcome {
-    bool ok = false;
-    std::string error;
-};
+// What a transfer came to; set by the task before it ends.
+using Outcome = std::optional<IoStatus>;
 
-struct Loaded {
-    std::shared_ptr<const ContentPackage> package;
-    std::string error;
-};
+// What opening the stored package came to; set by the task before it ends.
+using Loaded = std::optional<IoResult<std::shared_ptr<const ContentPackage>>>;
 
 DownloadRequest MakeRequest(const std::string& address, const fs::path& file,
                             const PackageCheck& check) {
@@ -73,7 +70,7 @@ DownloadRequest MakeRequest(const std::string& address, const fs::path& file,
     const ContentPackageOpener* opener = BundlesDownloadHandler::Installed().opener;
     request.verify = [opener](const fs::path& part) {
         IoResult<std::shared_ptr<ContentPackage>> opened = opener->Open(part, HashCheck::Verify, {});
-        return opened ? IoStatus::Success() : IoStatus::Failure(opened.Error());
+        return opened ? IoStatus::Success() : IoStatus(opened.Problem());
     };
     return request;
 }
@@ -106,9 +103,9 @@ Task DownloadTask(std::string address, fs::path file, PackageCheck check, Outcom
     // A small package may arrive within the first-byte wait: the bar still shows where it got.
     SetProgress(download->Progress());
     if (download->State() == DownloadState::Succeeded) {
-        outcome->ok = true;
+        *outcome = IoStatus::Success();
     } else {
-        outcome->error = download->Error();
+        *outcome = IoStatus::Failure(download->Error());
     }
 }
 
@@ -119,7 +116,7 @@ Task DownloadWithRetries(std::string address, fs::path file, PackageCheck check,
     for (int attempt = 1;; ++attempt) {
         Outcome one;
         co_await DownloadTask(address, file, check, &one);
-        if (one.ok || attempt >= BundlesDownloadHandler::tuning.attempts) {
+        if (one->Ok() || attempt >= BundlesDownloadHandler::tuning.attempts) {
             *outcome = std::move(one);
             co_return;
         }
@@ -138,9 +135,9 @@ Task LoadTask(fs::path file, Loaded* loaded) {
         co_await NextFrame();
     }
     if (loader->Result()) {
-        loaded->package = loader->Result().Value();
+        loaded->emplace(Loaded::value_type::Success(loader->Result().Value()));
     } else {
-        loaded->error = loader->Result().Error();
+        loaded->emplace(loader->Result().Problem());
     }
 }
 
@@ -295,19 +292,19 @@ Task BundlesDownloadHandler::PackageTask(std::string girlName, std::string addre
                 if (!fs::exists(file, error)) {
                     Outcome fetched;
                     co_await DownloadWithRetries(address, file, check, &fetched);
-                    if (!fetched.ok) {
+                    if (!fetched->Ok()) {
                         Log::Error("Content package could not be downloaded");
-                        failure = fetched.error;
+                        failure = fetched->Error();
                         break;
                     }
                 }
                 Loaded loaded;
                 co_await LoadTask(file, &loaded);
-                if (loaded.package) {
-                    package = std::move(loaded.package);
+                if (loaded->Ok()) {
+                    package = std::move(*loaded).Value();
                 } else {
                     Log::Error("Content package could not be opened");
-                    failure = loaded.error;
+                    failure = loaded->Error();
                     MoveAside(file);
                 }
             }

@@ -14,16 +14,14 @@ std::filesystem::path LogFile::PreviousOf(const std::filesystem::path& file) {
     return previous;
 }
 
-std::unique_ptr<LogFile> LogFile::Open(const std::filesystem::path& file, std::string& error) {
+Result<std::unique_ptr<LogFile>> LogFile::Open(const std::filesystem::path& file) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
     if (std::filesystem::exists(file, ec)) std::filesystem::rename(file, PreviousOf(file), ec);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = file.string() + ": the log could not be written";
-        return nullptr;
-    }
-    return std::unique_ptr<LogFile>(new LogFile(file, std::move(out)));
+    if (!out) return Failure::At(file.string(), "the log could not be written");
+    return Result<std::unique_ptr<LogFile>>::Success(
+        std::unique_ptr<LogFile>(new LogFile(file, std::move(out))));
 }
 
 LogFile::LogFile(std::filesystem::path file, std::ofstream out)

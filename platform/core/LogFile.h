@@ -12,14 +12,15 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/Result.h"
 
 namespace velmora {
 
 class LogFile {
 public:
-    // The log of this launch at file, or null with error set when it cannot be written (the
-    // game then runs with its log on the terminal alone).
-    static std::unique_ptr<LogFile> Open(const std::filesystem::path& file, std::string& error);
+    // The log of this launch at file, or a failure at file when it cannot be written (the game
+    // then runs with its log on the terminal alone).
+    static Result<std::unique_ptr<LogFile>> Open(const std::filesystem::path& file);
     ~LogFile();
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;

@@ -46,19 +46,19 @@ double DurationSeconds(const AVFormatContext* format, const AVStream* stream) {
 
 IoResult<ClipFacts> ClipProbe::Probe(const std::filesystem::path& file) {
     using Result = IoResult<ClipFacts>;
-    const std::string prefix = file.string() + ": ";
+    const std::string place = file.string();
     AVFormatContext* format = nullptr;
     if (int code = avformat_open_input(&format, file.c_str(), nullptr, nullptr); code < 0) {
-        return Result::Failure(prefix + "cannot open as media: " + FfmpegErrorText(code));
+        return Result::FailureAt(place, "cannot open as media: " + FfmpegErrorText(code));
     }
     if (int code = avformat_find_stream_info(format, nullptr); code < 0) {
         avformat_close_input(&format);
-        return Result::Failure(prefix + "cannot read stream information: " + FfmpegErrorText(code));
+        return Result::FailureAt(place, "cannot read stream information: " + FfmpegErrorText(code));
     }
     int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (index < 0) {
         avformat_close_input(&format);
-        return Result::Failure(prefix + "has no video stream");
+        return Result::FailureAt(place, "has no video stream");
     }
     const AVStream* stream = format->streams[index];
     ClipFacts facts;
@@ -67,12 +67,12 @@ IoResult<ClipFacts> ClipProbe::Probe(const std::filesystem::path& file) {
     facts.frames = stream->nb_frames > 0 ? stream->nb_frames : CountFrames(format, index);
     avformat_close_input(&format);
 
-    if (facts.frames <= 0) return Result::Failure(prefix + "has no video frames");
+    if (facts.frames <= 0) return Result::FailureAt(place, "has no video frames");
     if (!std::isfinite(facts.fps) || facts.fps <= 0) {
-        return Result::Failure(prefix + "has no frame rate");
+        return Result::FailureAt(place, "has no frame rate");
     }
     if (!std::isfinite(facts.duration) || facts.duration <= 0) {
-        return Result::Failure(prefix + "has no duration");
+        return Result::FailureAt(place, "has no duration");
     }
     return Result::Success(facts);
 }

@@ -79,7 +79,7 @@ void CurlDownload::Run() {
     if (request.url.empty()) {
         outcome = IoStatus::Failure("no address to download from");
     } else if (!request.destination.has_filename()) {
-        outcome = IoStatus::Failure(request.url + ": no destination file");
+        outcome = IoStatus::FailureAt(request.url, "no destination file");
     } else {
         outcome = Fetch(PartPath(request.destination));
     }
@@ -101,7 +101,7 @@ IoStatus CurlDownload::Fetch(const fs::path& part) {
         // Writes the rest and syncs: the checks below and the request's own check then read
         // exactly what a later start would find on disk.
         if (IoStatus finished = body.Finish(); !finished) {
-            outcome = IoStatus::Failure(request.url + ": " + finished.Error());
+            outcome = finished.Problem().Within(request.url);
         }
     } else {
         body.Close();
@@ -109,7 +109,7 @@ IoStatus CurlDownload::Fetch(const fs::path& part) {
     if (outcome) outcome = CheckBody();
     if (outcome && request.verify) {
         IoStatus verified = request.verify(part);
-        if (!verified) outcome = IoStatus::Failure(request.url + ": " + verified.Error());
+        if (!verified) outcome = verified.Problem().Within(request.url);
     }
     if (outcome) outcome = DurableFile::Replace(part, request.destination);
     if (!outcome) ::unlink(part.c_str());
@@ -167,18 +167,18 @@ IoStatus CurlDownload::Transfer(void* easyHandle, const char* errorBuffer) {
     curl_multi_remove_handle(transfers, easy);
     curl_multi_cleanup(transfers);
 
-    const std::string prefix = request.url + ": ";
-    if (!abandoned.empty()) return IoStatus::Failure(prefix + abandoned);
-    if (!bodyError.empty()) return IoStatus::Failure(prefix + bodyError);
+    const std::string& place = request.url;
+    if (!abandoned.empty()) return IoStatus::FailureAt(place, abandoned);
+    if (!bodyError.empty()) return IoStatus::FailureAt(place, bodyError);
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     if (result == CURLE_HTTP_RETURNED_ERROR ||
         (result == CURLE_OK && status != 0 && (status < 200 || status > 299))) {
-        return IoStatus::Failure(prefix + "HTTP status " + std::to_string(status));
+        return IoStatus::FailureAt(place, "HTTP status " + std::to_string(status));
     }
     if (result != CURLE_OK) {
-        return IoStatus::Failure(
-            prefix + (errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result)));
+        return IoStatus::FailureAt(
+            place, errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result));
     }
     return IoStatus::Success();
 }
@@ -218,17 +218,17 @@ std::size_t CurlDownload::TakeBody(const char* data, std::size_t size, void* eas
 }
 
 IoStatus CurlDownload::CheckBody() {
-    const std::string prefix = request.url + ": ";
+    const std::string& place = request.url;
     std::uint64_t size = received.load(std::memory_order_relaxed);
     if (request.expectedSize && size != *request.expectedSize) {
-        return IoStatus::Failure(prefix + "received " + std::to_string(size) + " bytes, expected " +
-                                 std::to_string(*request.expectedSize));
+        return IoStatus::FailureAt(place, "received " + std::to_string(size) + " bytes, expected " +
+                                              std::to_string(*request.expectedSize));
     }
     if (request.expectedSha256.empty()) return IoStatus::Success();
     const std::string& digest = body.Digest();
     if (!Sha256::SameDigest(digest, request.expectedSha256)) {
-        return IoStatus::Failure(prefix + "the body's SHA-256 " + digest + " is not the expected " +
-                                 request.expectedSha256);
+        return IoStatus::FailureAt(place, "the body's SHA-256 " + digest +
+                                              " is not the expected " + request.expectedSha256);
     }
     return IoStatus::Success();
 }

@@ -11,7 +11,7 @@ namespace velmora {
 
 IoStatus DurableFile::SyncDescriptor(int descriptor, const std::filesystem::path& file) {
     if (::fsync(descriptor) != 0) {
-        return IoStatus::Failure(file.string() + ": cannot sync: " + std::strerror(errno));
+        return IoStatus::FailureAt(file.string(), std::string("cannot sync: ") + std::strerror(errno));
     }
     return IoStatus::Success();
 }
@@ -19,7 +19,7 @@ IoStatus DurableFile::SyncDescriptor(int descriptor, const std::filesystem::path
 IoStatus DurableFile::Sync(const std::filesystem::path& file) {
     int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
-        return IoStatus::Failure(file.string() + ": cannot open: " + std::strerror(errno));
+        return IoStatus::FailureAt(file.string(), std::string("cannot open: ") + std::strerror(errno));
     }
     IoStatus synced = SyncDescriptor(descriptor, file);
     ::close(descriptor);

@@ -29,31 +29,33 @@ FfmpegClipDecoder::~FfmpegClipDecoder() {
     avcodec_free_context(&video);
 }
 
-std::string FfmpegClipDecoder::Open(std::span<const std::byte> bytes, double framesPerSecond,
-                                    std::int64_t frameCount) {
+Status FfmpegClipDecoder::Open(std::span<const std::byte> bytes, double framesPerSecond,
+                               std::int64_t frameCount) {
     fps = framesPerSecond;
     frames = frameCount;
-    if (std::string failure = input.Open(bytes); !failure.empty()) return failure;
-    if (std::string failure = CheckStreams(); !failure.empty()) return failure;
+    VELMORA_TRY(input.Open(bytes));
+    VELMORA_TRY(CheckStreams());
     // One thread while one keeps the headroom aimed at; more once decoding falls behind it.
-    if (std::string failure = OpenPictures(1); !failure.empty()) return failure;
+    VELMORA_TRY(OpenPictures(1));
     // The sound has its own input: this one reads the pictures only.
     AVFormatContext* format = input.format();
     for (unsigned i = 0; i < format->nb_streams; ++i) {
         if (static_cast<int>(i) != videoIndex) format->streams[i]->discard = AVDISCARD_ALL;
     }
-    if (IndexRunsPastTheEnd(videoIndex) || IndexRunsPastTheEnd(audioIndex))
-        return "the clip's data is cut short or damaged (its index runs past its end)";
+    if (IndexRunsPastTheEnd(videoIndex) || IndexRunsPastTheEnd(audioIndex)) {
+        return Status::Failure(
+            "the clip's data is cut short or damaged (its index runs past its end)");
+    }
     // A clip whose sound cannot be decoded still plays its pictures, silently.
     hasSound =
         audioIndex >= 0 && sound.Open(bytes, audioIndex, origin, static_cast<double>(frames) / fps);
     packet = av_packet_alloc();
     frame = av_frame_alloc();
-    if (packet == nullptr || frame == nullptr) return "out of memory";
-    return {};
+    if (packet == nullptr || frame == nullptr) return Status::Failure("out of memory");
+    return Status::Success();
 }
 
-std::string FfmpegClipDecoder::CheckStreams() {
+Status FfmpegClipDecoder::CheckStreams() {
     AVFormatContext* format = input.format();
     videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     audioIndex = videoIndex < 0 ? -1
@@ -61,26 +63,26 @@ std::string FfmpegClipDecoder::CheckStreams() {
                                                       nullptr, 0);
     if (std::string refusal = ClipAcceptance::DecoderRefusal(*format, videoIndex, audioIndex);
         !refusal.empty()) {
-        return refusal;
+        return Status::Failure(std::move(refusal));
     }
     const AVStream* pictures = format->streams[videoIndex];
     origin = pictures->start_time == AV_NOPTS_VALUE
                  ? 0
                  : static_cast<double>(pictures->start_time) * av_q2d(pictures->time_base);
-    return {};
+    return Status::Success();
 }
 
-std::string FfmpegClipDecoder::OpenPictures(int threads) {
+Status FfmpegClipDecoder::OpenPictures(int threads) {
     const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
-    if (codec == nullptr) return "this build of FFmpeg cannot decode H.264";
+    if (codec == nullptr) return Status::Failure("this build of FFmpeg cannot decode H.264");
     AVStream* stream = input.format()->streams[videoIndex];
     avcodec_free_context(&video);
     video = avcodec_alloc_context3(codec);
-    if (video == nullptr) return "out of memory";
+    if (video == nullptr) return Status::Failure("out of memory");
     video->codec_whitelist = av_strdup(FfmpegClipInput::DecoderWhitelist());
     if (video->codec_whitelist == nullptr ||
         avcodec_parameters_to_context(video, stream->codecpar) < 0) {
-        return "the clip's video cannot be decoded";
+        return Status::Failure("the clip's video cannot be decoded");
     }
     pixels = static_cast<long>(stream->codecpar->width) * stream->codecpar->height;
     video->thread_count = threads;
@@ -89,9 +91,9 @@ std::string FfmpegClipDecoder::OpenPictures(int threads) {
         // threads help clips encoded in slices.
         video->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     }
-    if (avcodec_open2(video, codec, nullptr) < 0) return "the clip's video cannot be decoded";
+    if (avcodec_open2(video, codec, nullptr) < 0) return Status::Failure("the clip's video cannot be decoded");
     pictureThreads = threads;
-    return {};
+    return Status::Success();
 }
 
 int FfmpegClipDecoder::ThreadsFor(long pixels, double speedup) {
@@ -167,7 +169,7 @@ void FfmpegClipDecoder::SeekPictures(std::int64_t first) {
     // A jump starts the decoder afresh anyway: the moment to take on more threads.
     if (wantThreads && pictureThreads == 1) {
         wantThreads = false;
-        if (OpenPictures(ThreadsFor(pixels, neededSpeedup)).empty() || OpenPictures(1).empty())
+        if (OpenPictures(ThreadsFor(pixels, neededSpeedup)).Ok() || OpenPictures(1).Ok())
             return;
         avcodec_free_context(&video);  // no decoder at all: the pictures end here
         damaged = true;

@@ -56,10 +56,9 @@ public:
     FfmpegClipDecoder(const FfmpegClipDecoder&) = delete;
     FfmpegClipDecoder& operator=(const FfmpegClipDecoder&) = delete;
 
-    // An empty text on success, else what is wrong with the clip. The clip's frame count and
-    // rate are its facts, which decide its length.
-    std::string Open(std::span<const std::byte> bytes, double framesPerSecond,
-                     std::int64_t frameCount);
+    // Success, or what is wrong with the clip. The clip's frame count and rate are its facts,
+    // which decide its length.
+    Status Open(std::span<const std::byte> bytes, double framesPerSecond, std::int64_t frameCount);
 
     bool HasAudio() const { return hasSound; }
     // The stream could not be read to its end (the file is cut short or damaged).
@@ -82,9 +81,9 @@ public:
     std::optional<DecodedPicture> Next(FfmpegAudioFeed& feed);
 
 private:
-    std::string CheckStreams();
+    Status CheckStreams();
     // (Re)opens the picture decoder with `threads` threads.
-    std::string OpenPictures(int threads);
+    Status OpenPictures(int threads);
     // Counts a picture's decoding time; asks for threads when the pace misses the aim.
     void Pace(double seconds);
     // A file cut short (a broken download) still has its whole index when the index comes

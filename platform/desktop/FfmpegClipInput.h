@@ -15,6 +15,7 @@ struct AVIOContext;
 #include <span>
 #include <string>
 
+#include "platform/core/Result.h"
 #include "platform/desktop/FfmpegMemoryReader.h"
 
 namespace velmora {
@@ -31,8 +32,8 @@ public:
     FfmpegClipInput(const FfmpegClipInput&) = delete;
     FfmpegClipInput& operator=(const FfmpegClipInput&) = delete;
 
-    // An empty text on success, else what is wrong with the bytes.
-    std::string Open(std::span<const std::byte> bytes, Probe probe = Probe::Streams);
+    // Success, or what is wrong with the bytes.
+    Status Open(std::span<const std::byte> bytes, Probe probe = Probe::Streams);
 
     AVFormatContext* format() const { return context; }
     // The number of bytes the clip has.

@@ -28,7 +28,7 @@ bool FfmpegSoundTrack::Open(std::span<const std::byte> bytes, int index, double 
     origin = originSeconds;
     length = lengthSeconds;
     // The picture decoder's input has probed the streams already.
-    if (!input.Open(bytes, FfmpegClipInput::Probe::HeaderOnly).empty()) return false;
+    if (!input.Open(bytes, FfmpegClipInput::Probe::HeaderOnly).Ok()) return false;
     AVFormatContext* format = input.format();
     if (index < 0 || index >= static_cast<int>(format->nb_streams)) return false;
     for (unsigned i = 0; i < format->nb_streams; ++i) {

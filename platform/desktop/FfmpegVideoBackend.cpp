@@ -57,18 +57,18 @@ struct FfmpegVideoBackend::Worker {
 
     void Run() {
         FfmpegClipDecoder decoder(kinds, headroomAim);
-        std::string failure = decoder.Open(clip->bytes(), clip->frameRate(), clip->frameCount());
+        const Status decoding = decoder.Open(clip->bytes(), clip->frameRate(), clip->frameCount());
         {
             std::lock_guard lock(mutex);
-            if (!failure.empty()) {
-                error = "Video clip " + clip->name() + ": " + failure;
+            if (!decoding.Ok()) {
+                error = decoding.Problem().Within("Video clip " + clip->name()).Text();
             } else {
                 opened = true;
                 hasAudio = decoder.HasAudio();
             }
         }
         changed.notify_all();
-        if (!failure.empty()) return;
+        if (!decoding.Ok()) return;
 
         std::unique_lock lock(mutex);
         while (true) {

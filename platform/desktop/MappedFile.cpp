@@ -12,8 +12,8 @@
 namespace velmora {
 namespace {
 
-std::string Describe(const std::filesystem::path& file, std::string_view what, int error) {
-    return file.string() + ": " + std::string(what) + ": " + std::strerror(error);
+Failure Describe(const std::filesystem::path& file, std::string_view what, int error) {
+    return Failure::At(file.string(), std::string(what) + ": " + std::strerror(error));
 }
 
 }  // namespace
@@ -21,21 +21,21 @@ std::string Describe(const std::filesystem::path& file, std::string_view what, i
 IoResult<MappedFile> MappedFile::Open(const std::filesystem::path& file) {
     using Result = IoResult<MappedFile>;
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Result::Failure(Describe(file, "cannot open", errno));
+    if (fd < 0) return Describe(file, "cannot open", errno);
 
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
         int error = errno;
         ::close(fd);
-        return Result::Failure(Describe(file, "cannot read its size", error));
+        return Describe(file, "cannot read its size", error);
     }
     if (!S_ISREG(status.st_mode)) {
         ::close(fd);
-        return Result::Failure(file.string() + ": not a regular file");
+        return Result::FailureAt(file.string(), "not a regular file");
     }
     if (status.st_size == 0) {
         ::close(fd);
-        return Result::Failure(file.string() + ": the file is empty");
+        return Result::FailureAt(file.string(), "the file is empty");
     }
 
     auto size = static_cast<std::size_t>(status.st_size);
@@ -43,7 +43,7 @@ IoResult<MappedFile> MappedFile::Open(const std::filesystem::path& file) {
     int error = errno;
     // The mapping keeps the file's pages; the descriptor is no longer needed.
     ::close(fd);
-    if (mapped == MAP_FAILED) return Result::Failure(Describe(file, "cannot map", error));
+    if (mapped == MAP_FAILED) return Describe(file, "cannot map", error);
     return Result::Success(MappedFile(static_cast<const std::uint8_t*>(mapped), size));
 }
 

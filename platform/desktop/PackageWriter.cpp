@@ -74,7 +74,7 @@ IoResult<ManifestClip> DescribeClip(const PackageWriterClip& clip) {
     std::uintmax_t size = fs::file_size(clip.source, error);
     if (error) return Result::Failure(clip.source.string() + ": " + error.message());
     IoResult<std::string> digest = Sha256::HexOfFile(clip.source);
-    if (!digest) return Result::Failure(digest.Error());
+    if (!digest) return digest.Problem();
     return Result::Success(ManifestClip{clip.name, clip.source.filename().string(), clip.frames,
                                         clip.fps, clip.duration, size, digest.Value()});
 }
@@ -87,7 +87,7 @@ IoResult<PackageManifest> PackageWriter::Write(const fs::path& out,
     std::vector<ManifestClip> described;
     for (const PackageWriterClip& clip : clips) {
         IoResult<ManifestClip> entry = DescribeClip(clip);
-        if (!entry) return Result::Failure(entry.Error());
+        if (!entry) return entry.Problem();
         described.push_back(std::move(entry.Value()));
     }
     PackageManifest manifest(std::move(described));
@@ -102,7 +102,7 @@ IoResult<PackageManifest> PackageWriter::Write(const fs::path& out,
 
     const fs::path temporary = TemporaryPath(out);
     if (IoStatus written = WriteZip(temporary, entries); !written) {
-        return Result::Failure(written.Error());
+        return written.Problem();
     }
     auto readBack = ZipContentPackage::Open(temporary, HashCheck::Verify);
     if (!readBack || readBack.Value()->Manifest() != manifest) {
@@ -112,7 +112,7 @@ IoResult<PackageManifest> PackageWriter::Write(const fs::path& out,
     }
     if (IoStatus committed = Commit(temporary, out); !committed) {
         RemoveQuietly(temporary);
-        return Result::Failure(committed.Error());
+        return committed.Problem();
     }
     return Result::Success(std::move(manifest));
 }

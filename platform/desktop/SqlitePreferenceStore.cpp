@@ -75,16 +75,17 @@ int Execute(sqlite3* database, const char* sql, std::string* firstValue = nullpt
     return code == SQLITE_DONE ? SQLITE_OK : code;
 }
 
-std::string CreateParentFolders(const fs::path& file) {
+Status CreateParentFolders(const fs::path& file) {
     const fs::path parent = file.parent_path();
-    if (parent.empty()) return {};
+    if (parent.empty()) return Status::Success();
     std::error_code error;
     fs::create_directories(parent, error);
     if (error) {
-        return "Could not make the folder " + Quoted(parent) + " of the preference store: " +
-               error.message();
+        return Failure("Could not make the folder " + Quoted(parent) +
+                           " of the preference store: " + error.message(),
+                       parent.string());
     }
-    return {};
+    return Status::Success();
 }
 
 bool NameIsFree(const fs::path& candidate) {
@@ -109,32 +110,38 @@ fs::path FreeAsideName(const fs::path& file) {
 // still be opened together.
 struct MoveResult {
     fs::path target;  // where the database file went; empty if it did not move
-    std::string error;
+    Status status;    // whether the file and all its siblings moved
 };
 
 MoveResult MoveAside(const fs::path& file) {
     const fs::path target = FreeAsideName(file);
-    if (target.empty()) return {{}, "no free name to move " + Quoted(file) + " aside"};
+    if (target.empty()) {
+        return {{}, Status::Failure("no free name to move " + Quoted(file) + " aside")};
+    }
     std::error_code error;
     fs::rename(file, target, error);
-    if (error) return {{}, "could not move " + Quoted(file) + " aside: " + error.message()};
+    if (error) {
+        return {{}, Status::Failure("could not move " + Quoted(file) + " aside: " + error.message())};
+    }
     for (std::string_view suffix : siblingSuffixes) {
         const fs::path sibling = WithSuffix(file, suffix);
         if (!fs::exists(fs::symlink_status(sibling, error))) continue;
         fs::rename(sibling, WithSuffix(target, suffix), error);
         if (error) {
-            return {target, "could not move " + Quoted(sibling) + " aside: " + error.message()};
+            return {target, Status::Failure("could not move " + Quoted(sibling) +
+                                            " aside: " + error.message())};
         }
     }
-    return {target, {}};
+    return {target, Status::Success()};
 }
 
 MoveResult MoveAsideAndReport(const fs::path& file, const std::string& reason) {
     MoveResult moved = MoveAside(file);
-    if (!moved.error.empty()) {
-        moved.error = "The preference store " + Quoted(file) + " is damaged (" + reason + ") and " +
-                      moved.error;
-        Log::Error(moved.error);
+    if (!moved.status.Ok()) {
+        moved.status = Failure("The preference store " + Quoted(file) + " is damaged (" + reason +
+                                   ") and " + moved.status.Error(),
+                               file.string());
+        Log::Error(moved.status.Error());
         return moved;
     }
     Log::Error("The preference store " + Quoted(file) + " is damaged (" + reason +
@@ -193,19 +200,23 @@ struct SqlitePreferenceStore::Attempt {
 };
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& file) {
-    if (std::string error = CreateParentFolders(file); !error.empty()) return {nullptr, error, {}};
+    using Opened = IoResult<std::unique_ptr<SqlitePreferenceStore>>;
+    if (Status made = CreateParentFolders(file); !made.Ok()) return {made.Problem(), {}};
     std::error_code statusError;
     const fs::file_status status = fs::status(file, statusError);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
-        return {nullptr, "The preference store " + Quoted(file) + " is not a file", {}};
+        return {Failure("The preference store " + Quoted(file) + " is not a file", file.string()),
+                {}};
     }
 
     const Attempt inspection = Inspect(file);
-    if (inspection.outcome == Outcome::Failed) return {nullptr, inspection.reason, {}};
+    if (inspection.outcome == Outcome::Failed) {
+        return {Failure(inspection.reason, file.string()), {}};
+    }
     fs::path movedAside;
     if (inspection.outcome == Outcome::Damaged) {
         MoveResult moved = MoveAsideAndReport(file, inspection.reason);
-        if (!moved.error.empty()) return {nullptr, std::move(moved.error), moved.target};
+        if (!moved.status.Ok()) return {moved.status.Problem(), moved.target};
         movedAside = std::move(moved.target);
     }
 
@@ -214,15 +225,17 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& fi
         // Only a file that needed recovery the inspection could not make gets here.
         opened.store.reset();
         MoveResult moved = MoveAsideAndReport(file, opened.reason);
-        if (!moved.error.empty()) return {nullptr, std::move(moved.error), moved.target};
+        if (!moved.status.Ok()) return {moved.status.Problem(), moved.target};
         movedAside = std::move(moved.target);
         opened = OpenForUse(file);
     }
-    if (opened.outcome == Outcome::Usable) return {std::move(opened.store), {}, movedAside};
+    if (opened.outcome == Outcome::Usable) {
+        return {Opened::Success(std::move(opened.store)), movedAside};
+    }
     if (opened.outcome == Outcome::Damaged) {
         opened.reason = "The preference store " + Quoted(file) + " is damaged: " + opened.reason;
     }
-    return {nullptr, std::move(opened.reason), movedAside};
+    return {Failure(std::move(opened.reason), file.string()), movedAside};
 }
 
 // Judges the file on a read-only connection that does not checkpoint on close, so a file found

@@ -36,6 +36,7 @@
 #include <string_view>
 #include <variant>
 
+#include "platform/services/IoResult.h"
 #include "platform/services/PreferenceStore.h"
 
 struct sqlite3;
@@ -46,9 +47,12 @@ namespace velmora {
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
     struct OpenResult {
-        std::unique_ptr<SqlitePreferenceStore> store;  // null when opening failed
-        std::string error;                             // why it failed; empty on success
-        std::filesystem::path movedAside;  // where a damaged file was moved; empty when none
+        // The store, or why it could not be opened (the failure's place is the file or the
+        // folder that could not be made).
+        IoResult<std::unique_ptr<SqlitePreferenceStore>> store;
+        // Where a damaged file was moved; empty when none. Set whether or not the store then
+        // opened, since the fresh file may fail too.
+        std::filesystem::path movedAside;
     };
 
     // Opens the store in file, making it and its missing parent folders if needed.

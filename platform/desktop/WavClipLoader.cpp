@@ -61,7 +61,8 @@ IoResult<AudioClipRef> WavClipLoader::Read(const fs::path& file, std::string nam
     if (sampleRate < 1) return Result::Failure("a sample rate must be positive");
     std::ifstream in(file, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) return Result::Failure("the file cannot be read");
+    // The caller's message names the file already; the place is for callers that point at it.
+    if (!in.good() && !in.eof()) return Failure("the file cannot be read", file.string());
     return SdlAudioMixer::DecodeWav(std::move(name), std::as_bytes(std::span(bytes)), sampleRate);
 }
 

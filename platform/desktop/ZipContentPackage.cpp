@@ -120,7 +120,7 @@ IoResult<PackageManifest> ReadManifest(const Archive& archive, const Locations& 
     if (!atEnd) return Result::Failure("manifest.json: cannot read: " + error);
 
     IoResult<PackageManifest> manifest = PackageManifest::Parse(text);
-    if (!manifest) return Result::Failure("manifest.json: " + manifest.Error());
+    if (!manifest) return manifest.Problem().Within(PackageManifest::EntryName);
     return manifest;
 }
 
@@ -191,31 +191,31 @@ IoStatus VerifyHashes(const PackageManifest& manifest, const std::vector<ClipVie
 IoResult<std::shared_ptr<ZipContentPackage>> ZipContentPackage::Open(
     const std::filesystem::path& file, HashCheck check, const OpenProgress& progress) {
     using Result = IoResult<std::shared_ptr<ZipContentPackage>>;
-    const std::string prefix = file.string() + ": ";
+    const std::string place = file.string();
 
     IoResult<MappedFile> mapping = MappedFile::Open(file);
-    if (!mapping) return Result::Failure(mapping.Error());
+    if (!mapping) return mapping.Problem();
     const MappedFile& bytes = mapping.Value();
 
     IoResult<Locations> locations = ZipEntryLayout::Read(bytes.Data(), bytes.Size());
-    if (!locations) return Result::Failure(prefix + locations.Error());
+    if (!locations) return locations.Problem().Within(place);
     IoResult<std::unique_ptr<Archive>> archive = Archive::Open(bytes);
-    if (!archive) return Result::Failure(prefix + archive.Error());
+    if (!archive) return archive.Problem().Within(place);
     if (IoStatus entries = CheckEntries(*archive.Value(), locations.Value()); !entries) {
-        return Result::Failure(prefix + entries.Error());
+        return entries.Problem().Within(place);
     }
     IoResult<PackageManifest> manifest = ReadManifest(*archive.Value(), locations.Value());
-    if (!manifest) return Result::Failure(prefix + manifest.Error());
+    if (!manifest) return manifest.Problem().Within(place);
     IoResult<std::vector<ClipView>> views =
         MatchManifest(bytes, manifest.Value(), locations.Value());
-    if (!views) return Result::Failure(prefix + views.Error());
+    if (!views) return views.Problem().Within(place);
 
     if (check == HashCheck::Verify) {
         if (IoStatus hashes = VerifyHashes(manifest.Value(), views.Value(), progress); !hashes) {
-            return Result::Failure(prefix + hashes.Error());
+            return hashes.Problem().Within(place);
         }
     }
-    if (progress && !progress(1)) return Result::Failure(prefix + "cancelled");
+    if (progress && !progress(1)) return Result::FailureAt(place, "cancelled");
 
     return Result::Success(std::shared_ptr<ZipContentPackage>(new ZipContentPackage(
         std::move(mapping.Value()), std::move(manifest.Value()), std::move(views.Value()))));

@@ -32,7 +32,7 @@ IoResult<std::shared_ptr<ContentPackage>> ZipContentPackageOpener::Open(
     using Result = IoResult<std::shared_ptr<ContentPackage>>;
     IoResult<std::shared_ptr<ZipContentPackage>> opened =
         ZipContentPackage::Open(file, check, progress);
-    if (!opened) return Result::Failure(opened.Error());
+    if (!opened) return opened.Problem();
     if (std::string mismatch = FrameCountMismatch(*opened.Value()); !mismatch.empty()) {
         return Result::Failure(file.string() + ": " + mismatch);
     }

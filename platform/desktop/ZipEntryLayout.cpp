@@ -7,7 +7,7 @@
 namespace velmora {
 namespace {
 
-using Result = IoResult<std::vector<ZipEntryLocation>>;
+using LayoutResult = IoResult<std::vector<ZipEntryLocation>>;
 
 constexpr std::uint32_t EndOfDirectorySignature = 0x06054b50;
 constexpr std::uint32_t Zip64LocatorSignature = 0x07064b50;
@@ -184,10 +184,10 @@ IoStatus RejectOverlaps(std::vector<const ZipEntryLocation*> entries) {
 
 }  // namespace
 
-Result ZipEntryLayout::Read(const std::uint8_t* data, std::size_t size) {
+LayoutResult ZipEntryLayout::Read(const std::uint8_t* data, std::size_t size) {
     Bytes bytes(data, size);
     IoResult<Directory> found = FindDirectory(bytes);
-    if (!found) return Result::Failure(found.Error());
+    if (!found) return found.Problem();
     const Directory& directory = found.Value();
 
     std::vector<ZipEntryLocation> entries;
@@ -196,13 +196,13 @@ Result ZipEntryLayout::Read(const std::uint8_t* data, std::size_t size) {
     const std::uint64_t end = directory.offset + directory.size;
     for (std::uint64_t i = 0; i < directory.entries; ++i) {
         if (at + CentralRecordSize > end || bytes.U32(at) != CentralRecordSignature) {
-            return Result::Failure("central directory record " + std::to_string(i) + " is damaged");
+            return LayoutResult::Failure("central directory record " + std::to_string(i) + " is damaged");
         }
         std::uint16_t nameLength = bytes.U16(at + 28);
         std::uint64_t recordSize =
             CentralRecordSize + nameLength + bytes.U16(at + 30) + bytes.U16(at + 32);
         if (at + recordSize > end) {
-            return Result::Failure("central directory record " + std::to_string(i) +
+            return LayoutResult::Failure("central directory record " + std::to_string(i) +
                                    " runs past the directory");
         }
         ZipEntryLocation entry;
@@ -211,7 +211,7 @@ Result ZipEntryLayout::Read(const std::uint8_t* data, std::size_t size) {
         if ((entry.flags & DataDescriptorFlag) != 0) {
             // Sizes and CRC after the data (zip -fd, zip writing to a pipe): a local header
             // that does not say what it holds cannot be checked against the directory.
-            return Result::Failure("entry \"" + entry.name +
+            return LayoutResult::Failure("entry \"" + entry.name +
                                    "\" has its sizes in a data descriptor (zip -fd and zip "
                                    "writing to a pipe make them); pack it with velmora-pack, or "
                                    "with zip -0 into a file");
@@ -223,27 +223,27 @@ Result ZipEntryLayout::Read(const std::uint8_t* data, std::size_t size) {
         if (IoStatus wide = ReadZip64Extra(bytes, at + CentralRecordSize + nameLength,
                                            bytes.U16(at + 30), entry);
             !wide) {
-            return Result::Failure(wide.Error());
+            return wide.Problem();
         }
         if (IoStatus local = ReadLocalHeader(bytes, directory, entry); !local) {
-            return Result::Failure(local.Error());
+            return local.Problem();
         }
         entries.push_back(std::move(entry));
         at += recordSize;
     }
-    if (at != end) return Result::Failure("the central directory holds more than its records");
+    if (at != end) return LayoutResult::Failure("the central directory holds more than its records");
 
     for (const ZipEntryLocation& entry : entries) {
         if (!names.insert(entry.name).second) {
-            return Result::Failure("entry \"" + entry.name + "\" appears twice");
+            return LayoutResult::Failure("entry \"" + entry.name + "\" appears twice");
         }
     }
     std::vector<const ZipEntryLocation*> pointers;
     for (const ZipEntryLocation& entry : entries) pointers.push_back(&entry);
     if (IoStatus separate = RejectOverlaps(std::move(pointers)); !separate) {
-        return Result::Failure(separate.Error());
+        return separate.Problem();
     }
-    return Result::Success(std::move(entries));
+    return LayoutResult::Success(std::move(entries));
 }
 
 }  // namespace velmora

@@ -120,11 +120,13 @@ json ParseRejectingDuplicateKeys(std::string_view text, std::string& duplicateKe
     return parsed;
 }
 
+// place: the object's path ("clips[2]"), empty for the manifest itself.
 IoStatus RejectUnknownFields(const json& object, std::initializer_list<std::string_view> known,
-                             const std::string& prefix) {
+                             const std::string& place) {
     for (const auto& [key, value] : object.items()) {
         if (std::find(known.begin(), known.end(), key) == known.end()) {
-            return IoStatus::Failure(prefix + "unknown field " + Quoted(key));
+            if (place.empty()) return IoStatus::Failure("unknown field " + Quoted(key));
+            return IoStatus::FailureAt(place, "unknown field " + Quoted(key));
         }
     }
     return IoStatus::Success();
@@ -139,8 +141,8 @@ const json* Member(const json& clip, std::string_view field) {
 
 IoStatus ReadText(const json& clip, std::size_t index, std::string_view field, std::string& out) {
     const json* value = Member(clip, field);
-    if (value == nullptr) return IoStatus::Failure(ClipField(index, field) + ": missing");
-    if (!value->is_string()) return IoStatus::Failure(ClipField(index, field) + ": must be a text");
+    if (value == nullptr) return IoStatus::FailureAt(ClipField(index, field), "missing");
+    if (!value->is_string()) return IoStatus::FailureAt(ClipField(index, field), "must be a text");
     out = value->get<std::string>();
     return IoStatus::Success();
 }
@@ -148,12 +150,12 @@ IoStatus ReadText(const json& clip, std::size_t index, std::string_view field, s
 IoStatus ReadSigned(const json& clip, std::size_t index, std::string_view field,
                     std::int64_t& out) {
     const json* value = Member(clip, field);
-    if (value == nullptr) return IoStatus::Failure(ClipField(index, field) + ": missing");
+    if (value == nullptr) return IoStatus::FailureAt(ClipField(index, field), "missing");
     bool fits = value->is_number_integer() &&
                 (!value->is_number_unsigned() ||
                  value->get<std::uint64_t>() <=
                      static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
-    if (!fits) return IoStatus::Failure(ClipField(index, field) + ": must be a positive integer");
+    if (!fits) return IoStatus::FailureAt(ClipField(index, field), "must be a positive integer");
     out = value->get<std::int64_t>();
     return IoStatus::Success();
 }
@@ -161,9 +163,9 @@ IoStatus ReadSigned(const json& clip, std::size_t index, std::string_view field,
 IoStatus ReadUnsigned(const json& clip, std::size_t index, std::string_view field,
                       std::uint64_t& out) {
     const json* value = Member(clip, field);
-    if (value == nullptr) return IoStatus::Failure(ClipField(index, field) + ": missing");
+    if (value == nullptr) return IoStatus::FailureAt(ClipField(index, field), "missing");
     if (!value->is_number_unsigned()) {
-        return IoStatus::Failure(ClipField(index, field) + ": must be a positive integer");
+        return IoStatus::FailureAt(ClipField(index, field), "must be a positive integer");
     }
     out = value->get<std::uint64_t>();
     return IoStatus::Success();
@@ -171,9 +173,9 @@ IoStatus ReadUnsigned(const json& clip, std::size_t index, std::string_view fiel
 
 IoStatus ReadReal(const json& clip, std::size_t index, std::string_view field, double& out) {
     const json* value = Member(clip, field);
-    if (value == nullptr) return IoStatus::Failure(ClipField(index, field) + ": missing");
+    if (value == nullptr) return IoStatus::FailureAt(ClipField(index, field), "missing");
     if (!value->is_number()) {
-        return IoStatus::Failure(ClipField(index, field) + ": must be a positive number");
+        return IoStatus::FailureAt(ClipField(index, field), "must be a positive number");
     }
     out = value->get<double>();
     return IoStatus::Success();
@@ -181,10 +183,10 @@ IoStatus ReadReal(const json& clip, std::size_t index, std::string_view field, d
 
 IoResult<ManifestClip> ReadClip(const json& clip, std::size_t index) {
     const std::string prefix = "clips[" + std::to_string(index) + "]";
-    if (!clip.is_object()) return IoResult<ManifestClip>::Failure(prefix + ": must be an object");
+    if (!clip.is_object()) return IoResult<ManifestClip>::FailureAt(prefix, "must be an object");
     IoStatus unknown = RejectUnknownFields(
-        clip, {"name", "entry", "frames", "fps", "duration", "size", "sha256"}, prefix + ": ");
-    if (!unknown) return IoResult<ManifestClip>::Failure(unknown.Error());
+        clip, {"name", "entry", "frames", "fps", "duration", "size", "sha256"}, prefix);
+    VELMORA_TRY(unknown);
 
     ManifestClip out;
     for (IoStatus status :
@@ -193,7 +195,7 @@ IoResult<ManifestClip> ReadClip(const json& clip, std::size_t index) {
           ReadReal(clip, index, "duration", out.duration),
           ReadUnsigned(clip, index, "size", out.size),
           ReadText(clip, index, "sha256", out.sha256)}) {
-        if (!status) return IoResult<ManifestClip>::Failure(status.Error());
+        VELMORA_TRY(status);
     }
     std::transform(out.sha256.begin(), out.sha256.end(), out.sha256.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -206,33 +208,31 @@ bool IsPositiveFinite(double value) {
 
 IoStatus ValidateClip(const ManifestClip& clip, std::size_t index) {
     if (!PackageManifest::IsPlainName(clip.name)) {
-        return IoStatus::Failure(
-            ClipField(index, "name") + ": " + Quoted(clip.name) +
+        return IoStatus::FailureAt(ClipField(index, "name"), Quoted(clip.name) +
             " is not a plain name (1 to 255 bytes, no path separator, no \"..\")");
     }
     if (!PackageManifest::IsPlainName(clip.entry)) {
-        return IoStatus::Failure(
-            ClipField(index, "entry") + ": " + Quoted(clip.entry) +
+        return IoStatus::FailureAt(ClipField(index, "entry"), Quoted(clip.entry) +
             " is not a plain name (1 to 255 bytes, no path separator, no \"..\")");
     }
     if (clip.entry == PackageManifest::EntryName) {
-        return IoStatus::Failure(ClipField(index, "entry") + ": must not be " +
-                                 Quoted(PackageManifest::EntryName));
+        return IoStatus::FailureAt(ClipField(index, "entry"),
+                                   "must not be " + Quoted(PackageManifest::EntryName));
     }
     if (clip.frames <= 0) {
-        return IoStatus::Failure(ClipField(index, "frames") + ": must be a positive integer");
+        return IoStatus::FailureAt(ClipField(index, "frames"), "must be a positive integer");
     }
     if (!IsPositiveFinite(clip.fps)) {
-        return IoStatus::Failure(ClipField(index, "fps") + ": must be a positive number");
+        return IoStatus::FailureAt(ClipField(index, "fps"), "must be a positive number");
     }
     if (!IsPositiveFinite(clip.duration)) {
-        return IoStatus::Failure(ClipField(index, "duration") + ": must be a positive number");
+        return IoStatus::FailureAt(ClipField(index, "duration"), "must be a positive number");
     }
     if (clip.size == 0) {
-        return IoStatus::Failure(ClipField(index, "size") + ": must be a positive integer");
+        return IoStatus::FailureAt(ClipField(index, "size"), "must be a positive integer");
     }
     if (!PackageManifest::IsSha256Hex(clip.sha256)) {
-        return IoStatus::Failure(ClipField(index, "sha256") + ": must be 64 hex digits");
+        return IoStatus::FailureAt(ClipField(index, "sha256"), "must be 64 hex digits");
     }
     return IoStatus::Success();
 }
@@ -241,7 +241,7 @@ IoStatus ValidateClip(const ManifestClip& clip, std::size_t index) {
 
 IoResult<PackageManifest> PackageManifest::Parse(std::string_view text) {
     using Result = IoResult<PackageManifest>;
-    if (IoStatus shape = CheckShape(text); !shape) return Result::Failure(shape.Error());
+    VELMORA_TRY(CheckShape(text));
     json root;
     std::string duplicateKey;
     try {
@@ -252,45 +252,44 @@ IoResult<PackageManifest> PackageManifest::Parse(std::string_view text) {
     if (!duplicateKey.empty()) return Result::Failure("duplicate key " + Quoted(duplicateKey));
     if (!root.is_object()) return Result::Failure("must be a JSON object");
     if (IoStatus unknown = RejectUnknownFields(root, {"version", "clips"}, ""); !unknown) {
-        return Result::Failure(unknown.Error());
+        return unknown.Problem();
     }
 
     auto version = root.find("version");
-    if (version == root.end()) return Result::Failure("version: missing");
+    if (version == root.end()) return Result::FailureAt("version", "missing");
     if (!version->is_number_integer() || version->get<std::int64_t>() != Version) {
-        return Result::Failure("version: must be " + std::to_string(Version));
+        return Result::FailureAt("version", "must be " + std::to_string(Version));
     }
 
     auto clipsField = root.find("clips");
-    if (clipsField == root.end()) return Result::Failure("clips: missing");
-    if (!clipsField->is_array()) return Result::Failure("clips: must be an array");
+    if (clipsField == root.end()) return Result::FailureAt("clips", "missing");
+    if (!clipsField->is_array()) return Result::FailureAt("clips", "must be an array");
 
     std::vector<ManifestClip> clips;
     clips.reserve(clipsField->size());
     for (std::size_t i = 0; i < clipsField->size(); ++i) {
-        IoResult<ManifestClip> clip = ReadClip((*clipsField)[i], i);
-        if (!clip) return Result::Failure(clip.Error());
-        clips.push_back(std::move(clip.Value()));
+        VELMORA_TRY_ASSIGN(clip, ReadClip((*clipsField)[i], i));
+        clips.push_back(std::move(clip));
     }
 
     PackageManifest manifest(std::move(clips));
-    if (IoStatus valid = manifest.Validate(); !valid) return Result::Failure(valid.Error());
+    VELMORA_TRY(manifest.Validate());
     return Result::Success(std::move(manifest));
 }
 
 IoStatus PackageManifest::Validate() const {
-    if (clips.empty()) return IoStatus::Failure("clips: must list at least one clip");
+    if (clips.empty()) return IoStatus::FailureAt("clips", "must list at least one clip");
     std::set<std::string_view> names;
     std::set<std::string_view> entries;
     for (std::size_t i = 0; i < clips.size(); ++i) {
         const ManifestClip& clip = clips[i];
         if (IoStatus valid = ValidateClip(clip, i); !valid) return valid;
         if (!names.insert(clip.name).second) {
-            return IoStatus::Failure(ClipField(i, "name") + ": " + Quoted(clip.name) +
+            return IoStatus::FailureAt(ClipField(i, "name"), Quoted(clip.name) +
                                      " is listed twice");
         }
         if (!entries.insert(clip.entry).second) {
-            return IoStatus::Failure(ClipField(i, "entry") + ": " + Quoted(clip.entry) +
+            return IoStatus::FailureAt(ClipField(i, "entry"), Quoted(clip.entry) +
                                      " is listed twice");
         }
     }

@@ -35,7 +35,7 @@ std::size_t LineOf(const std::string& text, std::size_t byte) {
 
 class FieldReader {
 public:
-    FieldReader(const json& object, const std::string& file, std::vector<std::string>& errors)
+    FieldReader(const json& object, const std::string& file, std::vector<Failure>& errors)
         : object(object), file(file), errors(errors) {}
 
     void Text(const char* key, std::string& out) {
@@ -92,13 +92,14 @@ private:
         return it == object.end() ? nullptr : &*it;
     }
     void Wrong(const char* key, const std::string& expected) {
-        errors.push_back(file + ": field \"" + key + "\" must be " + expected +
-                         "; the default is used");
+        errors.emplace_back(file + ": field \"" + key + "\" must be " + expected +
+                                "; the default is used",
+                            file + ": " + key);
     }
 
     const json& object;
     const std::string& file;
-    std::vector<std::string>& errors;
+    std::vector<Failure>& errors;
 };
 
 enum class ReadResult { Read, Missing, NotAFile, Unreadable, TooLarge };
@@ -148,7 +149,7 @@ ReadResult ReadSettingsText(const std::filesystem::path& file, std::string& text
 
 }  // namespace
 
-std::string SavePlayerChoices(const std::filesystem::path& file, const GameSettings& s) {
+Status SavePlayerChoices(const std::filesystem::path& file, const GameSettings& s) {
     // What the file holds already stays as it is, byte for value: only the player's own
     // choices of the window and the volumes are set. The defaults (the content location above
     // all) are never written, so the file never pins a later copy of the game to this one.
@@ -159,13 +160,15 @@ std::string SavePlayerChoices(const std::filesystem::path& file, const GameSetti
         try {
             kept = json::parse(text);
         } catch (const json::exception&) {
-            return file.string() + ": not valid JSON; it is left for the player to mend";
+            return Status::FailureAt(file.string(),
+                                     "not valid JSON; it is left for the player to mend");
         }
         if (!kept.is_object()) {
-            return file.string() + ": not one JSON object; it is left for the player to mend";
+            return Status::FailureAt(file.string(),
+                                     "not one JSON object; it is left for the player to mend");
         }
     } else if (read != ReadResult::Missing) {
-        return file.string() + ": " + ReadProblem(read);
+        return Status::FailureAt(file.string(), ReadProblem(read));
     }
     kept["frameRateCap"] = s.frameRateCap;
     kept["fullscreen"] = s.fullscreen;
@@ -186,15 +189,15 @@ std::string SavePlayerChoices(const std::filesystem::path& file, const GameSetti
         out.flush();
         if (!out) {
             std::filesystem::remove(fresh, ec);
-            return file.string() + ": could not be written";
+            return Status::FailureAt(file.string(), "could not be written");
         }
     }
     std::filesystem::rename(fresh, file, ec);
     if (ec) {
         std::filesystem::remove(fresh, ec);
-        return file.string() + ": could not be replaced";
+        return Status::FailureAt(file.string(), "could not be replaced");
     }
-    return {};
+    return Status::Success();
 }
 
 SettingsResult LoadSettings(const std::filesystem::path& file, const GameSettings& defaults) {
@@ -203,24 +206,27 @@ SettingsResult LoadSettings(const std::filesystem::path& file, const GameSetting
     const std::string name = file.string();
     std::string text;
     if (ReadResult read = ReadSettingsText(file, text); read != ReadResult::Read) {
-        if (read != ReadResult::Missing) result.errors.push_back(name + ": " + ReadProblem(read));
+        if (read != ReadResult::Missing) {
+            result.errors.push_back(Failure::At(name, ReadProblem(read)));
+        }
         return result;
     }
     json parsed;
     try {
         parsed = json::parse(text);
     } catch (const json::parse_error& e) {
-        result.errors.push_back(name + ":" + std::to_string(LineOf(text, e.byte)) +
-                                ": not valid JSON; the defaults are used");
+        result.errors.push_back(Failure::At(name + ":" + std::to_string(LineOf(text, e.byte)),
+                                            "not valid JSON; the defaults are used"));
         return result;
     } catch (const json::exception&) {
         // A number too large for a double ("1e400") is refused apart from syntax errors.
-        result.errors.push_back(name + ": a number is out of range; the defaults are used");
+        result.errors.push_back(
+            Failure::At(name, "a number is out of range; the defaults are used"));
         return result;
     }
     if (!parsed.is_object()) {
-        result.errors.push_back(name + ":1: the settings must be one JSON object; the defaults "
-                                       "are used");
+        result.errors.push_back(Failure::At(
+            name + ":1", "the settings must be one JSON object; the defaults are used"));
         return result;
     }
     FieldReader read(parsed, name, result.errors);
@@ -248,7 +254,10 @@ SettingsResult LoadSettings(const std::filesystem::path& file, const GameSetting
                                       "musicVolume",   "effectsVolume"};
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || key == k;
-        if (!isKnown) result.errors.push_back(name + ": unknown field \"" + key + "\" is ignored");
+        if (!isKnown) {
+            result.errors.emplace_back(name + ": unknown field \"" + key + "\" is ignored",
+                                       name + ": " + key);
+        }
     }
     return result;
 }

@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 namespace velmora {
 
 // How the stand-in advertisement behaves, so that tests and players can see every result.
@@ -58,10 +60,13 @@ struct GameSettings {
     int effectsVolume = 100;
 };
 
+// Settings always read: a problem costs only the fields it touches, so the value comes with the
+// problems stepped over rather than in their place.
 struct SettingsResult {
     GameSettings settings;
-    // One line per problem, each naming the file (and the line or field); empty when clean.
-    std::vector<std::string> errors;
+    // One per problem, each text naming the file (and the line or field), its place the file,
+    // "<file>:<line>" or "<file>: <field>"; empty when clean.
+    std::vector<Failure> errors;
 };
 
 // Reads file, starting from defaults for every field the file does not give correctly.
@@ -70,8 +75,8 @@ SettingsResult LoadSettings(const std::filesystem::path& file, const GameSetting
 // Sets the player's choices of the window (size, place, full screen, frame-rate cap) and the
 // volumes in file, keeping every other field the file holds as it is and adding none: a new
 // file beside it, then renamed over it, so a crash leaves the old settings or the new, never
-// half of either. A file that does not read as one JSON object is left alone. Returns an error
-// naming the file, or an empty text.
-std::string SavePlayerChoices(const std::filesystem::path& file, const GameSettings& settings);
+// half of either. A file that does not read as one JSON object is left alone. A failure names
+// the file.
+Status SavePlayerChoices(const std::filesystem::path& file, const GameSettings& settings);
 
 }  // namespace velmora

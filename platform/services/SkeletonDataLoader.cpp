@@ -1,10 +1,12 @@
 #include "platform/services/SkeletonDataLoader.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <type_traits>
 
@@ -17,17 +19,21 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Walks one document and keeps the first complaint; every check returns false once there is
-// one, so the parse stops at the first fault.
+// Walks one document and keeps the first complaint, placed at the source and the field; every
+// check that fails returns false, so the parse stops at the first fault.
 class Validator {
 public:
     explicit Validator(std::string_view source) : source(source) {}
 
     bool Fail(const std::string& field, const std::string& what) {
-        if (error.empty()) error = source + ": " + field + ": " + what;
+        if (!complaint) complaint = Failure::At(source + ": " + field, what);
         return false;
     }
-    const std::string& Error() const { return error; }
+    // The first complaint; only after a check has failed.
+    const Failure& Failed() const {
+        assert(complaint.has_value() && "a check that fails leaves its complaint");
+        return *complaint;
+    }
 
     bool OnlyFields(const Json& object, const std::string& field,
                     std::initializer_list<const char*> allowed, const char* what) {
@@ -63,7 +69,7 @@ public:
 
 private:
     std::string source;
-    std::string error;
+    std::optional<Failure> complaint;
 };
 
 enum class TrackKind { Position, Scale, Rotation, Alpha };
@@ -200,30 +206,30 @@ SkeletonDataLoader::Result SkeletonDataLoader::Parse(std::string_view text, std:
     Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) {
         v.Fail("(document)", "is not valid JSON");
-        return Result::Failure(v.Error());
+        return v.Failed();
     }
     if (!root.is_object()) {
         v.Fail("(document)", "must be an object");
-        return Result::Failure(v.Error());
+        return v.Failed();
     }
-    if (!v.OnlyFields(root, "", {"animations"}, "an animation set")) return Result::Failure(v.Error());
+    if (!v.OnlyFields(root, "", {"animations"}, "an animation set")) return v.Failed();
     if (!root.contains("animations")) {
         v.Fail("animations", "is missing");
-        return Result::Failure(v.Error());
+        return v.Failed();
     }
     const Json& animations = root["animations"];
     if (!animations.is_object() || animations.empty()) {
         v.Fail("animations", "must be an object holding at least one animation");
-        return Result::Failure(v.Error());
+        return v.Failed();
     }
     std::vector<AnimationData> read;
     for (auto it = animations.begin(); it != animations.end(); ++it) {
         if (it.key().empty()) {
             v.Fail("animations", "an animation name must not be empty");
-            return Result::Failure(v.Error());
+            return v.Failed();
         }
         AnimationData animation;
-        if (!ReadAnimation(v, it.key(), it.value(), animation)) return Result::Failure(v.Error());
+        if (!ReadAnimation(v, it.key(), it.value(), animation)) return v.Failed();
         read.push_back(std::move(animation));
     }
     return Result::Success(std::make_shared<const SkeletonData>(std::string(sourceName), std::move(read)));
@@ -231,10 +237,10 @@ SkeletonDataLoader::Result SkeletonDataLoader::Parse(std::string_view text, std:
 
 SkeletonDataLoader::Result SkeletonDataLoader::Load(std::string_view relativePath) {
     std::ifstream file(DataPath(relativePath), std::ios::binary);
-    if (!file) return Result::Failure(std::string(relativePath) + ": cannot be read");
+    if (!file) return Result::FailureAt(std::string(relativePath), "cannot be read");
     std::ostringstream text;
     text << file.rdbuf();
-    if (file.bad()) return Result::Failure(std::string(relativePath) + ": cannot be read");
+    if (file.bad()) return Result::FailureAt(std::string(relativePath), "cannot be read");
     return Parse(text.str(), relativePath);
 }
 

@@ -136,6 +136,25 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// The first fault is placed at the file and the field's path, apart from its text.
+TEST(SkeletonDataLoader, AFaultIsPlacedAtTheFileAndTheField) {
+    const struct {
+        std::string json;
+        const char* place;
+    } cases[] = {
+        {"[1]", "animations/mark.json: (document)"},
+        {R"({"animations": {}, "extra": 1})", "animations/mark.json: extra"},
+        {R"({"animations": []})", "animations/mark.json: animations"},
+    };
+    for (const auto& c : cases) {
+        SkeletonDataLoader::Result result = SkeletonDataLoader::Parse(c.json, "animations/mark.json");
+        ASSERT_FALSE(result) << c.json;
+        EXPECT_EQ(result.Problem().Place(), c.place) << result.Error();
+    }
+    EXPECT_EQ(SkeletonDataLoader::Load("animations/no_such_set.json").Problem().Place(),
+              "animations/no_such_set.json");
+}
+
 TEST(SkeletonDataLoader, EventsAreSortedByTimeKeepingDataOrderAtOneTime) {
     auto result = SkeletonDataLoader::Parse(
         R"({"animations": {"A": {"duration": 1, "events": [{"time": 0.5, "name": "b"}, {"time": 0.25, "name": "a"},)"

@@ -246,5 +246,18 @@ TEST(EpisodeLoaderTest, AllFaultsOfAFileAreReportedTogether) {
               std::string::npos);
 }
 
+// Several faults make one failure, every line naming the file and its place the file.
+TEST(EpisodeLoaderTest, TheFailureOfAFileIsPlacedAtTheFile) {
+    json file = ShippedJson("ZanneEp2");
+    file["livePoints"][0] = 0;
+    file["angerAreasNums"][1] = 9;
+    const IoResult<EpisodeTables> faulty = EpisodeLoader::Parse(file.dump(), "ZanneEp2.json");
+    ASSERT_FALSE(faulty.Ok());
+    EXPECT_EQ(faulty.Problem().Place(), "ZanneEp2.json");
+    const IoResult<EpisodeTables> missing = EpisodeLoader::LoadFile("/nonexistent/Ep.json");
+    ASSERT_FALSE(missing.Ok());
+    EXPECT_EQ(missing.Problem().Place(), "/nonexistent/Ep.json");
+}
+
 }  // namespace
 }  // namespace velmora

@@ -69,8 +69,8 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
         SqlitePreferenceStore::OpenResult opened = SqlitePreferenceStore::Open(folder / "prefs.db");
-        ASSERT_TRUE(opened.store) << opened.error;
-        Preferences::Install(std::move(opened.store));
+        ASSERT_TRUE(opened.store) << opened.store.Error();
+        Preferences::Install(std::move(opened.store).Value());
     }
     void TearDown() override {
         ContentTest::TearDown();

@@ -32,10 +32,9 @@ protected:
 };
 
 TEST_F(LogFileTest, KeepsEveryLineWithItsLevelInOrderWhileItLives) {
-    std::string error;
     {
-        auto log = LogFile::Open(file, error);
-        ASSERT_NE(log, nullptr) << error;
+        auto log = LogFile::Open(file);
+        ASSERT_TRUE(log.Ok()) << log.Error();
         LogCapture quiet;  // keeps the terminal clear; the file still hears every line
         Log::Info("Action is started");
         Log::Error("Something wrong with pause conditions");
@@ -52,20 +51,19 @@ TEST_F(LogFileTest, KeepsEveryLineWithItsLevelInOrderWhileItLives) {
 }
 
 TEST_F(LogFileTest, OpeningMovesTheLastLaunchsLogAside) {
-    std::string error;
     LogCapture quiet;
     {
-        auto first = LogFile::Open(file, error);
-        ASSERT_NE(first, nullptr) << error;
+        auto first = LogFile::Open(file);
+        ASSERT_TRUE(first.Ok()) << first.Error();
         Log::Info("first launch");
     }
     {
-        auto second = LogFile::Open(file, error);
-        ASSERT_NE(second, nullptr) << error;
+        auto second = LogFile::Open(file);
+        ASSERT_TRUE(second.Ok()) << second.Error();
         Log::Info("second launch");
     }
-    auto third = LogFile::Open(file, error);
-    ASSERT_NE(third, nullptr) << error;
+    auto third = LogFile::Open(file);
+    ASSERT_TRUE(third.Ok()) << third.Error();
     EXPECT_TRUE(LinesOf(file).empty()) << "a launch's log starts empty";
     const std::vector<std::string> previous = LinesOf(LogFile::PreviousOf(file));
     ASSERT_EQ(previous.size(), 1u);
@@ -75,9 +73,11 @@ TEST_F(LogFileTest, OpeningMovesTheLastLaunchsLogAside) {
 
 TEST_F(LogFileTest, AFileThatCannotBeWrittenIsReportedNotFatal) {
     std::ofstream(folder.Path() / "plain") << "a file, not a folder";
-    std::string error;
-    EXPECT_EQ(LogFile::Open(folder.Path() / "plain" / "velmora.log", error), nullptr);
+    const auto log = LogFile::Open(folder.Path() / "plain" / "velmora.log");
+    EXPECT_FALSE(log.Ok());
+    const std::string& error = log.Error();
     EXPECT_NE(error.find("the log could not be written"), std::string::npos) << error;
+    EXPECT_EQ(log.Problem().Place(), (folder.Path() / "plain" / "velmora.log").string());
 }
 
 // The terminal shows errors only, unless the information lines are asked for as well.

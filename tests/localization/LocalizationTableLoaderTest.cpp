@@ -202,6 +202,24 @@ TEST(LocalizationTable, DuplicateKeyIsReported) {
         << result.Error();
 }
 
+// A table's faults are one failure placed at its file, whose every line names the file.
+TEST(LocalizationTable, TheFailureOfATableIsPlacedAtItsFile) {
+    json table = ShippedTable("lang/en.json");
+    table["menu"].erase("loadingInfo");
+    table["extraGroup"] = json::object();
+    auto result = LocalizationTableLoader::Parse(table.dump(), "table.json");
+    ASSERT_FALSE(result.Ok());
+    EXPECT_EQ(result.Problem().Place(), "table.json");
+    const std::string& text = result.Error();
+    ASSERT_NE(text.find('\n'), std::string::npos) << "two faults, two lines: " << text;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        EXPECT_EQ(text.compare(start, 12, "table.json: "), 0) << text.substr(start, end - start);
+        start = end + 1;
+    }
+}
+
 TEST(LocalizationTable, SameKeyInTwoGroupsIsNotADuplicate) {
     // Duplicates are per object: girlsData entries may list the same keys.
     json table = ShippedTable("lang/en.json");

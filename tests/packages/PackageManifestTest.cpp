@@ -159,6 +159,29 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A fault's place is the field's path apart from the text: the clip and its field, the top-level
+// field, or none for the document as a whole.
+TEST(PackageManifest, AFaultNamesTheFieldsPathAsItsPlace) {
+    const struct {
+        std::function<void(json&)> change;
+        const char* place;
+    } cases[] = {
+        {Set("fps", -1, 1), "clips[1].fps"},
+        {Drop("sha256"), "clips[0].sha256"},
+        {Set("colour", "red"), "clips[0]"},
+        {[](json& m) { m["clips"][1]["name"] = "mirel_132"; }, "clips[1].name"},
+        {[](json& m) { m.erase("version"); }, "version"},
+        {[](json& m) { m["videos"] = 1; }, ""},
+    };
+    for (const auto& c : cases) {
+        json manifest = ValidManifest();
+        c.change(manifest);
+        IoResult<PackageManifest> parsed = PackageManifest::Parse(manifest.dump());
+        ASSERT_FALSE(parsed) << c.place;
+        EXPECT_EQ(parsed.Problem().Place(), c.place) << parsed.Error();
+    }
+}
+
 TEST(PackageManifest, RefusesTextThatIsNotJson) {
     for (const char* text : {"", "{", "manifest", "{\"version\": 1,}", "\xff\xfe"}) {
         IoResult<PackageManifest> parsed = PackageManifest::Parse(text);

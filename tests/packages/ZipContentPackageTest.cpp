@@ -321,6 +321,18 @@ TEST(ZipContentPackage, OpensWhatInfoZipPacksOrSaysHowToPackIt) {
     }
 }
 
+// A fault of the manifest is placed at the package, its manifest and the field, so that the
+// player's message and the log can point at all three.
+TEST(ZipContentPackage, AManifestFaultIsPlacedAtThePackageTheManifestAndTheField) {
+    PackageSamples samples;
+    const std::filesystem::path file =
+        samples.Store(samples.Archive({{"manifest.json", "{\"version\": 1}"}, {"a.mp4", samples.clipA}}));
+    auto opened = ZipContentPackage::Open(file, HashCheck::Skip);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(opened.Problem().Place(), file.string() + ": manifest.json: clips");
+    EXPECT_EQ(opened.Error(), file.string() + ": manifest.json: clips: missing");
+}
+
 TEST(ZipContentPackage, SkippingHashesLeavesClipBytesUnread) {
     PackageSamples samples;
     std::string bytes = samples.Good();

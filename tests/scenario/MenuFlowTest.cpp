@@ -452,8 +452,8 @@ TEST_F(MenuFlowTest, TwoRunsInOneDataFolderCarryTheSavedStateOver) {
     const fs::path file = data.Path() / "preferences.sqlite";
     auto open = [&file] {
         SqlitePreferenceStore::OpenResult opened = SqlitePreferenceStore::Open(file);
-        EXPECT_NE(opened.store, nullptr) << opened.error;
-        Preferences::Install(std::move(opened.store));
+        EXPECT_TRUE(opened.store.Ok()) << opened.store.Error();
+        Preferences::Install(std::move(opened.store).Value());
     };
 
     open();

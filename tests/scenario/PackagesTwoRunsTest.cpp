@@ -147,8 +147,8 @@ protected:
     void OpenStore() {
         SqlitePreferenceStore::OpenResult opened =
             SqlitePreferenceStore::Open(data.Path() / "store.sqlite");
-        ASSERT_NE(opened.store, nullptr) << opened.error;
-        Preferences::Install(std::move(opened.store));
+        ASSERT_TRUE(opened.store.Ok()) << opened.store.Error();
+        Preferences::Install(std::move(opened.store).Value());
     }
 
     struct Flow {

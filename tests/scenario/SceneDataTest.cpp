@@ -93,6 +93,28 @@ TEST(GameSceneData, MistakesAreNamedByFileAndField) {
     }
 }
 
+// The place of a mistake stands apart from its text: the file and the field's path.
+TEST(GameSceneData, AMistakesPlaceIsTheFileAndTheFieldsPath) {
+    const struct {
+        std::function<void(Json&)> make;
+        const char* place;
+    } cases[] = {
+        {[](Json& d) { d["toolPanel"]["buttonSize"][0] = 0; },
+         "scenes/game.json: toolPanel.buttonSize[0]"},
+        {[](Json& d) { d["styles"]["panel"] = 1; }, "scenes/game.json: styles.panel"},
+        {[](Json& d) { d["extra"] = 1; }, "scenes/game.json: extra"},
+    };
+    for (const auto& c : cases) {
+        Json document = ShippedDocument();
+        c.make(document);
+        const GameSceneData::Result data =
+            GameSceneData::Parse(document.dump(), "scenes/game.json");
+        ASSERT_FALSE(data.Ok()) << c.place;
+        EXPECT_EQ(data.Problem().Place(), c.place);
+    }
+    EXPECT_EQ(GameSceneData::Parse("{", "scenes/game.json").Problem().Place(), "scenes/game.json");
+}
+
 TEST(GameSceneData, ABrokenOrMissingFileIsNamed) {
     EXPECT_EQ(GameSceneData::Parse("{", "scenes/game.json").Error(),
               "scenes/game.json: is not valid JSON");

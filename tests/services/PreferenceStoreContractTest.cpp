@@ -29,8 +29,8 @@ class SqliteBackend {
 public:
     SqliteBackend() {
         SqlitePreferenceStore::OpenResult opened = SqlitePreferenceStore::Open(dir / "prefs.db");
-        EXPECT_TRUE(opened.store) << opened.error;
-        store = std::move(opened.store);
+        EXPECT_TRUE(opened.store) << opened.store.Error();
+        store = std::move(opened.store).Value();
     }
     PreferenceStore& Store() { return *store; }
 

@@ -66,12 +66,12 @@ TEST(SettingsTest, ThePlayersChoicesAreSavedAndReadBackWithNoDefaultWritten) {
     left.windowY = 40;
     left.musicVolume = 35;
     left.effectsVolume = 0;
-    ASSERT_EQ(SavePlayerChoices(file, left), "");
+    ASSERT_EQ(SavePlayerChoices(file, left).Error(), "");
     EXPECT_FALSE(std::filesystem::exists(dir / "config" / "settings.json.new"));
     EXPECT_EQ(ReadBytes(file).find("contentServer"), std::string::npos) << ReadBytes(file);
     EXPECT_EQ(ReadBytes(file).find("targetFrameRate"), std::string::npos) << ReadBytes(file);
     SettingsResult r = LoadSettings(file, GameSettings{});
-    EXPECT_TRUE(r.errors.empty()) << r.errors.front();
+    EXPECT_TRUE(r.errors.empty()) << r.errors.front().Text();
     EXPECT_EQ(r.settings.adGameId, "packaged");
     EXPECT_EQ(r.settings.frameRateCap, 30);
     EXPECT_TRUE(r.settings.fullscreen);
@@ -83,7 +83,7 @@ TEST(SettingsTest, ThePlayersChoicesAreSavedAndReadBackWithNoDefaultWritten) {
     EXPECT_EQ(r.settings.effectsVolume, 0);
 
     left.windowX.reset();  // a centred window stays centred
-    ASSERT_EQ(SavePlayerChoices(file, left), "");
+    ASSERT_EQ(SavePlayerChoices(file, left).Error(), "");
     EXPECT_NE(ReadBytes(file).find("\"windowX\": null"), std::string::npos) << ReadBytes(file);
     EXPECT_FALSE(LoadSettings(file, GameSettings{}).settings.windowX);
 }
@@ -105,7 +105,7 @@ TEST(SettingsTest, SavingWhereNoFileCanBeMadeSaysSo) {
     TempDir dir;
     WriteBytes(dir / "plain", "a file, not a folder");
     EXPECT_NE(
-        SavePlayerChoices(dir / "plain" / "settings.json", Defaults()).find("could not be"),
+        SavePlayerChoices(dir / "plain" / "settings.json", Defaults()).Error().find("could not be"),
         std::string::npos);
 }
 
@@ -113,7 +113,7 @@ TEST(SettingsTest, AFileThatDoesNotParseIsNotWrittenOver) {
     TempDir dir;
     const std::string broken = "{\"musicVolume\": 40,";
     WriteBytes(dir / "s.json", broken);
-    EXPECT_NE(SavePlayerChoices(dir / "s.json", Defaults()).find("not valid JSON"),
+    EXPECT_NE(SavePlayerChoices(dir / "s.json", Defaults()).Error().find("not valid JSON"),
               std::string::npos);
     EXPECT_EQ(ReadBytes(dir / "s.json"), broken);
 }
@@ -132,8 +132,8 @@ TEST_P(BadSettingsTest, IsReportedWithTheFileAndTheDefaultsAreUsedWithoutTouchin
     WriteBytes(file, GetParam().text);
     SettingsResult r = LoadSettings(file, Defaults());
     ASSERT_EQ(r.errors.size(), 1u);
-    EXPECT_NE(r.errors[0].find(file.string()), std::string::npos) << r.errors[0];
-    EXPECT_NE(r.errors[0].find(GetParam().expectedError), std::string::npos) << r.errors[0];
+    EXPECT_NE(r.errors[0].Text().find(file.string()), std::string::npos) << r.errors[0].Text();
+    EXPECT_NE(r.errors[0].Text().find(GetParam().expectedError), std::string::npos) << r.errors[0].Text();
     EXPECT_EQ(r.settings.targetFrameRate, 2000);
     EXPECT_EQ(r.settings.contentServer, "file:///srv/velmora/");
     EXPECT_EQ(ReadBytes(file), GetParam().text) << "a bad file is left for the player to mend";
@@ -157,6 +157,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"UnknownField", R"({"contentServr": "x"})", "unknown field \"contentServr\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Each problem's place is apart from its text, at the finest grain the file gives: the line of
+// a syntax error, the field of a wrong value, the file itself otherwise.
+TEST(SettingsTest, EachProblemNamesItsPlace) {
+    TempDir dir;
+    const auto file = dir / "settings.json";
+    const std::string name = file.string();
+    const struct {
+        const char* text;
+        std::string place;
+    } cases[] = {
+        {"{\n  \"developer\": true,\n  \"analytics\" false\n}", name + ":3"},
+        {"[1, 2]", name + ":1"},
+        {R"({"targetFrameRate": 1e400})", name},
+        {R"({"windowX": "left"})", name + ": windowX"},
+        {R"({"contentServr": "x"})", name + ": contentServr"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(file, c.text);
+        const SettingsResult r = LoadSettings(file, Defaults());
+        ASSERT_EQ(r.errors.size(), 1u) << c.text;
+        EXPECT_EQ(r.errors[0].Place(), c.place) << c.text;
+    }
+    WriteBytes(file, "{\"musicVolume\": 40,");
+    EXPECT_EQ(SavePlayerChoices(file, Defaults()).Problem().Place(), name);
+}
+
 // What sits at the settings path and is not a file is named as such: a FIFO would otherwise
 // hold the start for ever, and a folder would be reported as bad JSON.
 TEST(SettingsTest, SomethingThatIsNotARegularFileIsRefusedWithItsOwnMessage) {
@@ -168,8 +194,8 @@ TEST(SettingsTest, SomethingThatIsNotARegularFileIsRefusedWithItsOwnMessage) {
     for (const auto& path : {fifo, folder}) {
         SettingsResult r = LoadSettings(path, Defaults());
         ASSERT_EQ(r.errors.size(), 1u) << path;
-        EXPECT_NE(r.errors[0].find("is not a regular file"), std::string::npos) << r.errors[0];
-        EXPECT_EQ(r.errors[0].find("JSON"), std::string::npos) << r.errors[0];
+        EXPECT_NE(r.errors[0].Text().find("is not a regular file"), std::string::npos) << r.errors[0].Text();
+        EXPECT_EQ(r.errors[0].Text().find("JSON"), std::string::npos) << r.errors[0].Text();
         EXPECT_EQ(r.settings.contentServer, "file:///srv/velmora/");
     }
 }

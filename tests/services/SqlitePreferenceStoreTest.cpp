@@ -51,10 +51,10 @@ class SqlitePreferenceStoreTest : public ::testing::Test {
 protected:
     std::unique_ptr<SqlitePreferenceStore> OpenStore() {
         SqlitePreferenceStore::OpenResult opened = SqlitePreferenceStore::Open(file);
-        EXPECT_TRUE(opened.store) << opened.error;
-        EXPECT_EQ(opened.error, "");
+        EXPECT_TRUE(opened.store) << opened.store.Error();
+        EXPECT_EQ(opened.store.Error(), "");
         EXPECT_TRUE(opened.movedAside.empty()) << opened.movedAside;
-        return std::move(opened.store);
+        return std::move(opened.store).Value();
     }
 
     // Every name in the folder that starts with the store's file name and ".damaged-".
@@ -118,7 +118,7 @@ TEST_F(SqlitePreferenceStoreTest, OpenReturnsAnErrorWhenTheFolderCannotBeMade) {
     file = dir / "blocker" / "prefs.db";
     SqlitePreferenceStore::OpenResult opened = SqlitePreferenceStore::Open(file);
     EXPECT_FALSE(opened.store);
-    EXPECT_NE(opened.error.find(Quoted(dir / "blocker")), std::string::npos) << opened.error;
+    EXPECT_NE(opened.store.Error().find(Quoted(dir / "blocker")), std::string::npos) << opened.store.Error();
     EXPECT_EQ(ReadBytes(dir / "blocker"), "a file where a folder should be");
 }
 
@@ -126,10 +126,29 @@ TEST_F(SqlitePreferenceStoreTest, AFolderInThePlaceOfTheFileIsAnErrorAndIsLeftAl
     fs::create_directories(file / "inside");
     SqlitePreferenceStore::OpenResult opened = SqlitePreferenceStore::Open(file);
     EXPECT_FALSE(opened.store);
-    EXPECT_NE(opened.error.find(Quoted(file)), std::string::npos) << opened.error;
+    EXPECT_NE(opened.store.Error().find(Quoted(file)), std::string::npos) << opened.store.Error();
     EXPECT_TRUE(opened.movedAside.empty());
     EXPECT_TRUE(fs::is_directory(file / "inside"));
     EXPECT_TRUE(AsideFiles().empty());
+}
+
+// A failure to open names the path it stopped at, apart from its text, for a caller that points
+// the player there.
+TEST_F(SqlitePreferenceStoreTest, AFailureToOpenNamesThePathItStoppedAt) {
+    WriteBytes(dir / "blocker", "a file where a folder should be");
+    fs::create_directories(dir / "folder.db");
+    const struct {
+        fs::path file;
+        fs::path place;
+    } cases[] = {
+        {dir / "blocker" / "prefs.db", dir / "blocker"},
+        {dir / "folder.db", dir / "folder.db"},
+    };
+    for (const auto& c : cases) {
+        SqlitePreferenceStore::OpenResult opened = SqlitePreferenceStore::Open(c.file);
+        ASSERT_FALSE(opened.store) << c.file;
+        EXPECT_EQ(opened.store.Problem().Place(), c.place.string());
+    }
 }
 
 // The child writes and dies at once, without closing the store: the value must already be in
@@ -140,7 +159,7 @@ TEST_F(SqlitePreferenceStoreTest, AWriteIsOnDiskWhenTheCallReturns) {
     if (child == 0) {
         SqlitePreferenceStore::OpenResult opened = SqlitePreferenceStore::Open(file);
         if (!opened.store) _exit(ChildOpenFailed);
-        if (!opened.store->SetInt("Coins", 42) || !opened.store->SetString("Lang", "1")) {
+        if (!opened.store.Value()->SetInt("Coins", 42) || !opened.store.Value()->SetString("Lang", "1")) {
             _exit(ChildWriteFailed);
         }
         raise(SIGKILL);
@@ -166,7 +185,7 @@ TEST_F(SqlitePreferenceStoreTest, AWriteThatFailsIsKeptAndStoredOnceThereIsRoom)
         LogCapture capture;
         SqlitePreferenceStore::OpenResult opened = SqlitePreferenceStore::Open(file);
         if (!opened.store) _exit(ChildOpenFailed);
-        SqlitePreferenceStore& store = *opened.store;
+        SqlitePreferenceStore& store = *opened.store.Value();
         int told = 0;
         store.SetFailureHandler([&](SqlitePreferenceStore::WriteProblem) { ++told; });
         if (!store.SetString("Statistic", "Ep1:57/100")) _exit(ChildWriteFailed);
@@ -279,13 +298,13 @@ TEST_F(SqlitePreferenceStoreTest, AFullDiskAndAReadOnlyFolderAreFoundAndOutlived
     ASSERT_TRUE(mount.SetReadOnly(true));
     SqlitePreferenceStore::OpenResult opened = SqlitePreferenceStore::Open(file);
     if (opened.store) {
-        EXPECT_FALSE(opened.store->CanWrite(&problem));
+        EXPECT_FALSE(opened.store.Value()->CanWrite(&problem));
         EXPECT_EQ(problem, SqlitePreferenceStore::WriteProblem::ReadOnly);
-        EXPECT_EQ(opened.store->GetString("Statistic").size(), 64u * 1024);
+        EXPECT_EQ(opened.store.Value()->GetString("Statistic").size(), 64u * 1024);
     } else {
-        EXPECT_NE(opened.error, "") << "a store that cannot be opened says why";
+        EXPECT_NE(opened.store.Error(), "") << "a store that cannot be opened says why";
     }
-    opened.store.reset();
+    if (opened.store) opened.store.Value().reset();
     ASSERT_TRUE(mount.SetReadOnly(false));
 }
 
@@ -329,7 +348,7 @@ std::string TruncatedStoreBytes(const TempDir& dir) {
         SqlitePreferenceStore::OpenResult opened = SqlitePreferenceStore::Open(source);
         if (!opened.store) return {};
         for (int index = 0; index < 200; ++index) {
-            opened.store->SetString("MirelEp1/" + std::to_string(index), std::string(300, 'p'));
+            opened.store.Value()->SetString("MirelEp1/" + std::to_string(index), std::string(300, 'p'));
         }
     }
     const std::string bytes = ReadBytes(source);
@@ -354,8 +373,8 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithItsSiblingsAndAnEmptyStoreTakesItsPlace
 
     LogCapture capture;
     SqlitePreferenceStore::OpenResult opened = SqlitePreferenceStore::Open(file);
-    ASSERT_TRUE(opened.store) << opened.error;
-    EXPECT_EQ(opened.error, "");
+    ASSERT_TRUE(opened.store) << opened.store.Error();
+    EXPECT_EQ(opened.store.Error(), "");
 
     const std::vector<fs::path> aside = AsideFiles();
     ASSERT_FALSE(opened.movedAside.empty());
@@ -368,9 +387,9 @@ TEST_P(DamagedStoreTest, IsMovedAsideWithItsSiblingsAndAnEmptyStoreTakesItsPlace
         EXPECT_NE(ReadBytes(file.string() + "-wal"), GetParam().walBytes);
     }
 
-    EXPECT_FALSE(opened.store->HasKey("MirelEp1/0"));
-    ASSERT_TRUE(opened.store->SetInt("Coins", 9));
-    opened.store.reset();
+    EXPECT_FALSE(opened.store.Value()->HasKey("MirelEp1/0"));
+    ASSERT_TRUE(opened.store.Value()->SetInt("Coins", 9));
+    opened.store.Value().reset();
 
     std::unique_ptr<SqlitePreferenceStore> reopened = OpenStore();
     ASSERT_TRUE(reopened);
@@ -410,7 +429,7 @@ TEST_F(SqlitePreferenceStoreTest, TwoDamagedFilesInTurnGetTwoNames) {
         WriteBytes(file, "not a database, round " + std::to_string(round));
         LogCapture capture;
         SqlitePreferenceStore::OpenResult opened = SqlitePreferenceStore::Open(file);
-        ASSERT_TRUE(opened.store) << opened.error;
+        ASSERT_TRUE(opened.store) << opened.store.Error();
     }
     const std::vector<fs::path> aside = AsideFiles();
     ASSERT_EQ(aside.size(), 2u);

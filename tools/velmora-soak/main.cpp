@@ -165,10 +165,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data, made);
     auto opened = SqlitePreferenceStore::Open(data / "store.sqlite");
     if (!opened.store) {
-        std::cerr << "velmora-soak: the store could not be opened: " << opened.error << "\n";
+        std::cerr << "velmora-soak: the store could not be opened: " << opened.store.Error() << "\n";
         return 1;
     }
-    auto previous = Preferences::Install(std::move(opened.store));
+    auto previous = Preferences::Install(std::move(opened.store).Value());
 
     const int warmup = games >= 50 ? games / 10 : 5 < games ? 5 : 1;
     const int every = quiet && games >= 10 ? games / 10 : 1;
