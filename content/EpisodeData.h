@@ -40,7 +40,7 @@ class Text;
 class EpisodeData : public Component, public EpisodeTables {
 public:
     // The chosen episode; null until a card's choose button is pressed.
-    static inline Ref<EpisodeData> selectedData;
+    static inline ProcessWide<Ref<EpisodeData>> selectedData;
 
     static constexpr std::string_view tickStartTemplate = "<size=31><color=#1B93BA><b>";
     static constexpr std::string_view tickEndTemplate = ":</b></color></size>";

@@ -39,7 +39,7 @@ public:
     static inline Callouts callouts;
 
     // The chosen level button, or none.
-    static inline Ref<LevelElement> currLevel;
+    static inline ProcessWide<Ref<LevelElement>, Lifetime::Scene> currLevel;
 
     // The piece of an object name that holds the 1-based level number (see above); empty when
     // the name is too short to hold one.

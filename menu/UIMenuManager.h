@@ -57,7 +57,7 @@ struct LevelPanelRequest {
 
 class UIMenuManager : public Component {
 public:
-    static inline Ref<UIMenuManager> single;
+    static inline ProcessWide<Ref<UIMenuManager>> single;
 
     UIMenuManager();
 
@@ -110,8 +110,8 @@ public:
     Ref<SkeletonAnimation> featherArmature;
 
     // Every image and text label below menuPanel, collected on the first frame.
-    static inline std::vector<Ref<Image>> imgList;
-    static inline std::vector<Ref<Text>> textList;
+    static inline ProcessWide<std::vector<Ref<Image>>, Lifetime::Scene> imgList;
+    static inline ProcessWide<std::vector<Ref<Text>>, Lifetime::Scene> textList;
 
     // Made on the first frame as components of this object.
     Ref<ActionWindowsManager> actionWindowsManager;
@@ -190,8 +190,8 @@ private:
     std::uint64_t menuPanelGeneration = 0;
     std::uint64_t charPanelGeneration = 0;
 
-    static inline LevelPanelRequest lastRequest;
-    static inline int requestCount = 0;
+    static inline ProcessWide<LevelPanelRequest> lastRequest;
+    static inline ProcessWide<int> requestCount{0};
 };
 
 }  // namespace velmora

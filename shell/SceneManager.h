@@ -27,7 +27,7 @@ public:
     static constexpr int menuScene = 0;
     static constexpr int gameScene = 1;
 
-    static inline Ref<SceneManager> single;
+    static inline ProcessWide<Ref<SceneManager>> single;
 
     // Loads the menu and discards the chosen episode and the persistent object.
     static void BackToMenu();
@@ -41,7 +41,7 @@ public:
     // Told the name of each step of the passage just before it runs ("fade", "EpisodeData",
     // "DontDestroy", "BodyPart", "GameManager", "GameVideoPlayer", "load"), for tests and the
     // autoplay transcript. Empty by default.
-    static inline std::function<void(std::string_view step)> onStep;
+    static inline ProcessWide<std::function<void(std::string_view step)>> onStep;
 
 protected:
     void OnCreate() override;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "content/episodes/EpisodeTables.h"
+#include "platform/core/ProcessState.h"
 #include "platform/media/VideoClip.h"
 
 namespace velmora {
@@ -83,7 +84,7 @@ private:
     // Gives the episode its clips (placeholders when asked for and none are loaded), chooses
     // the level and loads the game scene.
     static bool Launch(EpisodeData& episode, const GameRequest& request);
-    static inline std::optional<GameRequest> pending;
+    static inline ProcessWide<std::optional<GameRequest>> pending;
 };
 
 }  // namespace velmora

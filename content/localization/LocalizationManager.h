@@ -38,7 +38,7 @@ class Text;
 
 class LocalizationManager : public Component {
 public:
-    static inline Ref<LocalizationManager> single;
+    static inline ProcessWide<Ref<LocalizationManager>> single;
 
     // The texts handed to the final window and the intensity panel of the game screen.
     struct FinalWindowTexts {
@@ -67,7 +67,7 @@ public:
         // Unset: UIGameManager::SetupFinalWindowText.
         std::function<void(const FinalWindowTexts& texts)> SetupFinalWindowText;
     };
-    static inline Callouts callouts;
+    static inline ProcessWide<Callouts> callouts;
 
     // Configured by scene data, then replaced by the saved language.
     Language currentLanguage = Language::English;

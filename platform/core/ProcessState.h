@@ -90,12 +90,12 @@ public:
           registration(this) {}
     ProcessWide(const ProcessWide&) = delete;
 
-    // Assigning sets the value; the registration stays.
+    // Assigning sets the value (another piece's too, as a T); the registration stays. Only T's
+    // assignments take part: this copy assignment, declared for a volatile source so that no
+    // temporary can bind to it, keeps the implicit ones away, which would make `state = {}`
+    // ambiguous for an aggregate T.
     using T::operator=;
-    ProcessWide& operator=(const ProcessWide& other) {
-        T::operator=(static_cast<const T&>(other));
-        return *this;
-    }
+    ProcessWide& operator=(const volatile ProcessWide&) = delete;
 
     // Puts the starting value back.
     void Reset() { T::operator=(initial); }
