@@ -11,8 +11,6 @@
 #include "content/packages/BundlesDownloadHandler.h"
 #include "content/packages/CachedVideos.h"
 #include "content/packages/PackageLoadingScreen.h"
-#include "gameplay/BodyPart.h"
-#include "gameplay/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -21,6 +19,7 @@
 #include "shell/DontDestroy.h"
 #include "shell/GameScene.h"
 #include "shell/MenuScene.h"
+#include "shell/SceneManager.h"
 #include "shell/SceneData.h"
 
 namespace velmora {
@@ -177,9 +176,8 @@ bool SceneRegistry::GivePlaceholderClips() {
 }
 
 void SceneRegistry::ClearSceneStatics() {
-    GameManager::StaticClear();
-    BodyPart::StaticClear();
-    GameVideoPlayer::StaticClear();
+    SceneManager::ClearGameStatics();
+    // A game left paused stopped the clock; the next one starts with it running.
     Time::SetTimeScale(1);
 }
 

@@ -71,7 +71,9 @@ public:
     // set); the first girl's task then ends the start-up, otherwise nothing does.
     static bool PackageTasksRun();
 
-    // Clears the static state that must not outlive a scene, as before every scene load.
+    // Runs the scene passage's static clears (SceneManager::ClearGameStatics) and sets the
+    // clock running at full speed, as before every scene load; the rest of the process-wide
+    // state is reset by the engine (platform/core/ProcessState.h).
     static void ClearSceneStatics();
 
 private:

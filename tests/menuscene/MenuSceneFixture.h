@@ -15,6 +15,7 @@
 #include "content/packages/BundlesDownloadHandler.h"
 #include "menu/UIMenuManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 #include "platform/desktop/CurlDownloader.h"
 #include "platform/desktop/PackageWriter.h"
 #include "platform/desktop/ZipContentPackageOpener.h"
@@ -25,7 +26,6 @@
 #include "shell/AutoPlayer.h"
 #include "shell/MenuScene.h"
 #include "support/EngineFixture.h"
-#include "support/MenuStatics.h"
 #include "support/TempFolder.h"
 
 namespace velmora::testing {
@@ -36,7 +36,7 @@ protected:
 
     void SetUp() override {
         saved = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
-        ResetMenuStatics();
+        ProcessState::ResetAll();
         BundlesDownloadHandler::Install({&downloader, &opener, data.Path()});
         BundlesDownloadHandler::tuning = {5.0f, 2, 0.05f};
         engine.RegisterScene(menuSceneIndex, [] { ASSERT_TRUE(MenuScene::Build()); });
@@ -45,7 +45,7 @@ protected:
     void TearDown() override {
         input.reset();
         EngineTest::TearDown();
-        ResetMenuStatics();
+        ProcessState::ResetAll();
         Preferences::Install(std::move(saved));
     }
 

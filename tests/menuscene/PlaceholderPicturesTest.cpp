@@ -30,6 +30,7 @@
 #include "platform/core/DataPath.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Time.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
@@ -41,7 +42,6 @@
 #include "shell/PlaceholderPictures.h"
 #include "shell/SceneBuilding.h"
 #include "support/EngineFixture.h"
-#include "support/MenuStatics.h"
 #include "support/TempFolder.h"
 
 namespace velmora {
@@ -184,7 +184,7 @@ protected:
     }
     void TearDown() override {
         testing::EngineTest::TearDown();
-        testing::ResetMenuStatics();
+        ProcessState::ResetAll();
         Preferences::Install(std::move(saved));
     }
 
