@@ -67,6 +67,7 @@ public:
         // Unset: UIGameManager::SetupFinalWindowText.
         std::function<void(const FinalWindowTexts& texts)> SetupFinalWindowText;
     };
+    // Set by their installers above (see the header comment); reset when the engine ends.
     static inline ProcessWide<Callouts> callouts;
 
     // Configured by scene data, then replaced by the saved language.
