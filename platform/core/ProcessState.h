@@ -19,8 +19,10 @@
 // A `single` or a Ref to a scene's object already reads as none once its object is gone; the
 // reset makes that certain, and puts the callouts and lists back as a fresh process has them.
 //
-// The Parts' StaticClear operations are not resets of this registry: the scene flow calls them
-// itself, at the points and in the order the game's passages give (shell/SceneManager.h).
+// The game's own StaticClear operations are not resets of this registry: the scene flow calls
+// them itself, at the points and in the order its passage gives. State that its own guard
+// keeps (a set of busy names that each task's guard leaves) is not declared here: a reset
+// under a running guard would break it.
 //
 // Main thread only: resets run on it, and registration runs at static initialisation or on
 // the main thread.

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,8 @@ struct Moment {
     std::function<void()> act;
     bool sceneReset, runReset, processReset;
 };
+
+void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
 
 class ResetMomentTest : public ProcessStateTest, public ::testing::WithParamInterface<Moment> {};
 
