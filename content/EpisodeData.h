@@ -45,7 +45,7 @@ class Text;
 class EpisodeData : public Component, public EpisodeTables {
 public:
     // The chosen episode; null until a card's choose button is pressed.
-    static inline Ref<EpisodeData> selectedData;
+    static inline ProcessWide<Ref<EpisodeData>> selectedData;
 
     // The choose button's step after ChoseData: opens the level panel of the card's index
     // (0 to 8). Set by MenuCallouts::Install when the scene flow starts; never cleared.

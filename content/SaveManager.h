@@ -38,10 +38,10 @@ class StatisticManager;
 
 class SaveManager : public Component {
 public:
-    static inline Ref<SaveManager> single;
+    static inline ProcessWide<Ref<SaveManager>> single;
 
     // The target frame rate of the settings file; every SaveManager starts from it.
-    static inline int configuredFrameRate = 2000;
+    static inline ProcessWide<int, Lifetime::Process> configuredFrameRate{2000};
     // Frame rate handed to the platform; the scene data may set another value.
     int targetFrameRate = configuredFrameRate;
     // In-memory copy of "AdsReward", written together with the key.

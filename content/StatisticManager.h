@@ -41,7 +41,7 @@ protected:
 
 class StatisticManager : public Component {
 public:
-    static inline Ref<StatisticManager> single;
+    static inline ProcessWide<Ref<StatisticManager>> single;
 
     // Scene data: the template of one row (it carries a StatisticElement), the parent of the
     // rows, and the label of the average score.

@@ -21,11 +21,11 @@ class SkeletonAnimation;
 class BodyPart : public Component {
 public:
     // Zone id -> zone, filled as each zone has its first frame.
-    static inline std::map<int, Ref<BodyPart>> bodyPartsRefs;
+    static inline ProcessWide<std::map<int, Ref<BodyPart>>> bodyPartsRefs;
     // The open zone, or none.
-    static inline Ref<BodyPart> currBodyPart;
+    static inline ProcessWide<Ref<BodyPart>> currBodyPart;
     // Tool id -> zone ids (one-character texts) where the tool has a combination.
-    static inline std::map<int, std::vector<std::string>> bodyParts;
+    static inline ProcessWide<std::map<int, std::vector<std::string>>> bodyParts;
 
     // Rebuilds bodyParts from the combination list.
     static void LoadParts(const std::vector<std::string>& combinations);

@@ -16,7 +16,7 @@ class AudioSource;
 
 class GameAudioManager : public Component {
 public:
-    static inline Ref<GameAudioManager> single;
+    static inline ProcessWide<Ref<GameAudioManager>> single;
 
     static void ItemSound();
     static void OpenBodyPartSound();

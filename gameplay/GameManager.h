@@ -35,7 +35,7 @@ class Camera;
 
 class GameManager : public Component {
 public:
-    static inline Ref<GameManager> single;
+    static inline ProcessWide<Ref<GameManager>> single;
 
     // Read-only properties, written only by this class.
     static float scoreGoal() { return scoreGoalValue; }
@@ -143,10 +143,10 @@ private:
     void WinResult();
     void DefeatResult(GameResultType type);
 
-    static inline float scoreGoalValue = 0;
-    static inline float angerGoalValue = 0;
-    static inline bool started = false;
-    static inline bool paused = false;
+    static inline ProcessWide<float> scoreGoalValue{0};
+    static inline ProcessWide<float> angerGoalValue{0};
+    static inline ProcessWide<bool> started{false};
+    static inline ProcessWide<bool> paused{false};
 };
 
 }  // namespace velmora

@@ -19,7 +19,7 @@ class Sprite;
 
 class Inventory : public Component {
 public:
-    static inline Ref<Inventory> single;
+    static inline ProcessWide<Ref<Inventory>> single;
 
     // Shows the button of every tool id that occurs in the combination list; the buttons start
     // hidden, so tools the episode does not use stay hidden.

@@ -13,7 +13,7 @@ class Sprite;
 
 class ItemHandler : public Component {
 public:
-    static inline Ref<ItemHandler> currItem;
+    static inline ProcessWide<Ref<ItemHandler>, Lifetime::Scene> currItem;
 
     // The button's tap. Tapping the selected tool again deselects it and clears the choice.
     void OnSelectionChanged();

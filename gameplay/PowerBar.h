@@ -18,7 +18,7 @@ class RectTransform;
 
 class PowerBar : public Component {
 public:
-    static inline Ref<PowerBar> single;
+    static inline ProcessWide<Ref<PowerBar>> single;
 
     // Rebuilds powers from the combination list.
     static void LoadPowers(const std::vector<std::string>& combinations);

@@ -9,7 +9,7 @@ namespace velmora {
 
 class PowerHandler : public Component {
 public:
-    static inline Ref<PowerHandler> currPower;
+    static inline ProcessWide<Ref<PowerHandler>, Lifetime::Scene> currPower;
 
     // The button's tap; a tap on the intensity already chosen does nothing.
     void SelectPower();

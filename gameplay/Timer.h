@@ -14,7 +14,7 @@ class Image;
 
 class Timer : public Component {
 public:
-    static inline Ref<Timer> single;
+    static inline ProcessWide<Ref<Timer>> single;
 
     // Starts a countdown of `time` seconds of scaled game time on the registered timer. A time
     // of 0 or less loses the game at once.

@@ -41,7 +41,7 @@ struct GameTexts;
 
 class UIGameManager : public Component {
 public:
-    static inline Ref<UIGameManager> single;
+    static inline ProcessWide<Ref<UIGameManager>> single;
 
     // The final window grows to full size at this many scale units per second.
     static constexpr float finalWindowSpeed = 10.0f;

@@ -10,7 +10,6 @@
 #include "content/localization/LocalizationManager.h"
 #include "menu/LevelsWindowManager.h"
 #include "menu/SnapScrolling.h"
-#include "menu/UIMenuManager.h"
 #include "platform/core/ChildPath.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -125,9 +124,8 @@ GameObject* MakeCard(const Prefab& prefab, GameObject* holder) {
 
 }  // namespace
 
-void AboutGirlManager::Setup(UIMenuManager* f, AboutGirlObjects profileObjects) {
-    friendManager = Ref<UIMenuManager>(f);
-    objects = std::move(profileObjects);
+void AboutGirlManager::Setup(const MenuSceneRefs& scene) {
+    objects = scene;
     if (Image* back = objects.fullViewBackImage.get()) {
         if (Button* button = back->gameObject()->GetComponent<Button>()) {
             Ref<AboutGirlManager> self(this);
@@ -157,7 +155,7 @@ SnapScrolling* AboutGirlManager::Carousel() const {
 void AboutGirlManager::ShowCharInfo(int id) {
     if (!isSetuped) return;
     const std::vector<EpisodeData*> cards =
-        callouts.GetEpisodeDatas ? callouts.GetEpisodeDatas() : std::vector<EpisodeData*>();
+        getEpisodeDatas ? getEpisodeDatas() : std::vector<EpisodeData*>();
     if (id < 0 || static_cast<std::size_t>(id) >= cards.size() ||
         cards[static_cast<std::size_t>(id)] == nullptr) {
         Log::Error("Profile asked for a card that does not exist");
@@ -186,7 +184,7 @@ void AboutGirlManager::ShowCharInfo(int id) {
     aboutButton = aboutRect ? aboutRect->GetComponent<Button>() : nullptr;
     ED = card;
 
-    if (callouts.HideAnotherGirls) callouts.HideAnotherGirls(id);
+    if (hideAnotherGirls) hideAnotherGirls(id);
 
     // Opened over the level window: its mark hides until the profile closes.
     if (RectTransform* mark = card->choosenMarkRect(); mark != nullptr && mark->localScale.x > 0) {
@@ -237,7 +235,7 @@ Task AboutGirlManager::ShowInfoPanel() {
 
     // The table moves into the first zone.
     MoveTable(RectOf(ticklishnessText), objects.firstZoneRect.get());
-    Play(callouts.AboutSound);
+    Play(aboutSound);
 
     // The second zone opens while the table grows back.
     while (OffsetDistance(RectOf(objects.secondZoneRect), secondZoneShowSize) > zoneOpened ||
@@ -286,7 +284,7 @@ Task AboutGirlManager::ChangeZoneTextColor(float speed) {
 Task AboutGirlManager::HideInfoPanel() {
     if (Button* back = objects.backButton.get()) back->interactable = false;
     if (Image* overlap = objects.overlapImage.get()) overlap->SetEnabled(true);
-    Play(callouts.AboutReverseSound);
+    Play(aboutReverseSound);
 
     while (OffsetDistance(RectOf(objects.thirdZoneRect), thirdZoneHideOffset) > zoneClosed) {
         SetOffsetTowards(RectOf(objects.thirdZoneRect), thirdZoneHideOffset,
@@ -304,7 +302,7 @@ Task AboutGirlManager::HideInfoPanel() {
 
     if (GameObject* info = objects.girlsInfo.get()) info->SetActive(false);
     MoveTable(RectOf(ticklishnessText), oldParent.get());
-    if (callouts.ShowAnotherGirls) callouts.ShowAnotherGirls(actualID);
+    if (showAnotherGirls) showAnotherGirls(actualID);
 
     // Unfold the card.
     while (true) {
@@ -338,8 +336,9 @@ Task AboutGirlManager::HideInfoPanel() {
                 if (levels) levels->ActionLevelPanel(false, id);
             });
         } else {
-            back->onClick.AddListener([] {
-                if (callouts.ChangePanel) callouts.ChangePanel(0);
+            Ref<AboutGirlManager> self(this);
+            back->onClick.AddListener([self] {
+                if (self && self->changePanel) self->changePanel(0);
             });
         }
         back->interactable = true;
@@ -403,7 +402,10 @@ void AboutGirlManager::CreatePhotos() {
             UnlockPhoto(card, card->GetComponent<Image>(), photos[i]);
         } else {
             if (Button* button = card->GetComponent<Button>()) {
-                button->onClick.AddListener([] { Play(callouts.PhotoCloseSound); });
+                Ref<AboutGirlManager> self(this);
+                button->onClick.AddListener([self] {
+                    if (self) Play(self->photoCloseSound);
+                });
             }
             SetupLockedCard(card, static_cast<int>(i), type, texts, counters);
         }
@@ -496,7 +498,7 @@ void AboutGirlManager::BuyPhoto(int photoIndex, int cost, const Ref<GameObject>&
         Log::Error("Photo record is damaged, nothing is bought");
         return;
     }
-    Play(callouts.PhotoBuySound);
+    Play(photoBuySound);
     const int left = *balance - cost;
     SetText(objects.coinsCountText.get(), std::to_string(left));
     SaveManager::SetCoins(left);
@@ -520,7 +522,7 @@ void AboutGirlManager::UnlockPhoto(GameObject* tr, Image* img,
 }
 
 void AboutGirlManager::ShowFullView(const std::shared_ptr<Sprite>& spr) {
-    Play(callouts.PhotoClick1Sound);
+    Play(photoClick1Sound);
     if (Image* full = objects.fullViewImage.get()) full->sprite = spr;
     fullViewFade.Stop();
     fullViewFade = StartCoroutine(ShowFullViewImage());

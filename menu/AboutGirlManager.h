@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "menu/MenuSceneRefs.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -43,55 +44,29 @@ class RectTransform;
 class SnapScrolling;
 class Sprite;
 class Text;
-class UIMenuManager;
-
-// The profile's scene objects, referenced by the menu controller.
-struct AboutGirlObjects {
-    Ref<GameObject> infoPanel;
-    Ref<GameObject> firstZoneRect;
-    Ref<GameObject> secondZoneRect;
-    Ref<GameObject> thirdZoneRect;
-    Ref<GameObject> girlsInfo;
-    Ref<Image> overlapImage;
-    Ref<Image> scrollShadowImage;
-    Ref<Text> personalityText;
-    Ref<Text> photosText;
-    // The carousel's content object (it carries the SnapScrolling); the album's cards go here.
-    Ref<GameObject> photosHolder;
-    Prefab photoPref;
-    Ref<Text> coinsCountText;
-    // Tool pictures indexed by tool id.
-    std::vector<std::shared_ptr<Sprite>> itemSprites;
-    Ref<Image> fullViewImage;
-    // Its button closes the full view.
-    Ref<Image> fullViewBackImage;
-    Ref<GameObject> fullViewBackObj;
-    Ref<Button> backButton;
-    Ref<GameObject> chooseGirlTextBackObj;
-};
 
 class AboutGirlManager : public Component {
 public:
-    // Operations of other parts that the profile calls.
-    struct Callouts {
-        // The menu controller: the cards in the menu's order (EDs), the other cards' frame
-        // tasks, and the panel change.
-        std::function<std::vector<EpisodeData*>()> GetEpisodeDatas;
-        std::function<void(int)> HideAnotherGirls;
-        std::function<void(int)> ShowAnotherGirls;
-        std::function<void(int)> ChangePanel;
-        // The menu audio.
-        std::function<void()> AboutSound;
-        std::function<void()> AboutReverseSound;
-        std::function<void()> PhotoClick1Sound;
-        std::function<void()> PhotoCloseSound;
-        std::function<void()> PhotoBuySound;
-    };
-    static inline Callouts callouts;
+    // What the profile calls of other parts. Each is set by the menu controller when it adds
+    // this component on its first frame, and goes with this component; unset, nothing is called.
+    // The menu controller's cards in the menu's order (EDs).
+    std::function<std::vector<EpisodeData*>()> getEpisodeDatas;
+    // The menu controller's frame tasks that shrink and grow every card but the given one.
+    std::function<void(int)> hideAnotherGirls;
+    std::function<void(int)> showAnotherGirls;
+    // The menu controller's panel change.
+    std::function<void(int)> changePanel;
+    // The menu audio's sounds.
+    std::function<void()> aboutSound;
+    std::function<void()> aboutReverseSound;
+    std::function<void()> photoClick1Sound;
+    std::function<void()> photoCloseSound;
+    std::function<void()> photoBuySound;
 
-    // Called by the menu controller on its first frame: the coin label takes the stored
-    // balance and the zones' present offsets become their closed and open places.
-    void Setup(UIMenuManager* f, AboutGirlObjects objects);
+    // Called by the menu controller on its first frame with the scene references it shares (the
+    // profile uses its part of them): the coin label takes the stored balance and the zones'
+    // present offsets become their closed and open places.
+    void Setup(const MenuSceneRefs& scene);
     // Opens the profile of card id; nothing before Setup.
     void ShowCharInfo(int id);
     // Closes the full-size view of a photo.
@@ -103,7 +78,7 @@ public:
     Task ShowFullViewImage();
     Task HideFullViewImage();
 
-    const AboutGirlObjects& Objects() const { return objects; }
+    const MenuSceneRefs& Objects() const { return objects; }
     bool IsSetuped() const { return isSetuped; }
     int ActualID() const { return actualID; }
 
@@ -130,8 +105,7 @@ private:
     SnapScrolling* Carousel() const;
     void InstallLeaveListener();
 
-    Ref<UIMenuManager> friendManager;  // the menu controller (`friend` is a reserved word)
-    AboutGirlObjects objects;
+    MenuSceneRefs objects;
     Ref<GameObject> lockImage;
     Ref<GameObject> titleRect;
     Ref<GameObject> aboutRect;

@@ -9,7 +9,7 @@ namespace velmora {
 
 class LangToggle : public Toggle {
 public:
-    static inline Ref<LangToggle> single;
+    static inline ProcessWide<Ref<LangToggle>> single;
 
     void OnClick() override;
     // Flips the toggle and applies (and saves) its language; nothing without a toggle.

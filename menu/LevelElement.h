@@ -26,7 +26,9 @@ class Text;
 
 class LevelElement : public Component {
 public:
-    // Operations of the menu controller that a level button calls.
+    // Operations of the menu controller that a level button calls. Shared by every button, so
+    // static: set by the menu scene's builder once it has built the buttons, reset when the
+    // engine ends (platform/core/ProcessState.h); unset, a button shows no picture and no note.
     struct Callouts {
         std::function<std::shared_ptr<Sprite>()> GetChoosenLevelSprite;
         std::function<std::shared_ptr<Sprite>()> GetUnlockLevelSprite;
@@ -36,10 +38,10 @@ public:
         std::function<void(bool)> LevelReachedState;
         std::function<void(bool)> LevelLockState;
     };
-    static inline Callouts callouts;
+    static inline ProcessWide<Callouts> callouts;
 
     // The chosen level button, or none.
-    static inline Ref<LevelElement> currLevel;
+    static inline ProcessWide<Ref<LevelElement>, Lifetime::Scene> currLevel;
 
     // The piece of an object name that holds the 1-based level number (see above); empty when
     // the name is too short to hold one.

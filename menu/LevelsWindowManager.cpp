@@ -2,7 +2,6 @@
 
 #include "content/EpisodeData.h"
 #include "menu/LevelElement.h"
-#include "menu/UIMenuManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -20,9 +19,8 @@ void Play(const std::function<void()>& sound) {
 }
 }  // namespace
 
-void LevelsWindowManager::Setup(UIMenuManager* f, const LevelsWindowObjects& windowObjects) {
-    friendManager = Ref<UIMenuManager>(f);
-    objects = windowObjects;
+void LevelsWindowManager::Setup(const MenuSceneRefs& scene) {
+    objects = scene;
     if (RectTransform* zone = ZoneRect()) levelHideOffset = zone->offsetMax();
 }
 
@@ -43,8 +41,8 @@ RectTransform* LevelsWindowManager::ZoneRect() const {
 }
 
 EpisodeData* LevelsWindowManager::Card(int index) const {
-    if (!callouts.GetEpisodeDatas || index < 0) return nullptr;
-    const std::vector<EpisodeData*> cards = callouts.GetEpisodeDatas();
+    if (!getEpisodeDatas || index < 0) return nullptr;
+    const std::vector<EpisodeData*> cards = getEpisodeDatas();
     return static_cast<std::size_t>(index) < cards.size() ? cards[static_cast<std::size_t>(index)]
                                                           : nullptr;
 }
@@ -90,8 +88,8 @@ void LevelsWindowManager::ActionLevelPanel(bool isOpen, int ID) {
             StartCoroutine(LateWait(LevelsPanelAnim(false), ID));
         }
         LevelElement::ResetAll();
-        backListener = [] {
-            if (callouts.ChangePanel) callouts.ChangePanel(0);
+        backListener = [self] {
+            if (self && self->changePanel) self->changePanel(0);
         };
     }
 
@@ -126,7 +124,7 @@ Task LevelsWindowManager::ChangeChooseButton(bool isOpen) {
 
 Task LevelsWindowManager::LevelsPanelAnim(bool isOpen) {
     const Vector2 target = isOpen ? Vector2() : levelHideOffset;
-    Play(isOpen ? callouts.AboutSound : callouts.AboutReverseSound);
+    Play(isOpen ? aboutSound : aboutReverseSound);
     while (true) {
         RectTransform* zone = ZoneRect();
         if (zone == nullptr || Vector2::Distance(zone->offsetMax(), target) <= arrived) {
@@ -176,12 +174,12 @@ Task LevelsWindowManager::MoveGirlPanel(bool isOpen) {
     }
     if (card) RectTransform::Of(card.get())->SetAnchoredPosition(lastPos);
     isAnimationg = false;
-    if (callouts.ShowAnotherGirls) callouts.ShowAnotherGirls(id);
+    if (showAnotherGirls) showAnotherGirls(id);
 }
 
 Task LevelsWindowManager::LateWait(Task task, int ID) {
     co_await StartCoroutine(std::move(task));
-    if (callouts.ShowAnotherGirls) callouts.ShowAnotherGirls(ID);
+    if (showAnotherGirls) showAnotherGirls(ID);
 }
 
 }  // namespace velmora

@@ -11,6 +11,7 @@
 #include <functional>
 #include <vector>
 
+#include "menu/MenuSceneRefs.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -23,33 +24,24 @@ class EpisodeData;
 class GameObject;
 class LevelElement;
 class RectTransform;
-class UIMenuManager;
-
-// The level window's scene objects, referenced by the menu controller.
-struct LevelsWindowObjects {
-    Ref<GameObject> levelsPanel;
-    // The sliding zone; its first child holds the level buttons in level order.
-    Ref<GameObject> levelZoneRect;
-    Ref<Button> backButton;
-};
 
 class LevelsWindowManager : public Component {
 public:
-    // Operations of the menu controller that the level window calls.
-    struct Callouts {
-        // The episode cards in the menu's order (EDs).
-        std::function<std::vector<EpisodeData*>()> GetEpisodeDatas;
-        std::function<void(int)> ChangePanel;
-        // Starts the frame task that grows every card but the given one back.
-        std::function<void(int)> ShowAnotherGirls;
-        std::function<void()> AboutSound;
-        std::function<void()> AboutReverseSound;
-    };
-    static inline Callouts callouts;
+    // What the level window calls of the menu controller and the menu audio. Each is set by the
+    // menu controller when it adds this component on its first frame, and goes with this
+    // component; unset, nothing is called (and no card is found).
+    // The episode cards in the menu's order (EDs).
+    std::function<std::vector<EpisodeData*>()> getEpisodeDatas;
+    std::function<void(int)> changePanel;
+    // Starts the frame task that grows every card but the given one back.
+    std::function<void(int)> showAnotherGirls;
+    std::function<void()> aboutSound;
+    std::function<void()> aboutReverseSound;
 
-    // Called by the menu controller on its first frame; the zone's present upper-right offset
-    // becomes its closed place.
-    void Setup(UIMenuManager* f, const LevelsWindowObjects& objects);
+    // Called by the menu controller on its first frame with the scene references it shares (the
+    // level window uses levelsPanel, levelZoneRect and backButton); the zone's present
+    // upper-right offset becomes its closed place.
+    void Setup(const MenuSceneRefs& scene);
     // Opens (true) or closes the window of card ID. Ignored while an opening or closing runs
     // and towards the state the window is in already.
     void ActionLevelPanel(bool isOpen, int ID);
@@ -78,8 +70,7 @@ private:
     RectTransform* CardRect(int index) const;
     RectTransform* ZoneRect() const;
 
-    Ref<UIMenuManager> friendManager;  // the menu controller (`friend` is a reserved word)
-    LevelsWindowObjects objects;
+    MenuSceneRefs objects;
     std::vector<Ref<LevelElement>> levelElements;
     int actualID = 0;
     bool isAnimationg = false;

@@ -19,7 +19,7 @@ class AudioSource;
 
 class MenuAudioManager : public Component {
 public:
-    static inline Ref<MenuAudioManager> single;
+    static inline ProcessWide<Ref<MenuAudioManager>> single;
 
     // Scene data.
     Ref<AudioSource> soundsSource;

@@ -21,7 +21,7 @@ class VideoPlayer;
 
 class MenuVideoPlayer : public Component {
 public:
-    static inline Ref<MenuVideoPlayer> single;
+    static inline ProcessWide<Ref<MenuVideoPlayer>> single;
 
     // Real seconds the background may take to become ready before it is given up.
     static constexpr double prepareTimeoutSeconds = 10.0;

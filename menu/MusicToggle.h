@@ -8,7 +8,7 @@ namespace velmora {
 
 class MusicToggle : public Toggle {
 public:
-    static inline Ref<MusicToggle> single;
+    static inline ProcessWide<Ref<MusicToggle>> single;
 
     void OnClick() override;
     // Flips the toggle and turns the music to its new position; nothing without a toggle.

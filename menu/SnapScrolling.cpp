@@ -135,7 +135,7 @@ void SnapScrolling::OnFixedStep() {
         if (RectTransform* card = Element(i)) card->gameObject().SetActive(false);
     }
 
-    if (focused != oldIndex && callouts.AlboumSound) callouts.AlboumSound();
+    if (focused != oldIndex && alboumSound) alboumSound();
     oldIndex = focused;
 
     const float v = scrollView ? scrollView->velocity.x : 0;

@@ -26,12 +26,9 @@ class ScrollRect;
 
 class SnapScrolling : public Component {
 public:
-    // Operations of the menu audio that the carousel calls.
-    struct Callouts {
-        // The short sound of a change of the focused card.
-        std::function<void()> AlboumSound;
-    };
-    static inline Callouts callouts;
+    // The menu audio's short sound of a change of the focused card. Set by the menu controller
+    // on its first frame (on its snapScroll); goes with this component; unset, silent.
+    std::function<void()> alboumSound;
 
     // Called by the album once its cards are created and placed: the content starts at
     // startPos's x (the last card's place), and each card's current anchored position becomes

@@ -93,93 +93,77 @@ void UIMenuManager::OnFirstFrame() {
 }
 
 void UIMenuManager::SetupSubControllers() {
-    // What the sub-controllers call back into: this controller and the menu audio.
-    Ref<UIMenuManager> self(this);
-    auto hideOthers = [self](int id) {
-        if (UIMenuManager* menu = self.get()) menu->StartCoroutine(menu->HideAnotherGirls(id));
-    };
-    auto showOthers = [self](int id) {
-        if (UIMenuManager* menu = self.get()) menu->StartCoroutine(menu->ShowAnotherGirls(id));
-    };
-    auto changePanel = [self](int panel) {
-        if (UIMenuManager* menu = self.get()) menu->ChangePanel(panel);
-    };
-    AboutGirlManager::callouts = {
-        .GetEpisodeDatas = [] { return GetEpisodeDatas(); },
-        .HideAnotherGirls = hideOthers,
-        .ShowAnotherGirls = showOthers,
-        .ChangePanel = changePanel,
-        .AboutSound = [] { MenuAudioManager::AboutSound(); },
-        .AboutReverseSound = [] { MenuAudioManager::AboutReverseSound(); },
-        .PhotoClick1Sound = [] { MenuAudioManager::PhotoClick1Sound(); },
-        .PhotoCloseSound = [] { MenuAudioManager::PhotoCloseSound(); },
-        .PhotoBuySound = [] { MenuAudioManager::PhotoBuySound(); },
-    };
-    LevelsWindowManager::callouts = {
-        .GetEpisodeDatas = [] { return GetEpisodeDatas(); },
-        .ChangePanel = changePanel,
-        .ShowAnotherGirls = showOthers,
-        .AboutSound = [] { MenuAudioManager::AboutSound(); },
-        .AboutReverseSound = [] { MenuAudioManager::AboutReverseSound(); },
-    };
-    UserGuide::callouts = {
-        .LightsOffAndPlay =
-            [self] {
-                if (UIMenuManager* menu = self.get()) menu->LightsOffAndPlay();
-            },
-    };
-    SnapScrolling::callouts = {.AlboumSound = [] { MenuAudioManager::AlboumSound(); }};
-
     GameObject* object = gameObject();
     ActionWindowsManager* windows = object->AddComponent<ActionWindowsManager>();
     windows->isSetuped = true;
     windows->friendManager = this;
     actionWindowsManager = windows;
 
+    // Each sub-controller gets this controller's shared scene references, and its callouts
+    // into this controller and the menu audio, as it is added.
     AboutGirlManager* about = object->AddComponent<AboutGirlManager>();
-    about->Setup(this, AboutGirlObjects{
-                           .infoPanel = infoPanel,
-                           .firstZoneRect = firstZoneRect,
-                           .secondZoneRect = secondZoneRect,
-                           .thirdZoneRect = thirdZoneRect,
-                           .girlsInfo = girlsInfo,
-                           .overlapImage = overlapImage,
-                           .scrollShadowImage = scrollShadowImage,
-                           .personalityText = personalityText,
-                           .photosText = photosText,
-                           .photosHolder = photosHolder,
-                           .photoPref = photoPref,
-                           .coinsCountText = coinsCountText,
-                           .itemSprites = itemSprites,
-                           .fullViewImage = fullViewImage,
-                           .fullViewBackImage = fullViewBackImage,
-                           .fullViewBackObj = fullViewBackObj,
-                           .backButton = backButton,
-                           .chooseGirlTextBackObj = chooseGirlTextBackObj,
-                       });
+    InstallCallouts(*about);
+    about->Setup(*this);
     aboutGirlManager = about;
 
     LevelsWindowManager* levels = object->AddComponent<LevelsWindowManager>();
-    levels->Setup(this, LevelsWindowObjects{
-                            .levelsPanel = levelsPanel,
-                            .levelZoneRect = levelZoneRect,
-                            .backButton = backButton,
-                        });
+    InstallCallouts(*levels);
+    levels->Setup(*this);
     levelsManager = levels;
 
     UserGuide* guide = object->AddComponent<UserGuide>();
+    Ref<UIMenuManager> self(this);
+    guide->lightsOffAndPlay = [self] {
+        if (UIMenuManager* menu = self.get()) menu->LightsOffAndPlay();
+    };
     std::vector<std::vector<Image*>> pages;
     for (const auto* part : {&firstGuidePart, &secondGuidePart, &thirdGuidePart, &fourGuidePart}) {
         std::vector<Image*>& page = pages.emplace_back();
         for (const Ref<Image>& image : *part) page.push_back(image.get());
     }
-    guide->Setup(this, pages,
-                 UserGuideObjects{
-                     .highlights = highlights,
-                     .radioCircles = radioCircles,
-                     .guideNextButton = guideNextButton,
-                 });
+    guide->Setup(*this, pages);
     userGuide = guide;
+
+    if (SnapScrolling* carousel = snapScroll.get()) {
+        carousel->alboumSound = [] { MenuAudioManager::AlboumSound(); };
+    }
+}
+
+void UIMenuManager::InstallCallouts(AboutGirlManager& about) {
+    Ref<UIMenuManager> self(this);
+    about.getEpisodeDatas = [] { return GetEpisodeDatas(); };
+    about.hideAnotherGirls = [self](int id) {
+        if (UIMenuManager* menu = self.get()) menu->StartCoroutine(menu->HideAnotherGirls(id));
+    };
+    about.showAnotherGirls = ShowAnotherGirlsCallout();
+    about.changePanel = ChangePanelCallout();
+    about.aboutSound = [] { MenuAudioManager::AboutSound(); };
+    about.aboutReverseSound = [] { MenuAudioManager::AboutReverseSound(); };
+    about.photoClick1Sound = [] { MenuAudioManager::PhotoClick1Sound(); };
+    about.photoCloseSound = [] { MenuAudioManager::PhotoCloseSound(); };
+    about.photoBuySound = [] { MenuAudioManager::PhotoBuySound(); };
+}
+
+void UIMenuManager::InstallCallouts(LevelsWindowManager& levels) {
+    levels.getEpisodeDatas = [] { return GetEpisodeDatas(); };
+    levels.changePanel = ChangePanelCallout();
+    levels.showAnotherGirls = ShowAnotherGirlsCallout();
+    levels.aboutSound = [] { MenuAudioManager::AboutSound(); };
+    levels.aboutReverseSound = [] { MenuAudioManager::AboutReverseSound(); };
+}
+
+std::function<void(int)> UIMenuManager::ShowAnotherGirlsCallout() {
+    Ref<UIMenuManager> self(this);
+    return [self](int id) {
+        if (UIMenuManager* menu = self.get()) menu->StartCoroutine(menu->ShowAnotherGirls(id));
+    };
+}
+
+std::function<void(int)> UIMenuManager::ChangePanelCallout() {
+    Ref<UIMenuManager> self(this);
+    return [self](int panel) {
+        if (UIMenuManager* menu = self.get()) menu->ChangePanel(panel);
+    };
 }
 
 void UIMenuManager::SetupMenuElements() {

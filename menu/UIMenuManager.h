@@ -1,8 +1,9 @@
 #pragma once
 // The menu controller: the one component that owns the menu scene's two top-level panels (the
 // main menu and the episode selection), its black overlay and the feather that leads the
-// reveal. It makes the menu's four sub-controllers on its own object on its first frame and
-// hands each of them itself; they reach the scene's objects through its fields.
+// reveal. It makes the menu's four sub-controllers on its own object on its first frame; the
+// scene objects it shares with them are its MenuSceneRefs part, which it hands to each of them,
+// and each calls back into it through callouts it sets on them there.
 //
 // Life of the menu:
 //   hidden      first frame: overlay opaque, main menu transparent, back button flat
@@ -18,13 +19,19 @@
 // UI rectangles are kept by their objects (Ref<GameObject>) because a RectTransform is owned by
 // its object and has no lifetime handle of its own; Rect() reads one back.
 //
+// The scene data it shares with the sub-controllers (the profile's, the level window's and the
+// guide's objects, the back button) is declared in MenuSceneRefs; the menu scene's builder sets
+// those fields on the controller like the others.
+//
 // Main thread only.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "menu/MenuSceneRefs.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
@@ -55,18 +62,16 @@ struct LevelPanelRequest {
     int ID = -1;
 };
 
-class UIMenuManager : public Component {
+class UIMenuManager : public Component, public MenuSceneRefs {
 public:
-    static inline Ref<UIMenuManager> single;
+    static inline ProcessWide<Ref<UIMenuManager>> single;
 
     UIMenuManager();
 
-    // Scene data.
+    // Scene data (the part shared with the sub-controllers is in MenuSceneRefs).
     Ref<GameObject> charPanel;
-    Ref<GameObject> infoPanel;
     Ref<GameObject> userGuidePanel;
     Ref<GameObject> featherObject;
-    Ref<GameObject> levelsPanel;
     Ref<GameObject> menuPanel;       // a transform: its descendants' images and texts fade together
     Ref<GameObject> girlsList;       // a transform: parent of the episode cards
     Ref<GameObject> backButtonRect;  // found on the first frame: the back button's object
@@ -74,44 +79,29 @@ public:
     Ref<Image> iconMini;
     Ref<Text> charTitleText;
     Ref<Text> versionText;
-    Ref<Button> backButton;
     // The background blur behind the selection panel; only enabled and disabled here.
     Ref<MobileBlurMask> menuBackBlur;
-    Ref<GameObject> chooseGirlTextBackObj;
     Ref<GameObject> startGame;
     Ref<GameObject> studioObject;
     Ref<GameObject> menuButtons;
-    Ref<GameObject> girlsInfo;
     Ref<GameObject> settingsWindow, statisticWindow, infoWindow;  // UI rectangles
     Vector2 settingsOpenCoord, statisticOpenCoord, infoOpenCoord;
     Vector2 settingsCloseCoord, statisticCloseCoord, infoCloseCoord;
     Vector3 settingsFirstScale, statisticFirstScale, infoFirstScale;
     const Vector3 settingsOpenScale, statisticOpenScale, infoOpenScale;
     const Vector3 settingsCloseScale, statisticCloseScale, infoCloseScale;
-    Ref<GameObject> photosHolder;  // a transform
-    Prefab photoPref;
-    Ref<Text> coinsCountText;
-    std::vector<std::shared_ptr<Sprite>> itemSprites;
     Ref<SnapScrolling> snapScroll;
-    Ref<GameObject> fullViewBackObj;                               // found on the first frame
-    Ref<GameObject> firstZoneRect, secondZoneRect, thirdZoneRect;  // UI rectangles
     std::vector<Ref<GameObject>> girlsRects;  // found on the first frame: the cards' objects
-    Ref<Image> overlapImage, scrollShadowImage;
-    Ref<Image> fullViewImage, fullViewBackImage;
-    Ref<Text> personalityText, photosText;
-    Ref<GameObject> levelZoneRect;  // a UI rectangle
     std::shared_ptr<Sprite> choosenLevelSprite, unlockLevelSprite, lockLevelSprite;
     Ref<GameObject> startButton;
     Ref<GameObject> notReachLevelObj;
     Ref<GameObject> lockLevelObj;
-    std::vector<Ref<GameObject>> highlights, radioCircles;  // transforms
     std::vector<Ref<Image>> firstGuidePart, secondGuidePart, thirdGuidePart, fourGuidePart;
-    Ref<Button> guideNextButton;
     Ref<SkeletonAnimation> featherArmature;
 
     // Every image and text label below menuPanel, collected on the first frame.
-    static inline std::vector<Ref<Image>> imgList;
-    static inline std::vector<Ref<Text>> textList;
+    static inline ProcessWide<std::vector<Ref<Image>>, Lifetime::Scene> imgList;
+    static inline ProcessWide<std::vector<Ref<Text>>, Lifetime::Scene> textList;
 
     // Made on the first frame as components of this object.
     Ref<ActionWindowsManager> actionWindowsManager;
@@ -177,6 +167,12 @@ protected:
 
 private:
     void SetupSubControllers();
+    void InstallCallouts(AboutGirlManager& about);
+    void InstallCallouts(LevelsWindowManager& levels);
+    // The callouts both the profile and the level window get: this controller's frame task
+    // that grows the other cards back, and its panel change; each does nothing once it is gone.
+    std::function<void(int)> ShowAnotherGirlsCallout();
+    std::function<void(int)> ChangePanelCallout();
     void SetupMenuElements();
     void CheckTransforms(GameObject& node);
     Task LateSetups();
@@ -190,8 +186,8 @@ private:
     std::uint64_t menuPanelGeneration = 0;
     std::uint64_t charPanelGeneration = 0;
 
-    static inline LevelPanelRequest lastRequest;
-    static inline int requestCount = 0;
+    static inline ProcessWide<LevelPanelRequest> lastRequest;
+    static inline ProcessWide<int> requestCount{0};
 };
 
 }  // namespace velmora

@@ -1,6 +1,5 @@
 #include "menu/UserGuide.h"
 
-#include "menu/UIMenuManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -15,10 +14,8 @@ namespace {
 constexpr float changeSpeed = 10;
 }  // namespace
 
-void UserGuide::Setup(UIMenuManager* f, const std::vector<std::vector<Image*>>& windows,
-                      const UserGuideObjects& guideObjects) {
-    friendManager = Ref<UIMenuManager>(f);
-    objects = guideObjects;
+void UserGuide::Setup(const MenuSceneRefs& scene, const std::vector<std::vector<Image*>>& windows) {
+    objects = scene;
     learnWindows.clear();
     learnTexts.clear();
     for (const std::vector<Image*>& page : windows) {
@@ -58,8 +55,9 @@ void UserGuide::ShowWindow(int id) {
     GameObject* playLabel = button->ChildCount() > 1 ? button->GetChild(1) : nullptr;
     const bool lastPage = id >= PageCount() - 1;
     if (lastPage) {
-        next->onClick.AddListener([] {
-            if (callouts.LightsOffAndPlay) callouts.LightsOffAndPlay();
+        Ref<UserGuide> self(this);
+        next->onClick.AddListener([self] {
+            if (self && self->lightsOffAndPlay) self->lightsOffAndPlay();
         });
     } else {
         Ref<UserGuide> self(this);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "menu/MenuSceneRefs.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -23,30 +24,18 @@ class Button;
 class GameObject;
 class Image;
 class Text;
-class UIMenuManager;
-
-// The guide's scene objects, referenced by the menu controller.
-struct UserGuideObjects {
-    // One highlight and one dot per page, in page order.
-    std::vector<Ref<GameObject>> highlights;
-    std::vector<Ref<GameObject>> radioCircles;
-    // Child 0 is the next label, child 1 the play label.
-    Ref<Button> guideNextButton;
-};
 
 class UserGuide : public Component {
 public:
-    // Operations of the menu controller that the guide calls.
-    struct Callouts {
-        // Fades the menu to black and starts the game.
-        std::function<void()> LightsOffAndPlay;
-    };
-    static inline Callouts callouts;
+    // The menu controller's fade to black that starts the game, called by the play button of
+    // the last page. Set by the menu controller when it adds this component on its first
+    // frame; goes with this component; unset, the play button does nothing.
+    std::function<void()> lightsOffAndPlay;
 
-    // Called by the menu controller on its first frame with the pages' images, one list per
-    // page in page order. Each image's text label is the first one on its object or below it.
-    void Setup(UIMenuManager* f, const std::vector<std::vector<Image*>>& windows,
-               const UserGuideObjects& objects);
+    // Called by the menu controller on its first frame with the scene references it shares (the
+    // guide uses highlights, radioCircles and guideNextButton) and the pages' images, one list
+    // per page in page order. Each image's text label is the first one on its object or below it.
+    void Setup(const MenuSceneRefs& scene, const std::vector<std::vector<Image*>>& windows);
     // Shows page id (0-based). Ignored for the page shown already, while a page fades, and for
     // an index without a page.
     void ShowWindow(int id);
@@ -66,8 +55,7 @@ private:
     int PageCount() const { return static_cast<int>(objects.radioCircles.size()); }
     bool HasPage(int id) const;
 
-    Ref<UIMenuManager> friendManager;  // the menu controller (`friend` is a reserved word)
-    UserGuideObjects objects;
+    MenuSceneRefs objects;
     std::vector<std::vector<Ref<Image>>> learnWindows;
     std::vector<std::vector<Ref<Text>>> learnTexts;
     int currID = -1;

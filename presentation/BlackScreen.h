@@ -16,10 +16,10 @@ class Image;
 
 class BlackScreen : public Component {
 public:
-    static inline Ref<BlackScreen> single;
+    static inline ProcessWide<Ref<BlackScreen>> single;
     // Set at the end of every fade of either overlay: true after a fade-in, false after a
     // fade-out.
-    static inline bool isShowed = false;
+    static inline ProcessWide<bool> isShowed{false};
 
     // Scene data. The overlays' red, green and blue stay as configured; fades change alpha only.
     Ref<Image> transitionOverlap;

@@ -39,9 +39,9 @@ class VideoPlayer;
 
 class GameVideoPlayer : public Component, public GameScreenVideo {
 public:
-    static inline Ref<GameVideoPlayer> single;
+    static inline ProcessWide<Ref<GameVideoPlayer>> single;
     // The opening video has been left (skipped or ended).
-    static inline bool isSkipFirst = false;
+    static inline ProcessWide<bool> isSkipFirst{false};
 
     // The share of a clip's frames at which a loop restarts and a move is reported as ended.
     static constexpr double endFraction = 0.98;

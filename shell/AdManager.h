@@ -29,11 +29,11 @@ enum class AdType { PersonalizedVideo = 0, RewardedVideo = 1, InterstitialVideo 
 
 class AdManager : public Component {
 public:
-    static inline Ref<AdManager> single;
+    static inline ProcessWide<Ref<AdManager>> single;
 
     // The ad network's identifier of this game, written into gameID on the first frame. app/
     // sets it from the settings before the first scene loads.
-    static inline std::string configuredGameID;
+    static inline ProcessWide<std::string, Lifetime::Process> configuredGameID;
     std::string gameID;
 
     // The placement identifier of a kind; any value outside 0 to 2 is "banner".

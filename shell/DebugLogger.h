@@ -33,7 +33,7 @@ public:
     DeveloperTools() = delete;
 
     // Off by default; app/ sets it from --developer or the setting before the first scene.
-    static inline bool enabled = false;
+    static inline ProcessWide<bool, Lifetime::Process> enabled{false};
 
     // In developer mode, adds the tools to parent (the persistent object): a DebugLogger and an
     // AntiDeleteAll on an object "DeveloperTools", and a MonitorFPS label at the screen's top
@@ -52,7 +52,7 @@ public:
         Color textColor;
     };
 
-    static inline Ref<DebugLogger> single;
+    static inline ProcessWide<Ref<DebugLogger>> single;
 
     std::string log;
     Rect rect;

@@ -17,7 +17,7 @@ class DontDestroy : public Component {
 public:
     static constexpr const char* objectName = "DontDestroy";
 
-    static inline Ref<DontDestroy> single;
+    static inline ProcessWide<Ref<DontDestroy>> single;
 
     // Builds the persistent object as a scene root: DontDestroy, the localization component
     // and, in developer mode, the developer tools. Returns the object; scene builders bind the

@@ -12,6 +12,7 @@
 
 #include "shell/PixelCanvas.h"
 #include "shell/PlaceholderPictures.h"
+#include "platform/core/ProcessState.h"
 
 namespace velmora::game_pictures {
 
@@ -191,7 +192,7 @@ using Key = std::tuple<std::string, int, int>;
 
 template <class Paint>
 std::shared_ptr<Texture> Painted(const std::string& name, int width, int height, Paint paint) {
-    static std::map<Key, std::shared_ptr<Texture>> made;
+    static ProcessWide<std::map<Key, std::shared_ptr<Texture>>, Lifetime::Process> made;
     auto& texture = made[{name, width, height}];
     if (!texture) {
         Painter painter(width, height);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/DataPath.h"
+#include "platform/core/ProcessState.h"
 #include "shell/PixelCanvas.h"
 
 namespace velmora::placeholder_pictures {
@@ -185,7 +186,7 @@ void Label(Canvas& canvas, std::string_view text) {
 }
 
 std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Made() {
-    static std::map<std::string, std::shared_ptr<Texture>, std::less<>> made;
+    static ProcessWide<std::map<std::string, std::shared_ptr<Texture>, std::less<>>, Lifetime::Process> made;
     return made;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -20,12 +21,12 @@ namespace {
 
 // Oldest first; the front is the one shown while a card is up.
 std::deque<PlayerMessageRequest>& Queue() {
-    static std::deque<PlayerMessageRequest> queue;
+    static ProcessWide<std::deque<PlayerMessageRequest>, Lifetime::Process> queue;
     return queue;
 }
 
 bool& FrontShown() {
-    static bool shown = false;
+    static ProcessWide<bool, Lifetime::Process> shown{false};
     return shown;
 }
 
@@ -35,7 +36,7 @@ std::shared_ptr<const LocalizationData> Table() {
     if (LocalizationManager* manager = LocalizationManager::single.get()) {
         if (manager->currentData) return manager->currentData;
     }
-    static std::map<Language, std::shared_ptr<const LocalizationData>> shipped;
+    static ProcessWide<std::map<Language, std::shared_ptr<const LocalizationData>>, Lifetime::Process> shipped;
     const Language language = LocalizationManager::CurrentLanguage();
     auto& table = shipped[language];
     if (!table) {

@@ -53,7 +53,7 @@ class PlayerMessageWindow : public Component {
 public:
     static constexpr std::size_t buttonKinds = 4;
 
-    static inline Ref<PlayerMessageWindow> single;
+    static inline ProcessWide<Ref<PlayerMessageWindow>> single;
 
     // Scene data, made by PlayerMessageWindowBuilder: card is the dimming layer over the
     // screen (it takes every tap while shown), panel the centred window on it.
@@ -98,8 +98,8 @@ private:
 
     const LocalizationData* writtenWith = nullptr;
     float extraHeight = 0;  // what the shown message's path adds to the panel
-    static inline bool withoutSaving = false;
-    static inline bool quitRequested = false;
+    static inline ProcessWide<bool, Lifetime::Process> withoutSaving{false};
+    static inline ProcessWide<bool, Lifetime::Process> quitRequested{false};
 };
 
 }  // namespace velmora

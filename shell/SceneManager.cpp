@@ -43,6 +43,15 @@ void SceneManager::LoadScene(int sceneIndex, bool destroyData) {
     self->StartCoroutine(self->WaitForOverlap(sceneIndex, destroyData));
 }
 
+void SceneManager::ClearGameStatics(const std::function<void(std::string_view step)>& report) {
+    if (report) report("BodyPart");
+    BodyPart::StaticClear();
+    if (report) report("GameManager");
+    GameManager::StaticClear();
+    if (report) report("GameVideoPlayer");
+    GameVideoPlayer::StaticClear();
+}
+
 Task SceneManager::WaitForOverlap(int sceneIndex, bool destroyData) {
     Step("fade");
     co_await BlackScreen::ActionBlackScreen(true);
@@ -52,12 +61,7 @@ Task SceneManager::WaitForOverlap(int sceneIndex, bool destroyData) {
         Step("DontDestroy");
         DontDestroy::DestroyData();
     }
-    Step("BodyPart");
-    BodyPart::StaticClear();
-    Step("GameManager");
-    GameManager::StaticClear();
-    Step("GameVideoPlayer");
-    GameVideoPlayer::StaticClear();
+    ClearGameStatics(Step);
     Step("load");
     Engine::Current().LoadScene(sceneIndex);
 }

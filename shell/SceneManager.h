@@ -5,8 +5,10 @@
 //
 //   1. BlackScreen::ActionBlackScreen(true) runs to its end;
 //   2. back to the menu only: EpisodeData::DestroyData(), then DontDestroy::DestroyData();
-//   3. BodyPart::StaticClear(), GameManager::StaticClear(), GameVideoPlayer::StaticClear();
-//   4. the scene is loaded (at the end of that frame), replacing the current one.
+//   3. BodyPart::StaticClear(), GameManager::StaticClear(), GameVideoPlayer::StaticClear()
+//      (ClearGameStatics; the scene registry runs the same before it starts a game);
+//   4. the scene is loaded (at the end of that frame), replacing the current one; the engine
+//      resets the process-wide state of Scene lifetime as it does so (platform/core/ProcessState.h).
 //
 // A replay keeps the chosen episode and the persistent object, so the game scene is set up
 // again from the episode with its current level. The menu starts a game itself. Every
@@ -29,7 +31,7 @@ public:
     static constexpr int menuScene = 0;
     static constexpr int gameScene = 1;
 
-    static inline Ref<SceneManager> single;
+    static inline ProcessWide<Ref<SceneManager>> single;
 
     // Loads the menu and discards the chosen episode and the persistent object.
     static void BackToMenu();
@@ -40,10 +42,14 @@ public:
     int backToMenuCalls = 0;
     int replayCalls = 0;
 
+    // The passage's static clears (step 3 above), in their order; before each, its name is
+    // told to report when one is given.
+    static void ClearGameStatics(const std::function<void(std::string_view step)>& report = {});
+
     // Told the name of each step of the passage just before it runs ("fade", "EpisodeData",
-    // "DontDestroy", "BodyPart", "GameManager", "GameVideoPlayer", "load"), for tests and the
-    // autoplay transcript. Empty by default.
-    static inline std::function<void(std::string_view step)> onStep;
+    // "DontDestroy", "BodyPart", "GameManager", "GameVideoPlayer", "load"). Set by a test that
+    // follows the passage, before it starts one; cleared when its engine ends.
+    static inline ProcessWide<std::function<void(std::string_view step)>> onStep;
 
 protected:
     void OnCreate() override;

@@ -11,8 +11,6 @@
 #include "content/packages/BundlesDownloadHandler.h"
 #include "content/packages/CachedVideos.h"
 #include "content/packages/PackageLoadingScreen.h"
-#include "gameplay/BodyPart.h"
-#include "gameplay/GameManager.h"
 #include "gameplay/GameplayCallouts.h"
 #include "menu/MenuCallouts.h"
 #include "platform/core/Engine.h"
@@ -24,6 +22,7 @@
 #include "shell/DontDestroy.h"
 #include "shell/GameScene.h"
 #include "shell/MenuScene.h"
+#include "shell/SceneManager.h"
 #include "shell/SceneData.h"
 
 namespace velmora {
@@ -187,9 +186,8 @@ bool SceneRegistry::GivePlaceholderClips() {
 }
 
 void SceneRegistry::ClearSceneStatics() {
-    GameManager::StaticClear();
-    BodyPart::StaticClear();
-    GameVideoPlayer::StaticClear();
+    SceneManager::ClearGameStatics();
+    // A game left paused stopped the clock; the next one starts with it running.
     Time::SetTimeScale(1);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "content/episodes/EpisodeTables.h"
+#include "platform/core/ProcessState.h"
 #include "platform/media/VideoClip.h"
 
 namespace velmora {
@@ -73,7 +74,9 @@ public:
     // set); the first girl's task then ends the start-up, otherwise nothing does.
     static bool PackageTasksRun();
 
-    // Clears the static state that must not outlive a scene, as before every scene load.
+    // Runs the scene passage's static clears (SceneManager::ClearGameStatics) and sets the
+    // clock running at full speed, as before every scene load; the rest of the process-wide
+    // state is reset by the engine (platform/core/ProcessState.h).
     static void ClearSceneStatics();
 
 private:
@@ -86,7 +89,7 @@ private:
     // Gives the episode its clips (placeholders when asked for and none are loaded), chooses
     // the level and loads the game scene.
     static bool Launch(EpisodeData& episode, const GameRequest& request);
-    static inline std::optional<GameRequest> pending;
+    static inline ProcessWide<std::optional<GameRequest>> pending;
 };
 
 }  // namespace velmora

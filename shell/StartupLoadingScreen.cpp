@@ -31,7 +31,7 @@ struct PendingFailure {
 // for every package at once, so a start without a connection fails them all, and each task
 // waits for its own Retry. Keeping only the latest would leave the others waiting for ever.
 std::vector<PendingFailure>& Pending() {
-    static std::vector<PendingFailure> pending;
+    static ProcessWide<std::vector<PendingFailure>, Lifetime::Process> pending;
     return pending;
 }
 

@@ -31,7 +31,7 @@ class Text;
 
 class StartupLoadingScreen : public Component {
 public:
-    static inline Ref<StartupLoadingScreen> single;
+    static inline ProcessWide<Ref<StartupLoadingScreen>> single;
 
     // Scene data.
     Ref<Image> loadingProgressImage;

@@ -39,7 +39,7 @@ class Text;
 
 class LocalizationManager : public Component {
 public:
-    static inline Ref<LocalizationManager> single;
+    static inline ProcessWide<Ref<LocalizationManager>> single;
 
     // The texts handed to the final window and the intensity panel of the game screen.
     struct FinalWindowTexts {
@@ -69,7 +69,8 @@ public:
         // GameplayCallouts::Install when the scene flow starts; never cleared.
         std::function<void(const FinalWindowTexts& texts)> SetupFinalWindowText;
     };
-    static inline Callouts callouts;
+    // Set by their installers above (see the header comment); reset when the engine ends.
+    static inline ProcessWide<Callouts> callouts;
 
     // Configured by scene data, then replaced by the saved language.
     Language currentLanguage = Language::English;

@@ -30,6 +30,7 @@
 #include <string_view>
 
 #include "platform/core/Task.h"
+#include "platform/core/ProcessState.h"
 
 namespace velmora {
 
@@ -65,13 +66,13 @@ public:
     static void Install(PackageServices services);
     static const PackageServices& Installed() { return services; }
 
-    static inline PackageTuning tuning;
+    static inline ProcessWide<PackageTuning, Lifetime::Process> tuning;
 
     // True once the girl's package has been loaded in this run; an entry is added with false
     // when a load is first requested.
-    static inline std::map<std::string, bool, std::less<>> caches;
+    static inline ProcessWide<std::map<std::string, bool, std::less<>>, Lifetime::Process> caches;
     // The content server's address followed by "/"; see SetContentServer.
-    static inline std::string bucketName;
+    static inline ProcessWide<std::string, Lifetime::Process> bucketName;
 
     // Sets bucketName from the content-server setting: an address without a scheme gets
     // https://; http://, https:// and file:// are kept; any other scheme is refused (logged,
@@ -104,7 +105,7 @@ private:
     static Task PackageTask(std::string girlName, std::string address,
                             std::filesystem::path file, PackageCheck check);
 
-    static inline PackageServices services;
+    static inline ProcessWide<PackageServices, Lifetime::Process> services;
 };
 
 }  // namespace velmora

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/media/VideoClip.h"
+#include "platform/core/ProcessState.h"
 
 namespace velmora {
 
@@ -42,8 +43,8 @@ public:
     static void Clear();
 
 private:
-    static inline std::map<std::string, Clips, std::less<>> videosDic;
-    static inline bool allDataLoaded = false;
+    static inline ProcessWide<std::map<std::string, Clips, std::less<>>, Lifetime::Process> videosDic;
+    static inline ProcessWide<bool, Lifetime::Process> allDataLoaded{false};
 };
 
 }  // namespace velmora

@@ -1,11 +1,12 @@
 #include "content/packages/PackageLoadingScreen.h"
+#include "platform/core/ProcessState.h"
 
 namespace velmora {
 
 namespace {
 
 PackageLoadingScreen& Installed() {
-    static PackageLoadingScreen screen;
+    static ProcessWide<PackageLoadingScreen, Lifetime::Process> screen;
     return screen;
 }
 

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 
@@ -33,6 +34,8 @@ Engine::~Engine() {
     while (!roots.empty()) DestroyNow(roots.front().get());
     ProcessDestroyQueue();
     scheduler.StopAll();
+    // What this engine's objects and components left in process-wide state goes with them.
+    ProcessState::ResetRun();
     current = nullptr;
 }
 
@@ -68,6 +71,7 @@ void Engine::LoadSceneNow(int index) {
     }
     for (GameObject* root : unloaded) DestroyNow(root);
     ProcessDestroyQueue();  // destroy callbacks may have asked for more
+    ProcessState::ResetScene();
     activeScene = index;
     BeginBuild();
     scenes[index]();

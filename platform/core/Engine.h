@@ -8,7 +8,9 @@
 //    callbacks); the new scene's objects are built, then created in tree order (for each active
 //    object: each component's creation callback followed by its enable callback); then every
 //    live, enabled component of an active object, the kept ones included, receives the
-//    scene-loaded callback with the index.
+//    scene-loaded callback with the index. Once the scene left is gone and before the new one
+//    is built, the process-wide state of Scene lifetime is reset (ProcessState.h); the
+//    engine's end resets that of Run lifetime.
 // 2. Each frame:
 //    a. the first-frame callback of every active, enabled component that has not had it yet
 //       (components created during a frame get theirs in the next one);

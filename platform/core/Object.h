@@ -1,12 +1,16 @@
 #pragma once
 // Lifetime tracking for engine objects. A Ref<T> is a non-owning handle that reads as null once
 // its object has been destroyed, which is how "an instance destroyed with its scene counts as
-// none" works for every static `single` in the game.
+// none" works for every static `single` in the game. Such statics are declared as
+// ProcessWide<Ref<T>> (ProcessState.h, included here for them), so that the engine also lets
+// go of them when it ends.
 
 #include <cassert>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
+
+#include "platform/core/ProcessState.h"
 
 namespace velmora {
 

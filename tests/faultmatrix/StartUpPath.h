@@ -19,6 +19,7 @@
 #include "content/packages/CachedVideos.h"
 #include "content/packages/PackageLoadingScreen.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 #include "platform/desktop/CurlDownloader.h"
 #include "platform/desktop/ZipContentPackageOpener.h"
 #include "platform/services/MemoryPreferenceStore.h"
@@ -75,13 +76,8 @@ protected:
         Preferences::Install(std::move(previousStore));
     }
 
-    static void ResetStatics() {
-        PackageLoadingScreen::Install({});
-        PlayerMessageWindow::Reset();
-        BundlesDownloadHandler::Clear();
-        CachedVideos::Clear();
-        EpisodeData::selectedData.reset();
-    }
+    // A fresh process's state: no installed screen, services, requests, clips or messages.
+    static void ResetStatics() { ProcessState::ResetAll(); }
 
     // An episode's card, as the menu makes it: its creation asks for the girl's package.
     void MakeCard(std::string_view signature = "MirelEp1") {

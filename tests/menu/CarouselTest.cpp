@@ -23,6 +23,7 @@ protected:
         content = UiObject("Content", UiObject("Viewport", scroll));
         view->SetContent(Rect(content));
         carousel = content->AddComponent<SnapScrolling>();
+        RecordCalls(*carousel);
         for (int i = 0; i < cardCount; ++i) {
             GameObject* card = UiObject("Photo", content);
             Rect(card)->SetSizeDelta({cardWidth, 400});

@@ -35,7 +35,12 @@ protected:
         back = UiObject("Back", nullptr)->AddComponent<Button>();
         menu = GameObject::CreateWith<RectTransform>("Menu");
         levels = menu->AddComponent<LevelsWindowManager>();
-        levels->Setup(nullptr, LevelsWindowObjects{panel, zone, back});
+        RecordCalls(*levels);
+        MenuSceneRefs scene;
+        scene.levelsPanel = panel;
+        scene.levelZoneRect = zone;
+        scene.backButton = back;
+        levels->Setup(scene);
         runner.RunFrame();  // the first frames: buttons and the window find their parts
     }
 

@@ -147,10 +147,6 @@ protected:
     void TearDown() override {
         testing::EngineTest::TearDown();
         LocalizationManager::callouts = {};
-        AboutGirlManager::callouts = {};
-        LevelsWindowManager::callouts = {};
-        UserGuide::callouts = {};
-        SnapScrolling::callouts = {};
         UIMenuManager::imgList.clear();
         UIMenuManager::textList.clear();
         CachedVideos::Clear();

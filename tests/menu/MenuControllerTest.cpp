@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "menu/AboutGirlManager.h"
 #include "menu/ActionWindowsManager.h"
+#include "menu/LevelsWindowManager.h"
+#include "menu/SnapScrolling.h"
+#include "menu/UserGuide.h"
 #include "platform/core/Engine.h"
 #include "platform/services/AnimationState.h"
 #include "tests/menu/MenuControllerFixture.h"
@@ -62,6 +66,37 @@ TEST_F(MenuControllerTest, FirstFrameSetsTheMenuUpHiddenInOrder) {
 
     EXPECT_EQ(Preferences::GetInt("Music"), 1) << "the saved defaults were created";
     EXPECT_FALSE(m.isStarted);
+}
+
+TEST_F(MenuControllerTest, SubControllersShareTheSceneReferencesAndCallBackIntoTheController) {
+    MenuScene s = BuildMenuScene();
+    UIMenuManager& m = *s.menu;
+    m.snapScroll = UiObject("Album", s.charPanel)->AddComponent<SnapScrolling>();
+    runner.RunFrame();
+
+    ASSERT_TRUE(m.aboutGirlManager && m.levelsManager && m.userGuide);
+    AboutGirlManager& about = *m.aboutGirlManager;
+    LevelsWindowManager& levels = *m.levelsManager;
+    EXPECT_EQ(about.Objects().backButton.get(), s.backButton);
+    EXPECT_EQ(about.Objects().levelsPanel.get(), s.levelsPanel) << "one set, not a copied part";
+
+    // Every callout is there, and those into the controller reach it.
+    for (bool set : {bool(about.getEpisodeDatas), bool(about.hideAnotherGirls),
+                     bool(about.showAnotherGirls), bool(about.changePanel), bool(about.aboutSound),
+                     bool(about.aboutReverseSound), bool(about.photoClick1Sound),
+                     bool(about.photoCloseSound), bool(about.photoBuySound),
+                     bool(levels.getEpisodeDatas), bool(levels.changePanel),
+                     bool(levels.showAnotherGirls), bool(levels.aboutSound),
+                     bool(levels.aboutReverseSound), bool(m.userGuide->lightsOffAndPlay),
+                     bool(m.snapScroll->alboumSound)}) {
+        EXPECT_TRUE(set);
+    }
+    EXPECT_EQ(about.getEpisodeDatas().size(), m.EDs().size());
+    EXPECT_EQ(levels.getEpisodeDatas().size(), m.EDs().size());
+    m.isStarted = true;
+    levels.changePanel(1);
+    EXPECT_TRUE(s.charPanel->activeSelf()) << "the selection panel opens";
+    EXPECT_EQ(s.backButton->onClick.ListenerCount(), 1u);
 }
 
 TEST_F(MenuControllerTest, ASecondControllerDestroysItsOwnObject) {

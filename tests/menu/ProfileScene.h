@@ -2,7 +2,7 @@
 // Shared set-up of the profile, level window, guide and carousel tests: a fresh engine and
 // store, a first start's saved values, the episode cards laid out as EpisodeData expects them,
 // and a menu controller object carrying the sub-controllers. Calls to the menu controller and
-// the menu audio are recorded into `calls` as "Name" or "Name:arg".
+// the menu audio are recorded into `calls` as "Name" or "Name:arg" (RecordCalls).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -145,24 +145,6 @@ protected:
         EpisodeData::selectedData.reset();
         SaveManager::CreateDefaultDatas();
         ResetCallouts();
-        AboutGirlManager::callouts = {
-            [this] { return Cards(); },
-            [this](int id) { Note("HideAnotherGirls:" + std::to_string(id)); },
-            [this](int id) { Note("ShowAnotherGirls:" + std::to_string(id)); },
-            [this](int id) { Note("ChangePanel:" + std::to_string(id)); },
-            [this] { Note("AboutSound"); },
-            [this] { Note("AboutReverseSound"); },
-            [this] { Note("PhotoClick1Sound"); },
-            [this] { Note("PhotoCloseSound"); },
-            [this] { Note("PhotoBuySound"); },
-        };
-        LevelsWindowManager::callouts = {
-            [this] { return Cards(); },
-            [this](int id) { Note("ChangePanel:" + std::to_string(id)); },
-            [this](int id) { Note("ShowAnotherGirls:" + std::to_string(id)); },
-            [this] { Note("AboutSound"); },
-            [this] { Note("AboutReverseSound"); },
-        };
         LevelElement::callouts = {
             [this] { return chosenSprite; },
             [this] { return unlockSprite; },
@@ -171,8 +153,33 @@ protected:
             [this](bool state) { reachedShown = state; },
             [this](bool state) { lockShown = state; },
         };
-        SnapScrolling::callouts.AlboumSound = [this] { Note("AlboumSound"); };
-        UserGuide::callouts.LightsOffAndPlay = [this] { Note("LightsOffAndPlay"); };
+    }
+
+    // The sub-controllers' calls into the menu controller and the menu audio, recorded; each
+    // test gives them to the sub-controllers it makes, as the menu controller does.
+    void RecordCalls(AboutGirlManager& about) {
+        about.getEpisodeDatas = [this] { return Cards(); };
+        about.hideAnotherGirls = [this](int id) { Note("HideAnotherGirls:" + std::to_string(id)); };
+        about.showAnotherGirls = [this](int id) { Note("ShowAnotherGirls:" + std::to_string(id)); };
+        about.changePanel = [this](int id) { Note("ChangePanel:" + std::to_string(id)); };
+        about.aboutSound = [this] { Note("AboutSound"); };
+        about.aboutReverseSound = [this] { Note("AboutReverseSound"); };
+        about.photoClick1Sound = [this] { Note("PhotoClick1Sound"); };
+        about.photoCloseSound = [this] { Note("PhotoCloseSound"); };
+        about.photoBuySound = [this] { Note("PhotoBuySound"); };
+    }
+    void RecordCalls(LevelsWindowManager& levels) {
+        levels.getEpisodeDatas = [this] { return Cards(); };
+        levels.changePanel = [this](int id) { Note("ChangePanel:" + std::to_string(id)); };
+        levels.showAnotherGirls = [this](int id) { Note("ShowAnotherGirls:" + std::to_string(id)); };
+        levels.aboutSound = [this] { Note("AboutSound"); };
+        levels.aboutReverseSound = [this] { Note("AboutReverseSound"); };
+    }
+    void RecordCalls(SnapScrolling& carousel) {
+        carousel.alboumSound = [this] { Note("AlboumSound"); };
+    }
+    void RecordCalls(UserGuide& guide) {
+        guide.lightsOffAndPlay = [this] { Note("LightsOffAndPlay"); };
     }
 
     void TearDown() override {
@@ -184,11 +191,7 @@ protected:
     }
 
     static void ResetCallouts() {
-        AboutGirlManager::callouts = {};
-        LevelsWindowManager::callouts = {};
         LevelElement::callouts = {};
-        SnapScrolling::callouts = {};
-        UserGuide::callouts = {};
         LocalizationManager::callouts = {};
     }
 

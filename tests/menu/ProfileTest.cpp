@@ -52,6 +52,7 @@ protected:
         GameObject* content = UiObject("Content", UiObject("Viewport", scroll));
         scrollRect->SetContent(Rect(content));
         carousel = content->AddComponent<SnapScrolling>();
+        RecordCalls(*carousel);
         objects.photosHolder = content;
         objects.photoPref = PhotoCard();
         objects.coinsCountText = coins;
@@ -74,10 +75,12 @@ protected:
 
         menu = GameObject::CreateWith<RectTransform>("Menu");
         about = menu->AddComponent<AboutGirlManager>();
+        RecordCalls(*about);
         levels = menu->AddComponent<LevelsWindowManager>();
+        RecordCalls(*levels);
     }
 
-    void SetUpProfile() { about->Setup(nullptr, objects); }
+    void SetUpProfile() { about->Setup(objects); }
 
     // Opens the first card's profile and waits for the album and its headings.
     void OpenAlbum() {
@@ -136,7 +139,7 @@ protected:
         return Child(PhotoAt(i), {4, 1})->GetComponent<Button>();
     }
 
-    AboutGirlObjects objects;
+    MenuSceneRefs objects;
     std::vector<std::shared_ptr<Sprite>> tools;
     GameObject* menu = nullptr;
     AboutGirlManager* about = nullptr;

@@ -39,7 +39,8 @@ protected:
         playLabel = UiObject("PlayLabel", next);
         objects.guideNextButton = nextButton;
         guide = GameObject::CreateWith<RectTransform>("Menu")->AddComponent<UserGuide>();
-        guide->Setup(nullptr, pages, objects);
+        RecordCalls(*guide);
+        guide->Setup(objects, pages);
     }
 
     float PageAlpha(int p) const { return pages[static_cast<std::size_t>(p)][0]->color.a; }
@@ -51,7 +52,7 @@ protected:
     }
 
     std::vector<std::vector<Image*>> pages;
-    UserGuideObjects objects;
+    MenuSceneRefs objects;
     Button* nextButton = nullptr;
     GameObject* nextLabel = nullptr;
     GameObject* playLabel = nullptr;
@@ -131,7 +132,7 @@ TEST_F(UserGuideTest, AnImageWithoutTextIsReportedAndStillFades) {
     image->color = image->color.WithAlpha(0);
     pages[1].push_back(image);
     log.Clear();
-    guide->Setup(nullptr, pages, objects);
+    guide->Setup(objects, pages);
     EXPECT_EQ(log.Count("Error: text not found!"), 1u);
     guide->ShowWindow(1);
     Settle();

@@ -16,6 +16,7 @@
 #include "content/packages/BundlesDownloadHandler.h"
 #include "menu/UIMenuManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 #include "platform/desktop/CurlDownloader.h"
 #include "platform/desktop/PackageWriter.h"
 #include "platform/desktop/ZipContentPackageOpener.h"
@@ -26,7 +27,6 @@
 #include "shell/MenuScene.h"
 #include "shell/SceneRegistry.h"
 #include "support/EngineFixture.h"
-#include "support/MenuStatics.h"
 #include "support/TempFolder.h"
 
 namespace velmora::testing {
@@ -37,7 +37,7 @@ protected:
 
     void SetUp() override {
         saved = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
-        ResetMenuStatics();
+        ProcessState::ResetAll();
         SceneRegistry::InstallCallouts();
         BundlesDownloadHandler::Install({&downloader, &opener, data.Path()});
         BundlesDownloadHandler::tuning = {5.0f, 2, 0.05f};
@@ -47,7 +47,7 @@ protected:
     void TearDown() override {
         input.reset();
         EngineTest::TearDown();
-        ResetMenuStatics();
+        ProcessState::ResetAll();
         Preferences::Install(std::move(saved));
     }
 

@@ -30,6 +30,7 @@
 #include "platform/core/DataPath.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Time.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
@@ -42,7 +43,6 @@
 #include "shell/SceneBuilding.h"
 #include "shell/ToolIcons.h"
 #include "support/EngineFixture.h"
-#include "support/MenuStatics.h"
 #include "support/TempFolder.h"
 
 namespace velmora {
@@ -185,7 +185,7 @@ protected:
     }
     void TearDown() override {
         testing::EngineTest::TearDown();
-        testing::ResetMenuStatics();
+        ProcessState::ResetAll();
         Preferences::Install(std::move(saved));
     }
 

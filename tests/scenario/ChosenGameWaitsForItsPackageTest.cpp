@@ -15,8 +15,10 @@
 
 #include "content/EpisodeData.h"
 #include "content/episodes/EpisodeLoader.h"
+#include "content/packages/BundlesDownloadHandler.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/desktop/CurlDownloader.h"
 #include "platform/desktop/PackageWriter.h"
 #include "platform/desktop/ZipContentPackageOpener.h"
@@ -24,7 +26,6 @@
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
 #include "shell/SceneRegistry.h"
-#include "support/MenuStatics.h"
 #include "support/TempFolder.h"
 
 namespace velmora {
@@ -37,12 +38,12 @@ class ChosenGameWaitsForItsPackageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousStore = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
-        testing::ResetMenuStatics();
+        ProcessState::ResetAll();
     }
 
     void TearDown() override {
         SceneRegistry::CancelPendingGame();
-        testing::ResetMenuStatics();
+        ProcessState::ResetAll();
         Preferences::Install(std::move(previousStore));
     }
 

@@ -34,6 +34,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Time.h"
 #include "platform/desktop/CurlDownloader.h"
 #include "platform/desktop/PackageWriter.h"
@@ -48,7 +49,6 @@
 #include "platform/ui/Text.h"
 #include "shell/MenuScene.h"
 #include "support/TempFolder.h"
-#include "support/MenuStatics.h"
 
 namespace velmora {
 namespace {
@@ -70,11 +70,11 @@ class PackagesFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousStore = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
-        testing::ResetMenuStatics();
+        ProcessState::ResetAll();
     }
 
     void TearDown() override {
-        testing::ResetMenuStatics();
+        ProcessState::ResetAll();
         Preferences::Install(std::move(previousStore));
     }
 
@@ -120,7 +120,7 @@ protected:
     // pause (the packages arrive on a worker), until the menu is revealed and every girl's
     // package has loaded, or the bound runs out. onRevealed runs on the revealed menu.
     StartUp RunStartUp(const std::function<void(HeadlessRunner&)>& onRevealed = {}) {
-        testing::ResetMenuStatics();
+        ProcessState::ResetAll();
         BundlesDownloadHandler::Install({&downloader, &opener, data.Path()});
         BundlesDownloadHandler::tuning = {2.0f, 1, 0.05f};
         BundlesDownloadHandler::SetContentServer("file://" + served.Path().string());
@@ -160,7 +160,7 @@ protected:
             if (menu != nullptr && menu->coinsCountText)
                 seen.coinsText = menu->coinsCountText->text;
         }
-        testing::ResetMenuStatics();
+        ProcessState::ResetAll();
         return seen;
     }
 

@@ -26,6 +26,7 @@
 #include "menu/LevelElement.h"
 #include "menu/UIMenuManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Time.h"
 #include "platform/desktop/CurlDownloader.h"
 #include "platform/desktop/PackageWriter.h"
@@ -37,7 +38,6 @@
 #include "shell/SceneRegistry.h"
 #include "tests/packages/TestFolder.h"
 #include "tests/scenario/PackageServer.h"
-#include "support/MenuStatics.h"
 
 namespace velmora {
 namespace {
@@ -92,11 +92,11 @@ protected:
         // The transfers run in real time on a worker, the flow on the simulated clock: a
         // generous first-byte wait keeps a busy machine from starting fallback requests.
         BundlesDownloadHandler::tuning = {30.0f, 3, 0.05f};
-        testing::ResetMenuStatics();
+        ProcessState::ResetAll();
     }
 
     void TearDown() override {
-        testing::ResetMenuStatics();
+        ProcessState::ResetAll();
         BundlesDownloadHandler::tuning = previousTuning;
         Preferences::Install(std::move(previousStore));
     }
@@ -161,7 +161,7 @@ protected:
     // One launch on the data folder: the store opened from its file, the desktop package
     // services on the folder and the server, and the whole flow through the real menu.
     Flow Launch(AutoplayRun run, const std::string& contentServer) {
-        testing::ResetMenuStatics();
+        ProcessState::ResetAll();
         Preferences::Install(std::make_unique<MemoryPreferenceStore>());
         OpenStore();
         BundlesDownloadHandler::Install({&downloader, &opener, data.Path()});
