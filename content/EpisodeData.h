@@ -48,15 +48,17 @@ public:
     static inline ProcessWide<Ref<EpisodeData>> selectedData;
 
     // The choose button's step after ChoseData: opens the level panel of the card's index
-    // (0 to 8). Set by MenuCallouts::Install when the scene flow starts; never cleared.
-    static inline std::function<void(int cardIndex)> openLevelPanel;
+    // (0 to 8). Set by MenuCallouts::Install when the scene flow starts; the engine's end
+    // resets it.
+    static inline ProcessWide<std::function<void(int cardIndex)>> openLevelPanel;
     // SetupGameScene's first step: the level's move and loop clips to the video sequencer.
-    // Set by PresentationCallouts::Install when the scene flow starts; never cleared.
-    static inline std::function<void(const EpisodeData&)> handClipsToSequencer;
+    // Set by PresentationCallouts::Install when the scene flow starts; the engine's end
+    // resets it.
+    static inline ProcessWide<std::function<void(const EpisodeData&)>> handClipsToSequencer;
     // SetupGameScene's second step: the level's tables to the tools, the intensities, the body
-    // parts and the rules. Set by GameplayCallouts::Install when the scene flow starts; never
-    // cleared.
-    static inline std::function<void(const EpisodeData&)> handTablesToRules;
+    // parts and the rules. Set by GameplayCallouts::Install when the scene flow starts; the engine's
+    // end resets it.
+    static inline ProcessWide<std::function<void(const EpisodeData&)>> handTablesToRules;
 
     static constexpr std::string_view tickStartTemplate = "<size=31><color=#1B93BA><b>";
     static constexpr std::string_view tickEndTemplate = ":</b></color></size>";

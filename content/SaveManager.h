@@ -48,12 +48,13 @@ public:
     bool isRewarded = false;
 
     // The first step of CreateDefaultDatas: applies the saved music setting. Set by the menu
-    // (MenuCallouts::Install) when the scene flow starts; kept across scene loads, never cleared.
-    static inline std::function<void()> applyMusicSetting;
+    // (MenuCallouts::Install) when the scene flow starts; kept across scene loads; the
+    // engine's end resets it.
+    static inline ProcessWide<std::function<void()>> applyMusicSetting;
     // Called by GiveReward after a first grant: unlocks the extra tool at once when a game is
     // running. Set by the rules (GameplayCallouts::Install) when the scene flow starts; kept
-    // across scene loads, never cleared.
-    static inline std::function<void()> rewardGranted;
+    // across scene loads; the engine's end resets it.
+    static inline ProcessWide<std::function<void()>> rewardGranted;
 
     static constexpr int defaultTargetFrameRate = 2000;
     static constexpr std::string_view coinsKey = "Coins";

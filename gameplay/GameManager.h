@@ -82,20 +82,21 @@ public:
     // Back to not started and not paused; called before every scene load.
     static void StaticClear();
 
-    // Callouts to the components above the rules. Each is set by every instance of the
-    // component named, on its creation, to that class's static operation, and never cleared:
-    // the operation acts on that class's registered instance and copes with there being none.
-    // Unset (no such component was ever made), the call does nothing.
-    // Set by GameVideoPlayer: pauses whichever video player plays (PauseGame).
-    static inline std::function<void()> pauseAllPlayers;
-    // Set by GameVideoPlayer: plays the player the last pause stopped (ResumeGame).
-    static inline std::function<void()> resumeAllPlayers;
-    // Set by GameVideoPlayer: jumps the move's video to its end and silences it (SkipGameVideo).
-    static inline std::function<void()> stopGamePlayer;
-    // Set by SceneManager: reloads the game scene, keeping the chosen episode (Replay).
-    static inline std::function<void()> replayScene;
-    // Set by SceneManager: loads the menu, discarding the chosen episode (BackToMenu).
-    static inline std::function<void()> backToMenuScene;
+    // Callouts to the components above the rules. Each is installed when the scene flow starts
+    // (SceneRegistry::InstallCallouts) to the named class's static operation, which acts on that
+    // class's registered instance and copes with there being none; the engine's end resets them.
+    // Unset, the call does nothing.
+    // The sequencer (GameVideoPlayer): pauses whichever video player plays (PauseGame).
+    static inline ProcessWide<std::function<void()>> pauseAllPlayers;
+    // The sequencer: plays the player the last pause stopped (ResumeGame).
+    static inline ProcessWide<std::function<void()>> resumeAllPlayers;
+    // The sequencer: jumps the move's video to its end and silences it (SkipGameVideo).
+    static inline ProcessWide<std::function<void()>> stopGamePlayer;
+    // The scene switcher (SceneManager): reloads the game scene, keeping the chosen episode
+    // (Replay).
+    static inline ProcessWide<std::function<void()>> replayScene;
+    // The scene switcher: loads the menu, discarding the chosen episode (BackToMenu).
+    static inline ProcessWide<std::function<void()>> backToMenuScene;
 
     // The combination key of a move ("132": tool 1, zone 3, Hard) and its first two characters,
     // the tool-zone key ("13").

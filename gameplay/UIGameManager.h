@@ -98,14 +98,14 @@ public:
     // Lays out the hatched areas of both bars.
     static void CreateAreas(int scoreAreasNums, int angerAreasNums);
 
-    // Callouts to the components above the game screen. Each is set by every instance of the
-    // component named, on its creation, to that class's static operation, and never cleared:
-    // the operation copes with there being no registered instance. Unset (no such component was
-    // ever made), a fade ends at once and no advertisement is asked for.
-    // Set by BlackScreen: the fade of the black overlay, in (true) or out (false), not started.
-    static inline std::function<Task(bool state)> actionBlackScreen;
-    // Set by AdManager: shows the rewarded advertisement (InvokeAds).
-    static inline std::function<void()> showRewardedAd;
+    // Callouts to the components above the game screen. Each is installed when the scene flow
+    // starts (SceneRegistry::InstallCallouts) to the named class's static operation, which copes
+    // with there being no registered instance; the engine's end resets them. Unset, a fade ends
+    // at once and no advertisement is asked for.
+    // The fades (BlackScreen): the black overlay's fade, in (true) or out (false), not started.
+    static inline ProcessWide<std::function<Task(bool state)>> actionBlackScreen;
+    // The advertising (AdManager): shows the rewarded advertisement (InvokeAds).
+    static inline ProcessWide<std::function<void()>> showRewardedAd;
 
     // The info texts of the intensity panel, as the panel shows them.
     static std::string AngerEasyInfo(int angerEasy);

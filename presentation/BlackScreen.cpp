@@ -12,7 +12,6 @@ namespace velmora {
 
 void BlackScreen::OnCreate() {
     if (RegisterSingle(single, this)) isSetuped = true;
-    UIGameManager::actionBlackScreen = &ActionBlackScreen;
 }
 
 Task BlackScreen::ActionBlackScreen(bool state) { return Fade(Overlay::Black, state); }

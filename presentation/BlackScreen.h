@@ -3,8 +3,8 @@
 // while videos are swapped and scenes change; the transition overlay is faded over the loop
 // video when a move's video is about to start. Callers either co_await a fade from inside a
 // frame task (it runs nested and the caller resumes when it ends) or start it on one of their
-// own components and go on. Every instance, on creation, gives the game screen
-// (UIGameManager::actionBlackScreen) its way to the black fade.
+// own components and go on. The game screen reaches the black fade through its callout
+// (UIGameManager::actionBlackScreen; PresentationCallouts).
 
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"

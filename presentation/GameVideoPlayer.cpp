@@ -14,9 +14,6 @@ namespace velmora {
 
 void GameVideoPlayer::OnCreate() {
     RegisterSingle(single, this);
-    GameManager::pauseAllPlayers = &PauseAllPlayers;
-    GameManager::resumeAllPlayers = &ResumeAllPlayers;
-    GameManager::stopGamePlayer = &StopGamePlayer;
 }
 
 void GameVideoPlayer::OnFrame() {

@@ -7,8 +7,8 @@
 //   the move's end at 98 % of its frames, never earlier than 3 s after it started.
 // The game screen decides when to switch (behind the black overlay); the rules decide which
 // loop follows a move and which final video ends the game. The screen drives it as a
-// GameScreenVideo; every instance, on creation, gives the rules their calls to pause, resume
-// and skip (GameManager::pauseAllPlayers, resumeAllPlayers, stopGamePlayer).
+// GameScreenVideo; the rules reach its static pause, resume and skip through their callouts
+// (GameManager::pauseAllPlayers, resumeAllPlayers, stopGamePlayer; PresentationCallouts).
 //
 // A clip that cannot be played (the decoder reports a fault, or it is not ready within
 // prepareTimeoutSeconds of real time) is reported once and given up for the rest of the game:

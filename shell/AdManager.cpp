@@ -12,7 +12,6 @@ namespace velmora {
 
 void AdManager::OnCreate() {
     RegisterSingle(single, this);
-    UIGameManager::showRewardedAd = [] { ShowAd(AdType::RewardedVideo); };
 }
 
 void AdManager::OnFirstFrame() {

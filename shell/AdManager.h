@@ -9,9 +9,9 @@
 //   "ADS FAIL!", "ADS SKIPPED!", "ADS Rewarded!"   the service's three results
 //
 // Whatever the result, a running game closes the advertisement window and resumes; outside a
-// game (the offer on the final window after a win) the next level is loaded. Every instance,
-// on creation, gives the game screen its call for the rewarded video
-// (UIGameManager::showRewardedAd).
+// game (the offer on the final window after a win) the next level is loaded. The game screen
+// asks for the rewarded video through its callout (UIGameManager::showRewardedAd; installed by
+// SceneRegistry::InstallCallouts).
 //
 // Main thread only; the service's callback arrives on the main thread too.
 

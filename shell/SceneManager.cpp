@@ -20,8 +20,6 @@ void Step(std::string_view name) {
 
 void SceneManager::OnCreate() {
     RegisterSingle(single, this);
-    GameManager::replayScene = &Replay;
-    GameManager::backToMenuScene = &BackToMenu;
 }
 
 void SceneManager::BackToMenu() {

@@ -11,9 +11,9 @@
 //      resets the process-wide state of Scene lifetime as it does so (platform/core/ProcessState.h).
 //
 // A replay keeps the chosen episode and the persistent object, so the game scene is set up
-// again from the episode with its current level. The menu starts a game itself. Every
-// instance, on creation, gives the rules their way out of the game scene
-// (GameManager::replayScene, backToMenuScene).
+// again from the episode with its current level. The menu starts a game itself. The rules
+// leave the game scene through their callouts (GameManager::replayScene, backToMenuScene;
+// installed by SceneRegistry::InstallCallouts).
 //
 // Main thread only.
 

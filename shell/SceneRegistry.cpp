@@ -11,7 +11,9 @@
 #include "content/packages/BundlesDownloadHandler.h"
 #include "content/packages/CachedVideos.h"
 #include "content/packages/PackageLoadingScreen.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/GameplayCallouts.h"
+#include "gameplay/UIGameManager.h"
 #include "menu/MenuCallouts.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -19,6 +21,7 @@
 #include "platform/core/Time.h"
 #include "presentation/GameVideoPlayer.h"
 #include "presentation/PresentationCallouts.h"
+#include "shell/AdManager.h"
 #include "shell/DontDestroy.h"
 #include "shell/GameScene.h"
 #include "shell/MenuScene.h"
@@ -104,6 +107,10 @@ void SceneRegistry::InstallCallouts() {
     MenuCallouts::Install();
     PresentationCallouts::Install();
     GameplayCallouts::Install();
+    // The shell's own answers: the rules' scene changes and the game screen's advertisement.
+    GameManager::replayScene = &SceneManager::Replay;
+    GameManager::backToMenuScene = &SceneManager::BackToMenu;
+    UIGameManager::showRewardedAd = [] { AdManager::ShowAd(AdType::RewardedVideo); };
 }
 
 void SceneRegistry::RegisterScenes(Engine& engine) {

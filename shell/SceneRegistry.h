@@ -35,8 +35,10 @@ public:
 
     // Registers both scenes with the engine, after InstallCallouts.
     static void RegisterScenes(Engine& engine);
-    // Installs the menu's, the presentation's and the rules' answers to content's callouts
-    // (MenuCallouts, PresentationCallouts, GameplayCallouts); again is harmless.
+    // Installs every answer of an upper layer to a lower layer's callouts: the menu's, the
+    // presentation's and the rules' (MenuCallouts, PresentationCallouts, GameplayCallouts) and
+    // the shell's own (scene changes, the rewarded advertisement); again is harmless. The
+    // engine's end resets them with the rest of its run.
     static void InstallCallouts();
 
     // What the stand-in menu starts once it has started itself.

@@ -1,16 +1,16 @@
 // How the rules and the game screen reach the components above them: the video sequencer, the
-// fades, the scene switcher and the advertising install their calls when they are created, and
-// with none of them made the same calls do nothing and the passages still end.
+// fades, the scene switcher and the advertising answer through the callouts the scene flow
+// installs, and with none installed the same calls do nothing and the passages still end.
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 #include "GameScreenFixture.h"
 #include "platform/headless/StandInAdService.h"
 #include "shell/AdManager.h"
 #include "shell/SceneManager.h"
+#include "shell/SceneRegistry.h"
 
 namespace velmora::testing {
 namespace {
@@ -75,15 +75,11 @@ TEST_F(CalloutsTest, TheScreenFadesTheBlackOverlayOfTheScene) {
     EXPECT_FALSE(black->gameObject()->activeSelf());
 }
 
-// Every callout of both classes, emptied for one test and put back after it.
+// Every callout of both classes, emptied for one test and installed again after it.
 class NothingAboveTest : public CalloutsTest {
 protected:
     void SetUp() override {
         CalloutsTest::SetUp();
-        saved = {GameManager::pauseAllPlayers,   GameManager::resumeAllPlayers,
-                 GameManager::stopGamePlayer,    GameManager::replayScene,
-                 GameManager::backToMenuScene,   UIGameManager::actionBlackScreen,
-                 UIGameManager::showRewardedAd};
         GameManager::pauseAllPlayers = nullptr;
         GameManager::resumeAllPlayers = nullptr;
         GameManager::stopGamePlayer = nullptr;
@@ -93,22 +89,9 @@ protected:
         UIGameManager::showRewardedAd = nullptr;
     }
     void TearDown() override {
-        GameManager::pauseAllPlayers = saved.pauseAllPlayers;
-        GameManager::resumeAllPlayers = saved.resumeAllPlayers;
-        GameManager::stopGamePlayer = saved.stopGamePlayer;
-        GameManager::replayScene = saved.replayScene;
-        GameManager::backToMenuScene = saved.backToMenuScene;
-        UIGameManager::actionBlackScreen = saved.actionBlackScreen;
-        UIGameManager::showRewardedAd = saved.showRewardedAd;
+        SceneRegistry::InstallCallouts();
         CalloutsTest::TearDown();
     }
-
-    struct {
-        std::function<void()> pauseAllPlayers, resumeAllPlayers, stopGamePlayer, replayScene,
-            backToMenuScene;
-        std::function<Task(bool)> actionBlackScreen;
-        std::function<void()> showRewardedAd;
-    } saved;
 };
 
 TEST_F(NothingAboveTest, TheRulesStillPauseAndResumeTheGameAndLeaveTheVideoAlone) {

@@ -12,6 +12,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "shell/SceneRegistry.h"
 
 namespace velmora::testing {
 
@@ -19,6 +20,9 @@ namespace velmora::testing {
 // destroy callbacks still write to) go away.
 class EngineTest : public ::testing::Test {
 protected:
+    // The layers' callouts are wired as the scene flow wires them when it starts; the previous
+    // test's engine reset them when it ended.
+    EngineTest() { SceneRegistry::InstallCallouts(); }
     void TearDown() override { owned.reset(); }
 
     // Frames paced with a short real sleep, for work that runs in real time on a worker (a
