@@ -54,24 +54,24 @@ Text* PlainLabel(const std::string& name, GameObject* parent, Vector2 position, 
                  int fontSize) {
     GameObject* object = UiObject(name, parent);
     Place(object, position, size);
-    Text* label = object->AddComponent<Text>();
-    label->fontSize = fontSize;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->color = Color::White();
-    label->raycastTarget = false;
-    return label;
+    return TextThatLetsTapsThrough(object, Color::White(), fontSize);
 }
 
-Text* Caption(GameObject* parent, const std::string& name, int layer, Color color, int fontSize,
-              TextAnchor alignment) {
-    GameObject* object = Ui(name, parent, layer);
-    Stretch(object);
+Text* TextThatLetsTapsThrough(GameObject* object, Color color, int fontSize,
+                              TextAnchor alignment) {
     Text* text = object->AddComponent<Text>();
     text->color = color;
     text->fontSize = fontSize;
     text->alignment = alignment;
     text->raycastTarget = false;
     return text;
+}
+
+Text* Caption(GameObject* parent, const std::string& name, int layer, Color color, int fontSize,
+              TextAnchor alignment) {
+    GameObject* object = Ui(name, parent, layer);
+    Stretch(object);
+    return TextThatLetsTapsThrough(object, color, fontSize, alignment);
 }
 
 GameObject* LabelledButton::object() const {

@@ -58,6 +58,10 @@ Image* Shaped(Image* image, const Look& look) {
     return image;
 }
 
+// A text on object that lets taps through.
+Text* TextThatLetsTapsThrough(GameObject* object, Color color, int fontSize,
+                              TextAnchor alignment = TextAnchor::MiddleCenter);
+
 // A text stretched over parent that lets taps through, on layer.
 Text* Caption(GameObject* parent, const std::string& name, int layer, Color color, int fontSize,
               TextAnchor alignment = TextAnchor::MiddleCenter);

@@ -47,12 +47,7 @@ Text* MakeText(const std::string& name, GameObject* parent, Vector2 position, Ve
                Color color, int fontSize, TextAnchor alignment) {
     GameObject* object = Ui(name, parent);
     Place(object, position, size);
-    Text* text = object->AddComponent<Text>();
-    text->color = color;
-    text->fontSize = fontSize;
-    text->alignment = alignment;
-    text->raycastTarget = false;
-    return text;
+    return scene_building::TextThatLetsTapsThrough(object, color, fontSize, alignment);
 }
 
 WindowParts MakeWindow(const std::string& name, GameObject* parent, const Window& look) {
