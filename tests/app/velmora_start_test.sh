@@ -11,10 +11,14 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # A second start on a folder whose lock is held says so and ends at once, non-zero.
 mkdir -p "$scratch/data"
+# The holder says when it has the lock: a loaded machine can take far longer than any fixed
+# pause to start it, and a second start before that would simply play.
 python3 -c 'import fcntl, sys, time
-f = open(sys.argv[1], "w"); fcntl.flock(f, fcntl.LOCK_EX); time.sleep(10)' "$scratch/data/velmora.lock" &
+f = open(sys.argv[1], "w"); fcntl.flock(f, fcntl.LOCK_EX)
+open(sys.argv[2], "w").close(); time.sleep(60)' "$scratch/data/velmora.lock" "$scratch/held" &
 holder=$!
-sleep 0.3
+for _ in $(seq 200); do [ -e "$scratch/held" ] && break; sleep 0.05; done
+[ -e "$scratch/held" ] || fail "the lock holder did not take the lock within 10 s"
 start=$(date +%s%N)
 output=$(timeout 5 "$velmora" --headless --autoplay --data-dir "$scratch/data" \
   --config-dir "$scratch/config" 2>&1)
