@@ -229,10 +229,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora-balance: %s\n", run.problem.c_str());
         status = ExitFailure;
     }
-    const std::string problem =
-        WriteBalancePlot(table, episodes, levels, options.games, options.plot);
-    if (!problem.empty()) {
-        std::fprintf(stderr, "velmora-balance: %s\n", problem.c_str());
+    const Status plotted = WriteBalancePlot(table, episodes, levels, options.games, options.plot);
+    if (!plotted) {
+        std::fprintf(stderr, "velmora-balance: %s\n", plotted.Error().c_str());
         return ExitFailure;
     }
     std::printf("\nplot: %s\n", options.plot.string().c_str());

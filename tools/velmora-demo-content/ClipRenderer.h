@@ -27,7 +27,8 @@ public:
     static std::vector<std::string> Arguments(const RenderJob& job);
 
     // Runs every job, at most parallel at a time; stops starting new ones after the first
-    // failure and waits for the running ones. The failure names the clip and ffmpeg's exit.
+    // failure and waits for the running ones. The failure names ffmpeg's exit and is placed at
+    // the clip.
     static IoStatus RenderAll(const std::vector<RenderJob>& jobs, unsigned parallel);
 };
 

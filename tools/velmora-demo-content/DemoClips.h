@@ -42,7 +42,8 @@ const std::vector<std::string>& MenuBackgroundClipNames();
 std::vector<FigurePoint> ReadZonePlaces(const std::string& dataRoot, const std::string& signature);
 
 // Reads data/episodes/<signature>.json below dataRoot and lists its clips. The file must name
-// a safe package path and plain clip names; a clip named twice is listed once.
+// a safe package path and plain clip names; a clip named twice is listed once. A failure is
+// placed at the file, or at the file and the field.
 IoResult<DemoPackage> ReadEpisode(const std::string& dataRoot, const std::string& signature);
 
 // Keeps only the characters a label may show, so no text from a data file can change the
