@@ -27,10 +27,10 @@ std::string FrameCountMismatch(const ContentPackage& package) {
 
 }  // namespace
 
-IoResult<std::shared_ptr<ContentPackage>> ZipContentPackageOpener::Open(
+Result<std::shared_ptr<ContentPackage>> ZipContentPackageOpener::Open(
     const std::filesystem::path& file, HashCheck check, const OpenProgress& progress) const {
-    using Result = IoResult<std::shared_ptr<ContentPackage>>;
-    IoResult<std::shared_ptr<ZipContentPackage>> opened =
+    using Result = velmora::Result<std::shared_ptr<ContentPackage>>;
+    velmora::Result<std::shared_ptr<ZipContentPackage>> opened =
         ZipContentPackage::Open(file, check, progress);
     if (!opened) return opened.Problem();
     if (std::string mismatch = FrameCountMismatch(*opened.Value()); !mismatch.empty()) {

@@ -137,7 +137,7 @@ std::vector<std::string> ClipRenderer::Arguments(const RenderJob& job) {
             "-movflags", "+faststart", "-shortest", job.output.string()};
 }
 
-IoStatus ClipRenderer::RenderAll(const std::vector<RenderJob>& jobs, unsigned parallel) {
+Status ClipRenderer::RenderAll(const std::vector<RenderJob>& jobs, unsigned parallel) {
     if (parallel == 0) parallel = 1;
     std::map<pid_t, std::size_t> running;
     // The first failure, placed at its clip; the jobs running then are still waited for.
@@ -160,7 +160,7 @@ IoStatus ClipRenderer::RenderAll(const std::vector<RenderJob>& jobs, unsigned pa
             ended = ::waitpid(-1, &status, 0);
             if (ended >= 0 || errno != EINTR) break;
         }
-        if (ended < 0) return IoStatus::Failure(std::string("waitpid: ") + std::strerror(errno));
+        if (ended < 0) return Status::Failure(std::string("waitpid: ") + std::strerror(errno));
         auto found = running.find(ended);
         if (found == running.end()) continue;
         if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0) && !failure) {
@@ -169,7 +169,7 @@ IoStatus ClipRenderer::RenderAll(const std::vector<RenderJob>& jobs, unsigned pa
         running.erase(found);
     }
     if (failure) return *failure;
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 }  // namespace velmora::demo

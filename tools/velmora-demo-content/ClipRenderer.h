@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/IoResult.h"
+#include "platform/core/Result.h"
 #include "tools/velmora-demo-content/DemoClips.h"
 
 namespace velmora::demo {
@@ -29,7 +29,7 @@ public:
     // Runs every job, at most parallel at a time; stops starting new ones after the first
     // failure and waits for the running ones. The failure names ffmpeg's exit and is placed at
     // the clip.
-    static IoStatus RenderAll(const std::vector<RenderJob>& jobs, unsigned parallel);
+    static Status RenderAll(const std::vector<RenderJob>& jobs, unsigned parallel);
 };
 
 }  // namespace velmora::demo

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
 
     std::vector<DemoPackage> packages;
     for (const std::string& signature : options.episodes) {
-        IoResult<DemoPackage> package = ReadEpisode(options.data, signature);
+        Result<DemoPackage> package = ReadEpisode(options.data, signature);
         if (!package) return Fail(package.Error());
         packages.push_back(std::move(package.Value()));
     }
@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
             jobs.push_back({clip, folder / (clip.name + ".mp4")});
         }
     }
-    if (IoStatus rendered = ClipRenderer::RenderAll(jobs, options.jobs); !rendered) {
+    if (Status rendered = ClipRenderer::RenderAll(jobs, options.jobs); !rendered) {
         return Fail(rendered.Error());
     }
 
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
         std::vector<PackageWriterClip> clips;
         for (const DemoClip& clip : package.clips) {
             const fs::path file = clipsRoot / package.signature / (clip.name + ".mp4");
-            IoResult<ClipFacts> facts = ClipProbe::Probe(file);
+            Result<ClipFacts> facts = ClipProbe::Probe(file);
             if (!facts) return Fail(facts.Error());
             clips.push_back({clip.name, file, facts.Value().frames, facts.Value().fps,
                              facts.Value().duration});
@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
         const fs::path out = options.out / package.packagePath;
         fs::create_directories(out.parent_path(), error);
         if (error) return Fail(out.parent_path().string() + ": " + error.message());
-        IoResult<PackageManifest> written = PackageWriter::Write(out, clips);
+        Result<PackageManifest> written = PackageWriter::Write(out, clips);
         if (!written) return Fail(written.Error());
         std::printf("velmora-demo-content: %s: %zu clips, %ju bytes, in %s\n",
                     package.signature.c_str(), clips.size(),
