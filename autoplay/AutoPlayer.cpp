@@ -145,7 +145,7 @@ bool AutoPlayer::FinalWindowShown() const {
     return Shown(&screen->finalWindowTr->gameObject()) && screen->finalWindowTr->localScale.x >= 1;
 }
 
-bool AutoPlayer::MakeMove(std::string& problem) {
+Status AutoPlayer::MakeMove() {
     // A tool the player can tap: shown, its button on, and not behind the extra tool's lock.
     std::vector<const GameObject*> tools;
     for (const GameObject* tool : Inventory::single->itemsObjects) {
@@ -159,8 +159,7 @@ bool AutoPlayer::MakeMove(std::string& problem) {
         tools.push_back(tool);
     }
     if (tools.empty()) {
-        problem = "no tool can be tapped";
-        return false;
+        return Status::Failure("no tool can be tapped");
     }
     // The player model chooses each step among what the screen offers (its index is kept in
     // range, so a faulty model cannot make the bot tap outside the offer).
@@ -173,8 +172,7 @@ bool AutoPlayer::MakeMove(std::string& problem) {
     const ItemHandler* item = tool->GetComponent<ItemHandler>();
     const int toolId = item->ID;
     if (!TapUntil(*tool, [item] { return ItemHandler::currItem.get() == item; })) {
-        problem = "tool " + std::to_string(toolId) + " did not take the tap";
-        return false;
+        return Status::Failure("tool " + std::to_string(toolId) + " did not take the tap");
     }
 
     auto markedZones = [] {
@@ -189,9 +187,7 @@ bool AutoPlayer::MakeMove(std::string& problem) {
         return zones;
     };
     if (!StepUntil([&] { return !markedZones().empty(); }, tapEffectFrames)) {
-        problem = "tool " + std::to_string(toolId) + " marked no zone";
-
-        return false;
+        return Status::Failure("tool " + std::to_string(toolId) + " marked no zone");
     }
     const std::vector<BodyPart*> zones = markedZones();
     std::vector<int> zoneIds;
@@ -200,8 +196,7 @@ bool AutoPlayer::MakeMove(std::string& problem) {
         zones[std::min(player.ChooseZone(view, toolId, zoneIds, random), zones.size() - 1)];
     const int zoneId = zone->ID;
     if (!TapUntil(*zone->gameObject(), [zone] { return BodyPart::currBodyPart.get() == zone; })) {
-        problem = "zone " + std::to_string(zoneId) + " did not take the tap";
-        return false;
+        return Status::Failure("zone " + std::to_string(zoneId) + " did not take the tap");
     }
 
     auto offered = [] {
@@ -221,8 +216,7 @@ bool AutoPlayer::MakeMove(std::string& problem) {
         },
         tapEffectFrames);
     if (!panelOpen) {
-        problem = "zone " + std::to_string(zoneId) + " offered no intensity";
-        return false;
+        return Status::Failure("zone " + std::to_string(zoneId) + " offered no intensity");
     }
     const std::vector<const GameObject*> buttons = offered();
     std::vector<Power> powers;
@@ -248,10 +242,11 @@ bool AutoPlayer::MakeMove(std::string& problem) {
     const PowerHandler* handler = button->GetComponent<PowerHandler>();
     if (!TapUntil(*button, [handler] { return PowerHandler::currPower.get() == handler; })) {
         current.reset();
-        problem = "intensity " + std::string(autoplay_transcript::PowerName(move.power)) + " did not take the tap";
-        return false;
+        return Status::Failure("intensity " +
+                               std::string(autoplay_transcript::PowerName(move.power)) +
+                               " did not take the tap");
     }
-    return true;
+    return Status::Success();
 }
 
 void AutoPlayer::FinishMove(const std::function<void(const AutoplayMove&)>& onMove) {
@@ -296,10 +291,16 @@ AutoplayResult AutoPlayer::Play(const std::function<void(const AutoplayMove&)>& 
             if (options.windowsBeforeMove == static_cast<int>(moves.size()) + 1 &&
                 !windowsVisited) {
                 windowsVisited = true;
-                if (!VisitWindows(result.problem)) break;
+                if (const Status visited = VisitWindows(); !visited) {
+                    result.problem = visited.Error();
+                    break;
+                }
                 continue;
             }
-            if (!MakeMove(result.problem)) break;
+            if (const Status moved = MakeMove(); !moved) {
+                result.problem = moved.Error();
+                break;
+            }
             continue;
         }
         const UIGameManager* screen = UIGameManager::single.get();
@@ -332,23 +333,20 @@ AutoplayResult AutoPlayer::Play(const std::function<void(const AutoplayMove&)>& 
     return result;
 }
 
-bool AutoPlayer::VisitWindows(std::string& problem) {
+Status AutoPlayer::VisitWindows() {
     UIGameManager* screen = UIGameManager::single.get();
     GameObject* menu = screen->menuButton.get();
     GameObject* question = screen->exitQuestionLabel.get();
     if (!Tappable(menu) || question == nullptr) {
-        problem = "the menu button cannot be tapped";
-        return false;
+        return Status::Failure("the menu button cannot be tapped");
     }
     if (!TapUntil(*menu, [] { return GameManager::isPaused(); })) {
-        problem = "the exit question did not pause the game";
-        return false;
+        return Status::Failure("the exit question did not pause the game");
     }
     // The question's first answer goes on with the game.
     GameObject* goOn = question->GetComponentInChildren<Button>()->gameObject();
     if (!TapUntil(*goOn, [] { return !GameManager::isPaused(); })) {
-        problem = "going on from the exit question did not resume the game";
-        return false;
+        return Status::Failure("going on from the exit question did not resume the game");
     }
     const Inventory* tools = Inventory::single.get();
     GameObject* extra = tools->itemsObjects.size() > static_cast<std::size_t>(extraTool)
@@ -356,17 +354,15 @@ bool AutoPlayer::VisitWindows(std::string& problem) {
                             : nullptr;
     GameObject* lock =
         extra != nullptr && extra->ChildCount() > lockChild ? extra->GetChild(lockChild) : nullptr;
-    if (!Tappable(lock)) return true;
+    if (!Tappable(lock)) return Status::Success();
     if (!TapUntil(*lock, [] { return GameManager::isPaused(); })) {
-        problem = "the advertisement offer did not pause the game";
-        return false;
+        return Status::Failure("the advertisement offer did not pause the game");
     }
     GameObject* decline = screen->skipAdButton ? screen->skipAdButton->gameObject() : nullptr;
     if (decline == nullptr || !TapUntil(*decline, [] { return !GameManager::isPaused(); })) {
-        problem = "declining the advertisement did not resume the game";
-        return false;
+        return Status::Failure("declining the advertisement did not resume the game");
     }
-    return true;
+    return Status::Success();
 }
 
 bool AutoPlayer::Replay() {

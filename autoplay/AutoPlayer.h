@@ -23,6 +23,7 @@
 #include "gameplay/GameResultType.h"
 #include "gameplay/Power.h"
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 
 namespace velmora {
 
@@ -124,11 +125,11 @@ private:
     bool FinalWindowShown() const;
     // What the game is stuck on, for the message of a game that did not end.
     std::string WaitingFor() const;
-    // Taps a tool, a zone and an intensity; false with problem set when it cannot.
-    bool MakeMove(std::string& problem);
-    // Opens and closes the two windows of a running game; false with problem set when one of
-    // them does not pause or resume the game.
-    bool VisitWindows(std::string& problem);
+    // Taps a tool, a zone and an intensity; fails with the tap that did not take.
+    Status MakeMove();
+    // Opens and closes the two windows of a running game; fails when one of them does not
+    // pause or resume the game.
+    Status VisitWindows();
     void FinishMove(const std::function<void(const AutoplayMove&)>& onMove);
 
     HeadlessRunner& runner;

@@ -83,11 +83,10 @@ bool PackagesPending() {
 
 }  // namespace
 
-bool MenuFlowDriver::RevealMenu(bool reveal, std::string& problem) {
+Status MenuFlowDriver::RevealMenu(bool reveal) {
     if (!bot.StepUntil([] { return UIMenuManager::single && StartupLoadingScreen::single; },
                    menuStepFrames)) {
-        problem = "the menu scene did not load";
-        return false;
+        return Status::Failure("the menu scene did not load");
     }
     if (reveal) {
         // Once the screen is up, as the first girl's package task would end it.
@@ -104,47 +103,41 @@ bool MenuFlowDriver::RevealMenu(bool reveal, std::string& problem) {
         };
     };
     if (!bot.StepUntil(paced(MenuRevealed), menuRevealFrames)) {
-        problem = "the menu was not revealed";
-        return false;
+        return Status::Failure("the menu was not revealed");
     }
     // The other cards' packages, fetched behind the revealed menu, are given the same time to
     // land; one that fails shows on its card and is no reason to stop.
     bot.StepUntil(paced([] { return !PackagesPending(); }), menuRevealFrames);
-    return true;
+    return Status::Success();
 }
 
-bool MenuFlowDriver::OpenSelection(std::string& problem) {
+Status MenuFlowDriver::OpenSelection() {
     GameObject* start = MenuObject("MenuPanel/StartGame");
     if (start == nullptr) {
-        problem = "the menu has no start button";
-        return false;
+        return Status::Failure("the menu has no start button");
     }
     bot.Tap(*start);
     if (!bot.StepUntil(SelectionShown, menuStepFrames)) {
-        problem = "the episode selection did not open";
-        return false;
+        return Status::Failure("the episode selection did not open");
     }
-    return true;
+    return Status::Success();
 }
 
-bool MenuFlowDriver::ChangeSettings(const MenuFlowOptions& flow,
-                                const std::function<void(const std::string&)>& onStep,
-                                std::string& problem) {
+Status MenuFlowDriver::ChangeSettings(const MenuFlowOptions& flow,
+                                      const std::function<void(const std::string&)>& onStep) {
     UIMenuManager* menu = UIMenuManager::single.get();
     GameObject* open = MenuObject("MenuPanel/MenuButtons/Settings");
     GameObject* close = MenuObject("SettingsWindow/Close");
     if (open == nullptr || close == nullptr || !menu->settingsWindow ||
         !menu->actionWindowsManager) {
-        problem = "the menu has no settings window";
-        return false;
+        return Status::Failure("the menu has no settings window");
     }
     auto settled = [menu] { return !menu->actionWindowsManager->isAnimatingWindow; };
     bot.Tap(*open);
     if (!bot.StepUntil(
             [&] { return settled() && menu->settingsWindow->transform().localScale.x >= 1.0f; },
             menuStepFrames)) {
-        problem = "the settings window did not open";
-        return false;
+        return Status::Failure("the settings window did not open");
     }
     if (flow.switchLanguage) {
         GameObject* toggle = MenuObject("SettingsWindow/LangToggle");
@@ -152,8 +145,7 @@ bool MenuFlowDriver::ChangeSettings(const MenuFlowOptions& flow,
         if (toggle == nullptr || !bot.TapUntil(*toggle, [before] {
                 return LocalizationManager::CurrentLanguage() != before;
             })) {
-            problem = "the language toggle did not change the language";
-            return false;
+            return Status::Failure("the language toggle did not change the language");
         }
         onStep(
             std::string("settings: language ") +
@@ -164,8 +156,7 @@ bool MenuFlowDriver::ChangeSettings(const MenuFlowOptions& flow,
         const bool before = SaveManager::LoadMusic();
         if (toggle == nullptr ||
             !bot.TapUntil(*toggle, [before] { return SaveManager::LoadMusic() != before; })) {
-            problem = "the music toggle did not change the music";
-            return false;
+            return Status::Failure("the music toggle did not change the music");
         }
         onStep(std::string("settings: music ") + (SaveManager::LoadMusic() ? "on" : "off"));
     }
@@ -176,58 +167,51 @@ bool MenuFlowDriver::ChangeSettings(const MenuFlowOptions& flow,
                                      menu->settingsWindow->transform().localScale.x <= 0.0f);
             },
             menuStepFrames)) {
-        problem = "the settings window did not close";
-        return false;
+        return Status::Failure("the settings window did not close");
     }
-    return true;
+    return Status::Success();
 }
 
-bool MenuFlowDriver::ChooseEpisodeAndLevel(const MenuFlowOptions& flow, std::string& problem) {
+Status MenuFlowDriver::ChooseEpisodeAndLevel(const MenuFlowOptions& flow) {
     UIMenuManager* menu = UIMenuManager::single.get();
     LevelsWindowManager* levels = menu->levelsManager.get();
     GameObject* choose =
         MenuObject("CharPanel/GirlsList/Card" + std::to_string(flow.episode) + "/WhiteZone/Choose");
     if (choose == nullptr || levels == nullptr) {
-        problem = "the selection has no card " + std::to_string(flow.episode);
-        return false;
+        return Status::Failure("the selection has no card " + std::to_string(flow.episode));
     }
     bot.Tap(*choose);
     if (!bot.StepUntil([levels] { return levels->Status() && !levels->IsAnimating(); },
                    menuStepFrames)) {
-        problem =
-            "episode " + std::to_string(flow.episode) + " did not open its levels (is it locked?)";
-        return false;
+        return Status::Failure("episode " + std::to_string(flow.episode) +
+                               " did not open its levels (is it locked?)");
     }
     const auto& elements = levels->LevelElements();
     if (flow.level < 1 || static_cast<std::size_t>(flow.level) > elements.size() ||
         !elements[static_cast<std::size_t>(flow.level - 1)]) {
-        problem = "the level window has no level " + std::to_string(flow.level);
-        return false;
+        return Status::Failure("the level window has no level " + std::to_string(flow.level));
     }
     const LevelElement* element = elements[static_cast<std::size_t>(flow.level - 1)].get();
     bot.Tap(*element->gameObject());
     if (!bot.StepUntil([element] { return LevelElement::currLevel.get() == element; },
                    tapSettleFrames)) {
-        problem = "level " + std::to_string(flow.level) + " is locked";
-        return false;
+        return Status::Failure("level " + std::to_string(flow.level) + " is locked");
     }
-    return true;
+    return Status::Success();
 }
 
-bool MenuFlowDriver::StepThroughGuide(std::string& problem) {
+Status MenuFlowDriver::StepThroughGuide() {
     UIMenuManager* menu = UIMenuManager::single.get();
     GameObject* start = MenuObject(std::string("LevelsPanel/") + MenuScene::levelStartName);
     GameObject* next = MenuObject(std::string("UserGuidePanel/") + MenuScene::guideNextName);
     UserGuide* guide = menu->userGuide.get();
     if (start == nullptr || next == nullptr || guide == nullptr) {
-        problem = "the level window has no start button or the menu no guide";
-        return false;
+        return Status::Failure("the level window has no start button or the menu no guide");
     }
     bot.Tap(*start);
     if (!bot.StepUntil([menu] { return menu->userGuidePanel && menu->userGuidePanel->activeSelf(); },
                    menuStepFrames)) {
-        problem = "the start button did not show the guide";
-        return false;
+        return Status::Failure("the start button did not show the guide");
     }
     // Three taps turn the pages; the fourth, on the last page, is Play.
     constexpr int pages = 4;
@@ -235,27 +219,24 @@ bool MenuFlowDriver::StepThroughGuide(std::string& problem) {
         if (!bot.StepUntil(
                 [guide, page] { return guide->CurrentPage() == page && !guide->IsChanging(); },
                 menuStepFrames)) {
-            problem = "the guide did not turn to page " + std::to_string(page + 1);
-            return false;
+            return Status::Failure("the guide did not turn to page " + std::to_string(page + 1));
         }
         bot.Tap(*next);
     }
     if (!bot.StepUntil([] { return GameManager::single.get() != nullptr; }, menuStepFrames)) {
-        problem = "the guide's play did not load the game";
-        return false;
+        return Status::Failure("the guide's play did not load the game");
     }
-    return true;
+    return Status::Success();
 }
 
-bool MenuFlowDriver::TakeFinalChoice(bool another, bool watchAd,
-                                 const std::function<void(const std::string&)>& onStep,
-                                 bool& nextGame, std::string& problem) {
+Status MenuFlowDriver::TakeFinalChoice(bool another, bool watchAd,
+                                       const std::function<void(const std::string&)>& onStep,
+                                       bool& nextGame) {
     nextGame = false;
     const GameManager* rules = GameManager::single.get();
     const UIGameManager* screen = UIGameManager::single.get();
     if (rules == nullptr || screen == nullptr || !rules->gameResult) {
-        problem = "no final window";
-        return false;
+        return Status::Failure("no final window");
     }
     const GameResultType type = *rules->gameResult;
     Ref<GameManager> finished(GameManager::single.get());
@@ -265,18 +246,16 @@ bool MenuFlowDriver::TakeFinalChoice(bool another, bool watchAd,
         if (type != GameResultType::Win) {
             bot.Tap(*replay);
             if (!bot.StepUntil(newGame, tapEffectFrames)) {
-                problem = "the retry did not start the game again";
-                return false;
+                return Status::Failure("the retry did not start the game again");
             }
             onStep("retry");
             nextGame = true;
-            return true;
+            return Status::Success();
         }
         // After a win the replay button offers the advertisement before the next level.
         bot.Tap(*replay);
         if (!bot.StepUntil([screen] { return Shown(screen->adsScreen.get()); }, tapSettleFrames)) {
-            problem = "the next level did not offer the advertisement";
-            return false;
+            return Status::Failure("the next level did not offer the advertisement");
         }
         onStep("advertisement offered");
         bool watched = false;
@@ -294,54 +273,48 @@ bool MenuFlowDriver::TakeFinalChoice(bool another, bool watchAd,
             GameObject* decline =
                 screen->skipAdButton ? screen->skipAdButton->gameObject() : nullptr;
             if (!Tappable(decline)) {
-                problem = "the advertisement offer cannot be declined";
-                return false;
+                return Status::Failure("the advertisement offer cannot be declined");
             }
             bot.Tap(*decline);
             if (!bot.StepUntil(newGame, tapEffectFrames)) {
-                problem = "declining the advertisement did not start the next level";
-                return false;
+                return Status::Failure(
+                    "declining the advertisement did not start the next level");
             }
             onStep("advertisement declined");
         }
         onStep("next level");
         nextGame = true;
-        return true;
+        return Status::Success();
     }
     GameObject* menu = ButtonOf(screen->finalMenuText);
     if (!Tappable(menu)) {
-        problem = "the final window has no way back to the menu";
-        return false;
+        return Status::Failure("the final window has no way back to the menu");
     }
     bot.Tap(*menu);
     if (!bot.StepUntil([] { return UIMenuManager::single.get() != nullptr; }, tapEffectFrames)) {
-        problem = "the menu did not load after the game";
-        return false;
+        return Status::Failure("the menu did not load after the game");
     }
     onStep("back to menu");
-    return true;
+    return Status::Success();
 }
 
-bool MenuFlowDriver::OpenAlbum(int episode, std::vector<int>& unlocked, bool& shown,
-                           std::string& problem) {
+Status MenuFlowDriver::OpenAlbum(int episode, std::vector<int>& unlocked, bool& shown) {
     unlocked.clear();
     shown = false;
     // Only the first card's profile carries the album.
-    if (episode != 1) return true;
-    if (!OpenSelection(problem)) return false;
+    if (episode != 1) return Status::Success();
+    VELMORA_TRY(OpenSelection());
     UIMenuManager* menu = UIMenuManager::single.get();
     const AboutGirlManager* profile = menu->aboutGirlManager.get();
     GameObject* about = MenuObject("CharPanel/GirlsList/Card1/Body/Avatar/About");
     if (profile == nullptr || about == nullptr) {
-        problem = "the first card has no profile";
-        return false;
+        return Status::Failure("the first card has no profile");
     }
     bot.Tap(*about);
     auto holder = [profile] { return profile->Objects().photosHolder.get(); };
     if (!bot.StepUntil([&] { return holder() != nullptr && holder()->ChildCount() > 0; },
                    menuStepFrames)) {
-        problem = "the album did not open";
-        return false;
+        return Status::Failure("the album did not open");
     }
     // The album is built in one go; a few frames let its cards take their places.
     for (int i = 0; i < tapSettleFrames; ++i) bot.Step();
@@ -353,7 +326,7 @@ bool MenuFlowDriver::OpenAlbum(int episode, std::vector<int>& unlocked, bool& sh
         if (!card->GetChild(photoStatusChild)->activeSelf()) unlocked.push_back(photo);
     }
     shown = true;
-    return true;
+    return Status::Success();
 }
 
 MenuFlowResult MenuFlowDriver::PlayFlow(const MenuFlowOptions& flow,
@@ -361,59 +334,61 @@ MenuFlowResult MenuFlowDriver::PlayFlow(const MenuFlowOptions& flow,
                                     const std::function<void(const AutoplayMove&)>& onMove,
                                     const std::function<void(const AutoplayResult&)>& onResult) {
     MenuFlowResult r;
-    if (!RevealMenu(flow.revealMenu, r.problem)) return r;
-    onStep("menu revealed");
-    if ((flow.switchLanguage || flow.switchMusic) && !ChangeSettings(flow, onStep, r.problem)) {
-        return r;
-    }
-    if (!PlayVisit(flow, r, onStep, onMove, onResult)) return r;
-    while (static_cast<int>(r.games.size()) < flow.totalGames) {
-        if (!ReturnToMainMenu(r.problem)) return r;
-        onStep("main menu");
-        const MenuFlowOptions visit =
-            DrawVisit(flow, flow.totalGames - static_cast<int>(r.games.size()));
-        if (!PlayVisit(visit, r, onStep, onMove, onResult)) return r;
-    }
-    r.finished = true;
+    const Status walked = WalkFlow(flow, r, onStep, onMove, onResult);
+    r.finished = walked.Ok();
+    r.problem = walked.Error();
     return r;
 }
 
-bool MenuFlowDriver::PlayVisit(const MenuFlowOptions& visit, MenuFlowResult& r,
-                           const std::function<void(const std::string&)>& onStep,
-                           const std::function<void(const AutoplayMove&)>& onMove,
-                           const std::function<void(const AutoplayResult&)>& onResult) {
+Status MenuFlowDriver::WalkFlow(const MenuFlowOptions& flow, MenuFlowResult& r,
+                                const std::function<void(const std::string&)>& onStep,
+                                const std::function<void(const AutoplayMove&)>& onMove,
+                                const std::function<void(const AutoplayResult&)>& onResult) {
+    VELMORA_TRY(RevealMenu(flow.revealMenu));
+    onStep("menu revealed");
+    if (flow.switchLanguage || flow.switchMusic) VELMORA_TRY(ChangeSettings(flow, onStep));
+    VELMORA_TRY(PlayVisit(flow, r, onStep, onMove, onResult));
+    while (static_cast<int>(r.games.size()) < flow.totalGames) {
+        VELMORA_TRY(ReturnToMainMenu());
+        onStep("main menu");
+        const MenuFlowOptions visit =
+            DrawVisit(flow, flow.totalGames - static_cast<int>(r.games.size()));
+        VELMORA_TRY(PlayVisit(visit, r, onStep, onMove, onResult));
+    }
+    return Status::Success();
+}
+
+Status MenuFlowDriver::PlayVisit(const MenuFlowOptions& visit, MenuFlowResult& r,
+                                 const std::function<void(const std::string&)>& onStep,
+                                 const std::function<void(const AutoplayMove&)>& onMove,
+                                 const std::function<void(const AutoplayResult&)>& onResult) {
     ++r.visits;
     const std::string signature = SceneRegistry::SignatureOf(visit.episode);
     const std::vector<bool> before = SavedPhotos(signature);
-    if (!OpenSelection(r.problem)) return false;
+    VELMORA_TRY(OpenSelection());
     onStep("episode selection opened");
-    if (!ChooseEpisodeAndLevel(visit, r.problem)) return false;
+    VELMORA_TRY(ChooseEpisodeAndLevel(visit));
     onStep("episode " + std::to_string(visit.episode) + " chosen");
     onStep("level " + std::to_string(visit.level) + " chosen");
-    if (!StepThroughGuide(r.problem)) return false;
+    VELMORA_TRY(StepThroughGuide());
     onStep("guide done");
     for (int game = 1; game <= std::max(visit.games, 1); ++game) {
         AutoplayResult played = bot.Play(onMove);
         r.games.push_back(played);
         if (onResult) onResult(played);
-        if (!played.finished) {
-            r.problem = played.problem;
-            return false;
-        }
+        if (!played.finished) return Status::Failure(played.problem);
         bool nextGame = false;
-        if (!TakeFinalChoice(game < visit.games, visit.watchAd, onStep, nextGame, r.problem)) {
-            return false;
-        }
+        VELMORA_TRY(TakeFinalChoice(game < visit.games, visit.watchAd, onStep, nextGame));
         if (!nextGame) break;
     }
-    if (!RevealMenu(visit.revealMenu, r.problem)) return false;
+    VELMORA_TRY(RevealMenu(visit.revealMenu));
     onStep("menu revealed");
     std::vector<int> unlocked;
     bool shown = false;
-    if (!OpenAlbum(visit.episode, unlocked, shown, r.problem)) return false;
+    VELMORA_TRY(OpenAlbum(visit.episode, unlocked, shown));
     if (!shown) {
         onStep("album: none for episode " + std::to_string(visit.episode));
-        return true;
+        return Status::Success();
     }
     r.albumShown = true;
     r.photosUnlocked = unlocked;
@@ -431,26 +406,25 @@ bool MenuFlowDriver::PlayVisit(const MenuFlowOptions& visit, MenuFlowResult& r,
     if (!won) onStep("album: no new photo");
     onStep("album: " + std::to_string(unlocked.size()) + " of " + std::to_string(before.size()) +
            " photos unlocked");
-    return true;
+    return Status::Success();
 }
 
-bool MenuFlowDriver::ReturnToMainMenu(std::string& problem) {
+Status MenuFlowDriver::ReturnToMainMenu() {
     // From the album two taps of the back button (the profile, then the selection), from the
     // selection one; each waits until the button takes taps again or the main menu shows.
     constexpr int backTaps = 4;
     for (int tap = 0; tap < backTaps; ++tap) {
         const UIMenuManager* menu = UIMenuManager::single.get();
         if (menu == nullptr) break;
-        if (MenuRevealed()) return true;
+        if (MenuRevealed()) return Status::Success();
         GameObject* back = menu->backButton ? menu->backButton->gameObject() : nullptr;
         if (!bot.StepUntil([&] { return MenuRevealed() || Tappable(back); }, menuStepFrames)) break;
-        if (MenuRevealed()) return true;
+        if (MenuRevealed()) return Status::Success();
         bot.Tap(*back);
         for (int i = 0; i < tapSettleFrames; ++i) bot.Step();
     }
-    if (bot.StepUntil(MenuRevealed, menuStepFrames)) return true;
-    problem = "the back button did not lead to the main menu";
-    return false;
+    if (bot.StepUntil(MenuRevealed, menuStepFrames)) return Status::Success();
+    return Status::Failure("the back button did not lead to the main menu");
 }
 
 MenuFlowOptions MenuFlowDriver::DrawVisit(const MenuFlowOptions& flow, int gamesLeft) {

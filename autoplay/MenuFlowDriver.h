@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "autoplay/AutoPlayer.h"
+#include "platform/core/Result.h"
 
 namespace velmora {
 
@@ -71,27 +72,31 @@ public:
                             const std::function<void(const AutoplayResult&)>& onResult);
 
 private:
-    // The menu flow's steps; each returns false with problem set when it cannot be taken.
-    bool RevealMenu(bool reveal, std::string& problem);
-    bool OpenSelection(std::string& problem);
-    bool ChangeSettings(const MenuFlowOptions& flow,
-                        const std::function<void(const std::string&)>& onStep,
-                        std::string& problem);
-    bool ChooseEpisodeAndLevel(const MenuFlowOptions& flow, std::string& problem);
-    bool StepThroughGuide(std::string& problem);
+    // The menu flow's steps; each fails with the step it could not take and why.
+    Status RevealMenu(bool reveal);
+    Status OpenSelection();
+    Status ChangeSettings(const MenuFlowOptions& flow,
+                          const std::function<void(const std::string&)>& onStep);
+    Status ChooseEpisodeAndLevel(const MenuFlowOptions& flow);
+    Status StepThroughGuide();
     // The final window's choice; sets nextGame when another game has been loaded.
-    bool TakeFinalChoice(bool another, bool watchAd,
-                         const std::function<void(const std::string&)>& onStep, bool& nextGame,
-                         std::string& problem);
-    bool OpenAlbum(int episode, std::vector<int>& unlocked, bool& shown, std::string& problem);
+    Status TakeFinalChoice(bool another, bool watchAd,
+                           const std::function<void(const std::string&)>& onStep, bool& nextGame);
+    Status OpenAlbum(int episode, std::vector<int>& unlocked, bool& shown);
+    // The flow's visits, each step in turn, up to the first that cannot be taken; r gathers the
+    // games and the album's photos as they come.
+    Status WalkFlow(const MenuFlowOptions& flow, MenuFlowResult& r,
+                    const std::function<void(const std::string&)>& onStep,
+                    const std::function<void(const AutoplayMove&)>& onMove,
+                    const std::function<void(const AutoplayResult&)>& onResult);
     // One visit from the revealed main menu: the card and level, the guide, `games` games, the
     // way back and the card's album.
-    bool PlayVisit(const MenuFlowOptions& visit, MenuFlowResult& r,
-                   const std::function<void(const std::string&)>& onStep,
-                   const std::function<void(const AutoplayMove&)>& onMove,
-                   const std::function<void(const AutoplayResult&)>& onResult);
+    Status PlayVisit(const MenuFlowOptions& visit, MenuFlowResult& r,
+                     const std::function<void(const std::string&)>& onStep,
+                     const std::function<void(const AutoplayMove&)>& onMove,
+                     const std::function<void(const AutoplayResult&)>& onResult);
     // Taps the back button until the main menu shows again (from the album, the selection).
-    bool ReturnToMainMenu(std::string& problem);
+    Status ReturnToMainMenu();
     // The next visit's card, level and games, drawn among the open ones.
     MenuFlowOptions DrawVisit(const MenuFlowOptions& flow, int gamesLeft);
 

@@ -26,6 +26,7 @@
 #include "menu/UserGuide.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Result.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/ScriptedInput.h"
 #include "platform/ui/ScreenDriver.h"
@@ -115,13 +116,16 @@ public:
     }
 
     ScreenTourResult Run() {
-        using Step = bool (Tour::*)();
+        using Step = Status (Tour::*)();
         static constexpr Step steps[] = {&Tour::StartUp,     &Tour::MainMenuWindows,
                                          &Tour::Profile,     &Tour::LevelWindow,
                                          &Tour::Guide,       &Tour::GameWindows,
                                          &Tour::PlayAndLook, &Tour::Finals};
         for (Step step : steps) {
-            if (!(this->*step)()) return result;
+            if (const Status done = (this->*step)(); !done) {
+                result.problem = done.Error();
+                return result;
+            }
             if (reachedLast) break;
         }
         result.finished = true;
@@ -144,10 +148,7 @@ private:
         return e;
     }
 
-    bool Fail(const std::string& why) {
-        result.problem = why;
-        return false;
-    }
+    static Status Fail(const std::string& why) { return Status::Failure(why); }
 
     bool StepUntil(const std::function<bool()>& condition, int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -167,9 +168,9 @@ private:
         reachedLast = name == options.lastScreen;
     }
 
-    bool PlayAndLook() { return PlayMove(true); }
+    Status PlayAndLook() { return PlayMove(true); }
 
-    bool StartUp() {
+    Status StartUp() {
         if (!StepUntil([] { return UIMenuManager::single && StartupLoadingScreen::single; },
                        stepFrames)) {
             return Fail("the menu scene did not load");
@@ -196,10 +197,10 @@ private:
         }
         if (!StepUntil(MenuRevealed, revealFrames)) return Fail("the menu was not revealed");
         Look("main-menu");
-        return true;
+        return Status::Success();
     }
 
-    bool OpenAndClose(const char* button, const char* window, const Ref<GameObject>& shown,
+    Status OpenAndClose(const char* button, const char* window, const Ref<GameObject>& shown,
                       const std::string& name) {
         GameObject* open = MenuObject(std::string("MenuPanel/MenuButtons/") + button);
         GameObject* close = MenuObject(std::string(window) + "/Close");
@@ -221,17 +222,17 @@ private:
                 stepFrames)) {
             return Fail(std::string(window) + " did not close");
         }
-        return true;
+        return Status::Success();
     }
 
-    bool MainMenuWindows() {
+    Status MainMenuWindows() {
         UIMenuManager* menu = UIMenuManager::single.get();
-        return OpenAndClose("Settings", "SettingsWindow", menu->settingsWindow, "settings") &&
-               OpenAndClose("Info", "InfoWindow", menu->infoWindow, "info") &&
-               OpenAndClose("Rating", "StatisticWindow", menu->statisticWindow, "statistics");
+        VELMORA_TRY(OpenAndClose("Settings", "SettingsWindow", menu->settingsWindow, "settings"));
+        VELMORA_TRY(OpenAndClose("Info", "InfoWindow", menu->infoWindow, "info"));
+        return OpenAndClose("Rating", "StatisticWindow", menu->statisticWindow, "statistics");
     }
 
-    bool OpenCards() {
+    Status OpenCards() {
         GameObject* start = MenuObject(std::string("MenuPanel/") + MenuScene::startGameName);
         if (start == nullptr) return Fail("the menu has no start button");
         Tap(*start);
@@ -241,7 +242,7 @@ private:
                    menu->girlsList->transform().localScale.x == 1.0f;
         };
         if (!StepUntil(shown, stepFrames)) return Fail("the episode cards did not open");
-        return true;
+        return Status::Success();
     }
 
     // A save with the first photo won, so that the album has a picture to open.
@@ -251,9 +252,9 @@ private:
         if (record && record->Unlock(0)) SaveManager::SetPhotosValid(key, record->Format());
     }
 
-    bool Profile() {
+    Status Profile() {
         UnlockFirstPhoto();
-        if (!OpenCards()) return false;
+        VELMORA_TRY(OpenCards());
         Look("cards");
         UIMenuManager* menu = UIMenuManager::single.get();
         const AboutGirlManager* profile = menu->aboutGirlManager.get();
@@ -295,7 +296,7 @@ private:
     }
 
     // The back button, once, back to the cards.
-    bool Back() {
+    Status Back() {
         UIMenuManager* menu = UIMenuManager::single.get();
         GameObject* back = menu->backButton ? menu->backButton->gameObject() : nullptr;
         if (!StepUntil([&] { return Tappable(back); }, stepFrames)) {
@@ -303,10 +304,10 @@ private:
         }
         Tap(*back);
         driver->RunFrames(settleFrames);
-        return true;
+        return Status::Success();
     }
 
-    bool LevelWindow() {
+    Status LevelWindow() {
         UIMenuManager* menu = UIMenuManager::single.get();
         LevelsWindowManager* levels = menu->levelsManager.get();
         GameObject* choose = MenuObject("CharPanel/GirlsList/Card1/WhiteZone/Choose");
@@ -331,10 +332,10 @@ private:
             return Fail("the first level did not open");
         }
         Look("level-open");
-        return true;
+        return Status::Success();
     }
 
-    bool Guide() {
+    Status Guide() {
         UIMenuManager* menu = UIMenuManager::single.get();
         GameObject* start = MenuObject(std::string("LevelsPanel/") + MenuScene::levelStartName);
         GameObject* next = MenuObject(std::string("UserGuidePanel/") + MenuScene::guideNextName);
@@ -358,10 +359,10 @@ private:
         if (!StepUntil([] { return GameManager::single.get() != nullptr; }, stepFrames)) {
             return Fail("the guide's play did not load the game");
         }
-        return true;
+        return Status::Success();
     }
 
-    bool GameWindows() {
+    Status GameWindows() {
         if (!StepUntil(ReadyForMove, gameStartFrames)) return Fail("the game never offered a move");
         UIGameManager* screen = UIGameManager::single.get();
         GameObject* menu = screen->menuButton.get();
@@ -393,12 +394,12 @@ private:
         if (!Tappable(decline)) return Fail("the advertisement offer cannot be declined");
         Tap(*decline);
         if (!StepUntil(ReadyForMove, stepFrames)) return Fail("the game did not go on");
-        return true;
+        return Status::Success();
     }
 
     // The first tool, its first marked zone and the first intensity offered; with `look`
     // the screens of the choice, the move and the roulette on the way.
-    bool PlayMove(bool look) {
+    Status PlayMove(bool look) {
         const GameObject* tool = nullptr;
         for (const GameObject* candidate : Inventory::single->itemsObjects) {
             const ItemHandler* item = candidate->GetComponent<ItemHandler>();
@@ -428,7 +429,7 @@ private:
         GameObject* intensity = FirstOfferedIntensity();
         if (intensity == nullptr) return Fail("the intensity went away");
         Tap(*intensity);
-        if (!look) return true;
+        if (!look) return Status::Success();
         // A second into the move: its clip is playing and the roulette has not begun.
         Look("move");
         const UIGameManager* screen = UIGameManager::single.get();
@@ -437,11 +438,11 @@ private:
             return Fail("the roulette never turned");
         }
         driver->RunFrames(rouletteFrames);
-        if (reachedLast) return true;
+        if (reachedLast) return Status::Success();
         result.screens.push_back("roulette");
         if (options.atScreen) options.atScreen("roulette");
         reachedLast = options.lastScreen == "roulette";
-        return true;
+        return Status::Success();
     }
 
     bool FinalShown() {
@@ -452,12 +453,12 @@ private:
     }
 
     // Plays the game on to its own result, the same move each time.
-    bool PlayToResult() {
+    Status PlayToResult() {
         for (std::int64_t frame = 0; frame < gameFrames; ++frame) {
             const GameManager* rules = GameManager::single.get();
-            if (rules != nullptr && rules->gameResult) return true;
+            if (rules != nullptr && rules->gameResult) return Status::Success();
             if (ReadyForMove()) {
-                if (!PlayMove(false)) return false;
+                VELMORA_TRY(PlayMove(false));
             } else {
                 driver->RunFrame();
             }
@@ -465,8 +466,8 @@ private:
         return Fail("the game did not reach its result");
     }
 
-    bool Finals() {
-        if (!PlayToResult()) return false;
+    Status Finals() {
+        VELMORA_TRY(PlayToResult());
         const GameResultType played = *GameManager::single->gameResult;
         if (!StepUntil([this] { return FinalShown(); }, gameStartFrames)) {
             return Fail("the final window did not show");
@@ -482,7 +483,7 @@ private:
             }
             Look(std::string("final-") + autoplay_transcript::ResultName(type));
         }
-        return true;
+        return Status::Success();
     }
 
     const ScreenTourOptions& options;

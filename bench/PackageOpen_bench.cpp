@@ -82,7 +82,7 @@ public:
         }
         if (!problem.empty()) return;
         file = folder / "package";
-        IoResult<PackageManifest> written = PackageWriter::Write(file, clips);
+        Result<PackageManifest> written = PackageWriter::Write(file, clips);
         if (!written) problem = written.Error();
         // Only the package is needed from here on.
         std::error_code ignored;
@@ -199,7 +199,7 @@ public:
         }
         entries.insert(entries.begin(), ArchiveEntry{std::string(PackageManifest::EntryName),
                                                      PackageManifest(std::move(clips)).ToJson()});
-        if (IoStatus written = PackageWriter::WriteArchive(file, entries); !written) {
+        if (Status written = PackageWriter::WriteArchive(file, entries); !written) {
             problem = written.Error();
         }
     }

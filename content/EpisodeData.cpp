@@ -89,7 +89,7 @@ EpisodeData* EpisodeData::CreateOn(GameObject* card, std::string_view signature)
         Log::Error("Episode card is missing, the episode is not created");
         return nullptr;
     }
-    IoResult<EpisodeTables> tables = EpisodeLoader::LoadEpisode(signature);
+    Result<EpisodeTables> tables = EpisodeLoader::LoadEpisode(signature);
     if (!tables) {
         Log::Error(tables.Error());
         return nullptr;

@@ -39,7 +39,7 @@ inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
 // the game indexes without a check of its own.
 inline std::string EpisodeLoaderEntry(const std::uint8_t* data, std::size_t size) {
     // A name without ".json" leaves the signature unchecked against the file name.
-    IoResult<EpisodeTables> tables = EpisodeLoader::Parse(Text(data, size), "fuzz input");
+    Result<EpisodeTables> tables = EpisodeLoader::Parse(Text(data, size), "fuzz input");
     if (!tables) return tables.Error().empty() ? "a refusal without a text" : "";
     const EpisodeTables& t = tables.Value();
     const auto levels = static_cast<std::size_t>(EpisodeLoader::levelCount);

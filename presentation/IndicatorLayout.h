@@ -29,7 +29,7 @@
 #include <string_view>
 
 #include "platform/core/Math.h"
-#include "platform/services/IoResult.h"
+#include "platform/core/Result.h"
 
 namespace velmora {
 
@@ -64,7 +64,7 @@ struct IndicatorLayout {
     Bar scoreBar;
     Bar angerBar;
 
-    using Result = IoResult<IndicatorLayout>;
+    using Result = velmora::Result<IndicatorLayout>;
     static constexpr std::string_view defaultFile = "layouts/indicators.json";
     // Reads DataPath(relativePath); messages name relativePath.
     static Result Load(std::string_view relativePath = defaultFile);

@@ -1,5 +1,6 @@
 #include "shell/MenuSceneData.h"
 
+#include <cassert>
 #include <fstream>
 #include <sstream>
 
@@ -18,8 +19,9 @@ using Json = nlohmann::json;
 // menu stay within 1e5, and a fault of the root names it "(document)".
 using Node = SceneDataReader;
 
-Node Root(const Json& root, std::string* error) {
-    return Node(root, "", error, {.pairLimit = 1e5, .documentName = "(document)", .styles = nullptr});
+Node Root(const Json& root, SceneDataComplaint* complaint) {
+    return Node(root, "", complaint,
+                {.pairLimit = 1e5, .documentName = "(document)", .styles = nullptr});
 }
 
 bool ReadElementStyle(const Node& node, MenuSceneData::Element& element) {
@@ -217,21 +219,24 @@ const MenuSceneData::Element& MenuSceneData::Get(std::string_view name) const {
 MenuSceneData::Result MenuSceneData::Parse(std::string_view text, std::string_view sourceName) {
     const Json root = Json::parse(text, nullptr, false);
     if (root.is_discarded()) {
-        return Result::Failure(std::string(sourceName) + ": is not valid JSON");
+        return Result::FailureAt(std::string(sourceName), "is not valid JSON");
     }
     if (!root.is_object()) {
-        return Result::Failure(std::string(sourceName) + ": (document): must be an object");
+        return Result::FailureAt(std::string(sourceName) + ": (document)", "must be an object");
     }
-    std::string error;
-    const Node node = Root(root, &error);
+    SceneDataComplaint complaint;
+    const Node node = Root(root, &complaint);
     MenuSceneData data;
-    if (!ReadScene(node, data)) return Result::Failure(std::string(sourceName) + ": " + error);
+    if (!ReadScene(node, data)) {
+        assert(complaint.has_value() && "a read that fails leaves its complaint");
+        return complaint->Within(sourceName);
+    }
     return Result::Success(std::move(data));
 }
 
 MenuSceneData::Result MenuSceneData::Load(std::string_view relativePath) {
     std::ifstream file(DataPath(relativePath), std::ios::binary);
-    if (!file) return Result::Failure(std::string(relativePath) + ": cannot be read");
+    if (!file) return Result::FailureAt(std::string(relativePath), "cannot be read");
     std::ostringstream text;
     text << file.rdbuf();
     return Parse(text.str(), relativePath);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/services/IoResult.h"
+#include "platform/core/Result.h"
 
 namespace velmora {
 
@@ -85,7 +85,7 @@ struct MenuSceneData {
     // The element of that name (one that ElementNames lists; checked by the loader).
     const Element& Get(std::string_view name) const;
 
-    using Result = IoResult<MenuSceneData>;
+    using Result = velmora::Result<MenuSceneData>;
     static constexpr std::string_view defaultFile = "scenes/menu.json";
     // Reads DataPath(relativePath); messages name relativePath.
     static Result Load(std::string_view relativePath = defaultFile);

@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "platform/core/Math.h"
-#include "platform/services/IoResult.h"
+#include "platform/core/Result.h"
 #include "shell/SceneDataReader.h"
 
 namespace velmora {
@@ -130,7 +130,7 @@ struct GameSceneData {
     // The zone positions of an episode, or the default ones.
     const ZonePositions& ZonesOf(std::string_view signature) const;
 
-    using Result = IoResult<GameSceneData>;
+    using Result = velmora::Result<GameSceneData>;
     static constexpr std::string_view defaultFile = "scenes/game.json";
     // Reads DataPath(relativePath); messages name relativePath.
     static Result Load(std::string_view relativePath = defaultFile);

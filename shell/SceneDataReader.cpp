@@ -17,19 +17,10 @@ SceneDataReader::SceneDataReader(const Json& value, std::string path,
                                  SceneDataComplaint* complaint, Options options)
     : value(&value), path(std::move(path)), complaint(complaint), options(std::move(options)) {}
 
-SceneDataReader::SceneDataReader(const Json& value, std::string path, std::string* error)
-    : SceneDataReader(value, std::move(path), error, Options()) {}
-
-SceneDataReader::SceneDataReader(const Json& value, std::string path, std::string* error,
-                                 Options options)
-    : value(&value), path(std::move(path)), error(error), options(std::move(options)) {}
-
 bool SceneDataReader::Fail(const std::string& field, const std::string& what) const {
     const std::string place = Join(field);
     if (complaint != nullptr && !complaint->has_value()) {
         complaint->emplace(place + ": " + what, place);
-    } else if (error != nullptr && error->empty()) {
-        *error = place + ": " + what;
     }
     return false;
 }

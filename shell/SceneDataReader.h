@@ -47,11 +47,6 @@ public:
     SceneDataReader(const nlohmann::json& value, std::string path, SceneDataComplaint* complaint);
     SceneDataReader(const nlohmann::json& value, std::string path, SceneDataComplaint* complaint,
                     Options options);
-    // The menu data reader's older form, the first complaint's text alone; it goes when that
-    // reader takes a SceneDataComplaint too.
-    SceneDataReader(const nlohmann::json& value, std::string path, std::string* error);
-    SceneDataReader(const nlohmann::json& value, std::string path, std::string* error,
-                    Options options);
 
     // Keeps the first complaint, "<path>.<field>: <what>"; always false.
     bool Fail(const std::string& field, const std::string& what) const;
@@ -88,8 +83,7 @@ private:
 
     const nlohmann::json* value;
     std::string path;
-    SceneDataComplaint* complaint = nullptr;  // one of these two is set
-    std::string* error = nullptr;
+    SceneDataComplaint* complaint = nullptr;
     Options options;
 };
 

@@ -17,9 +17,8 @@ bool ParseNumber(const std::string& text, T& out) {
 
 }  // namespace
 
-CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
-    CommandLineResult result;
-    CommandLine& o = result.options;
+Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine o;
     const std::map<std::string, bool*> flags = {
         {"--help", &o.help},           {"-h", &o.help},
         {"--headless", &o.headless},   {"--autoplay", &o.autoplay},
@@ -39,64 +38,54 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments) {
             *flag->second = true;
             continue;
         }
-        auto value = [&]() -> const std::string* {
-            if (i + 1 >= arguments.size()) {
-                result.error = "option " + arg + " needs a value";
-                return nullptr;
-            }
-            return &arguments[++i];
+        // A refusal of this option; its text names the option in its own words.
+        auto refuse = [&arg](std::string text) { return Failure(std::move(text), arg); };
+        auto value = [&]() -> Result<std::string> {
+            if (i + 1 >= arguments.size()) return refuse("option " + arg + " needs a value");
+            return Result<std::string>::Success(arguments[++i]);
         };
         if (auto r = ranged.find(arg); r != ranged.end()) {
-            const std::string* v = value();
-            if (v == nullptr) return result;
+            VELMORA_TRY_ASSIGN(v, value());
             auto [target, low, high] = r->second;
             int number = 0;
-            if (!ParseNumber(*v, number) || number < low || number > high) {
-                result.error = arg + " needs a whole number from " + std::to_string(low) + " to " +
-                               std::to_string(high) + ", not " + *v;
-            } else {
-                *target = number;
-                if (arg == "--episode" || arg == "--level") o.gameChosen = true;
-                if (arg == "--games") o.gamesChosen = true;
+            if (!ParseNumber(v, number) || number < low || number > high) {
+                return refuse(arg + " needs a whole number from " + std::to_string(low) + " to " +
+                              std::to_string(high) + ", not " + v);
             }
+            *target = number;
+            if (arg == "--episode" || arg == "--level") o.gameChosen = true;
+            if (arg == "--games") o.gamesChosen = true;
         } else if (arg == "--seed") {
-            const std::string* v = value();
-            if (v == nullptr) return result;
-            if (!ParseNumber(*v, o.seed)) result.error = "--seed needs a whole number, not " + *v;
+            VELMORA_TRY_ASSIGN(v, value());
+            if (!ParseNumber(v, o.seed)) return refuse("--seed needs a whole number, not " + v);
             o.seedChosen = true;
         } else if (arg == "--frames") {
-            const std::string* v = value();
-            if (v == nullptr) return result;
+            VELMORA_TRY_ASSIGN(v, value());
             int frames = 0;
-            if (!ParseNumber(*v, frames) || frames <= 0) {
-                result.error = "--frames needs a positive whole number, not " + *v;
-            } else {
-                o.frames = frames;
+            if (!ParseNumber(v, frames) || frames <= 0) {
+                return refuse("--frames needs a positive whole number, not " + v);
             }
+            o.frames = frames;
         } else if (arg == "--size") {
-            const std::string* v = value();
-            if (v == nullptr) return result;
-            const std::size_t x = v->find('x');
+            VELMORA_TRY_ASSIGN(v, value());
+            const std::size_t x = v.find('x');
             int width = 0, height = 0;
-            if (x == std::string::npos || !ParseNumber(v->substr(0, x), width) ||
-                !ParseNumber(v->substr(x + 1), height) || width < 16 || height < 16 ||
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), width) ||
+                !ParseNumber(v.substr(x + 1), height) || width < 16 || height < 16 ||
                 width > 8192 || height > 8192) {
-                result.error = "--size needs WIDTHxHEIGHT in pixels, 16 to 8192 each, not " + *v;
-            } else {
-                o.size = std::make_pair(width, height);
+                return refuse("--size needs WIDTHxHEIGHT in pixels, 16 to 8192 each, not " + v);
             }
+            o.size = std::make_pair(width, height);
         } else if (arg == "--screenshots" || arg == "--data-dir" || arg == "--config-dir") {
-            const std::string* v = value();
-            if (v == nullptr) return result;
+            VELMORA_TRY_ASSIGN(v, value());
             (arg == "--screenshots" ? o.screenshots
              : arg == "--data-dir"  ? o.dataDir
-                                    : o.configDir) = *v;
+                                    : o.configDir) = v;
         } else {
-            result.error = "unknown option " + arg;
+            return refuse("unknown option " + arg);
         }
-        if (!result.error.empty()) return result;
     }
-    return result;
+    return Result<CommandLine>::Success(std::move(o));
 }
 
 std::string Usage() {

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Result.h"
+
 namespace velmora {
 
 struct CommandLine {
@@ -37,12 +39,9 @@ struct CommandLine {
     std::optional<std::string> configDir;
 };
 
-struct CommandLineResult {
-    CommandLine options;
-    std::string error;  // empty when the arguments parsed
-};
-
-CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments);
+// The options, or the first refusal: its text as the game prints it ("option --seed needs a
+// value"), placed at the option it is about.
+Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments);
 std::string Usage();
 
 }  // namespace velmora

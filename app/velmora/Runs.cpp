@@ -108,13 +108,12 @@ int TakeEveryScreen(const CommandLine& options, const std::filesystem::path& fol
 // --check-layout: the layout check on every screen, one line per fault that no exception
 // covers; 1 when there is any.
 int CheckEveryScreen(const CommandLine& options, std::ostream& out) {
-    std::string error;
-    const LayoutExceptions exceptions =
-        LayoutExceptions::Load(LayoutExceptions::DefaultFile(), error);
-    if (!error.empty()) {
-        out << "velmora: " << error << "\n";
+    const Result<LayoutExceptions> loaded = LayoutExceptions::Load(LayoutExceptions::DefaultFile());
+    if (!loaded) {
+        out << "velmora: " << loaded.Error() << "\n";
         return 2;
     }
+    const LayoutExceptions& exceptions = loaded.Value();
     RenderedLayoutCheck check;
     if (!check.Ready()) {
         out << "velmora: the layout check cannot measure texts without the DejaVu fonts\n";

@@ -17,12 +17,12 @@
 int main(int argc, char** argv) {
     using namespace velmora;
     std::vector<std::string> arguments(argv + 1, argv + argc);
-    CommandLineResult parsed = ParseCommandLine(arguments);
-    if (!parsed.error.empty()) {
-        std::cerr << "velmora: " << parsed.error << "\n" << Usage();
+    const Result<CommandLine> parsed = ParseCommandLine(arguments);
+    if (!parsed) {
+        std::cerr << "velmora: " << parsed.Error() << "\n" << Usage();
         return 2;
     }
-    const CommandLine& options = parsed.options;
+    const CommandLine& options = parsed.Value();
     if (options.help) {
         std::cout << Usage();
         return 0;

@@ -191,20 +191,20 @@ EpisodeTables ReadTables(const json& root, EpisodeFaults& faults) {
 
 }  // namespace
 
-IoResult<EpisodeTables> EpisodeLoader::LoadFile(const std::string& path) {
+Result<EpisodeTables> EpisodeLoader::LoadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return IoResult<EpisodeTables>::FailureAt(path, "cannot be read");
+    if (!in) return Result<EpisodeTables>::FailureAt(path, "cannot be read");
     std::ostringstream content;
     content << in.rdbuf();
-    if (in.bad()) return IoResult<EpisodeTables>::FailureAt(path, "read failed");
+    if (in.bad()) return Result<EpisodeTables>::FailureAt(path, "read failed");
     return Parse(content.str(), path);
 }
 
-IoResult<EpisodeTables> EpisodeLoader::LoadEpisode(std::string_view signature) {
+Result<EpisodeTables> EpisodeLoader::LoadEpisode(std::string_view signature) {
     return LoadFile(DataPath("episodes/" + std::string(signature) + ".json"));
 }
 
-IoResult<EpisodeTables> EpisodeLoader::Parse(std::string_view text, std::string_view fileName) {
+Result<EpisodeTables> EpisodeLoader::Parse(std::string_view text, std::string_view fileName) {
     EpisodeFaults faults(fileName);
     const json root = ParseJson(text, faults);
     if (!faults.Any() && !root.is_object()) faults.AddFile("an episode must be a JSON object");
@@ -213,7 +213,7 @@ IoResult<EpisodeTables> EpisodeLoader::Parse(std::string_view text, std::string_
     EpisodeTables tables = ReadTables(root, faults);
     if (!faults.Any()) EpisodeValidator::Check(tables, faults);
     if (faults.Any()) return faults.Failed();
-    return IoResult<EpisodeTables>::Success(std::move(tables));
+    return Result<EpisodeTables>::Success(std::move(tables));
 }
 
 }  // namespace velmora

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "content/episodes/EpisodeTables.h"
-#include "platform/services/IoResult.h"
+#include "platform/core/Result.h"
 
 namespace velmora {
 
@@ -30,13 +30,13 @@ public:
 
     // Reads the file at path. On failure the error lists every fault, each naming the file
     // and the field.
-    static IoResult<EpisodeTables> LoadFile(const std::string& path);
+    static Result<EpisodeTables> LoadFile(const std::string& path);
     // The shipped episode data/episodes/<signature>.json.
-    static IoResult<EpisodeTables> LoadEpisode(std::string_view signature);
+    static Result<EpisodeTables> LoadEpisode(std::string_view signature);
 
     // Checks a table already read; fileName names the source in error texts, and when it ends
     // in ".json" its stem must be the episode signature.
-    static IoResult<EpisodeTables> Parse(std::string_view text, std::string_view fileName);
+    static Result<EpisodeTables> Parse(std::string_view text, std::string_view fileName);
 };
 
 }  // namespace velmora

@@ -12,7 +12,6 @@
 
 #include "content/localization/Language.h"
 #include "content/localization/LocalizationData.h"
-#include "content/localization/LocalizationResult.h"  // for the menu builder's spelling
 #include "platform/core/Result.h"
 
 namespace velmora {

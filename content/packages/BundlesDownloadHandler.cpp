@@ -53,10 +53,10 @@ void SetProgress(float progress) {
 }
 
 // What a transfer came to; set by the task before it ends.
-using Outcome = std::optional<IoStatus>;
+using Outcome = std::optional<Status>;
 
 // What opening the stored package came to; set by the task before it ends.
-using Loaded = std::optional<IoResult<std::shared_ptr<const ContentPackage>>>;
+using Loaded = std::optional<Result<std::shared_ptr<const ContentPackage>>>;
 
 DownloadRequest MakeRequest(const std::string& address, const fs::path& file,
                             const PackageCheck& check) {
@@ -69,8 +69,8 @@ DownloadRequest MakeRequest(const std::string& address, const fs::path& file,
     // wrong or damaged transfer never becomes the file that every later start would load.
     const ContentPackageOpener* opener = BundlesDownloadHandler::Installed().opener;
     request.verify = [opener](const fs::path& part) {
-        IoResult<std::shared_ptr<ContentPackage>> opened = opener->Open(part, HashCheck::Verify, {});
-        return opened ? IoStatus::Success() : IoStatus(opened.Problem());
+        Result<std::shared_ptr<ContentPackage>> opened = opener->Open(part, HashCheck::Verify, {});
+        return opened ? Status::Success() : Status(opened.Problem());
     };
     return request;
 }
@@ -103,9 +103,9 @@ Task DownloadTask(std::string address, fs::path file, PackageCheck check, Outcom
     // A small package may arrive within the first-byte wait: the bar still shows where it got.
     SetProgress(download->Progress());
     if (download->State() == DownloadState::Succeeded) {
-        *outcome = IoStatus::Success();
+        *outcome = Status::Success();
     } else {
-        *outcome = IoStatus::Failure(download->Error());
+        *outcome = Status::Failure(download->Error());
     }
 }
 

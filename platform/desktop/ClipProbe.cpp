@@ -44,8 +44,8 @@ double DurationSeconds(const AVFormatContext* format, const AVStream* stream) {
 
 }  // namespace
 
-IoResult<ClipFacts> ClipProbe::Probe(const std::filesystem::path& file) {
-    using Result = IoResult<ClipFacts>;
+Result<ClipFacts> ClipProbe::Probe(const std::filesystem::path& file) {
+    using Result = velmora::Result<ClipFacts>;
     const std::string place = file.string();
     AVFormatContext* format = nullptr;
     if (int code = avformat_open_input(&format, file.c_str(), nullptr, nullptr); code < 0) {

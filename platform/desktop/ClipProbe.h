@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "platform/services/IoResult.h"
+#include "platform/core/Result.h"
 
 namespace velmora {
 
@@ -20,7 +20,7 @@ struct ClipFacts {
 
 class ClipProbe {
 public:
-    static IoResult<ClipFacts> Probe(const std::filesystem::path& file);
+    static Result<ClipFacts> Probe(const std::filesystem::path& file);
 
     // Keeps libav's own lines about odd or damaged files off stderr; for tools,
     // whose output is the probe's result. Process-wide; call before probing.

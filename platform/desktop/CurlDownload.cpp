@@ -75,11 +75,11 @@ void CurlDownload::Cancel() {
 }
 
 void CurlDownload::Run() {
-    IoStatus outcome = IoStatus::Success();
+    Status outcome = Status::Success();
     if (request.url.empty()) {
-        outcome = IoStatus::Failure("no address to download from");
+        outcome = Status::Failure("no address to download from");
     } else if (!request.destination.has_filename()) {
-        outcome = IoStatus::FailureAt(request.url, "no destination file");
+        outcome = Status::FailureAt(request.url, "no destination file");
     } else {
         outcome = Fetch(PartPath(request.destination));
     }
@@ -88,19 +88,19 @@ void CurlDownload::Run() {
                 std::memory_order_release);
 }
 
-IoStatus CurlDownload::Fetch(const fs::path& part) {
+Status CurlDownload::Fetch(const fs::path& part) {
     const BodyHash hashing = request.expectedSha256.empty() ? BodyHash::None : BodyHash::Sha256;
-    if (IoStatus opened = body.Open(part, hashing); !opened) return opened;
+    if (Status opened = body.Open(part, hashing); !opened) return opened;
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
     CURL* easy = MakeEasy(request.url, options, errorBuffer);
-    IoStatus outcome = easy == nullptr ? IoStatus::Failure("cannot start a transfer")
+    Status outcome = easy == nullptr ? Status::Failure("cannot start a transfer")
                                        : Transfer(easy, errorBuffer);
     if (easy != nullptr) curl_easy_cleanup(easy);
     if (outcome) {
         // Writes the rest and syncs: the checks below and the request's own check then read
         // exactly what a later start would find on disk.
-        if (IoStatus finished = body.Finish(); !finished) {
+        if (Status finished = body.Finish(); !finished) {
             outcome = finished.Problem().Within(request.url);
         }
     } else {
@@ -108,7 +108,7 @@ IoStatus CurlDownload::Fetch(const fs::path& part) {
     }
     if (outcome) outcome = CheckBody();
     if (outcome && request.verify) {
-        IoStatus verified = request.verify(part);
+        Status verified = request.verify(part);
         if (!verified) outcome = verified.Problem().Within(request.url);
     }
     if (outcome) outcome = DurableFile::Replace(part, request.destination);
@@ -116,7 +116,7 @@ IoStatus CurlDownload::Fetch(const fs::path& part) {
     return outcome;
 }
 
-IoStatus CurlDownload::Transfer(void* easyHandle, const char* errorBuffer) {
+Status CurlDownload::Transfer(void* easyHandle, const char* errorBuffer) {
     CURL* easy = easyHandle;
     BodySink sink{this, easy};
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
@@ -128,7 +128,7 @@ IoStatus CurlDownload::Transfer(void* easyHandle, const char* errorBuffer) {
         });
 
     CURLM* transfers = curl_multi_init();
-    if (transfers == nullptr) return IoStatus::Failure("cannot start a transfer");
+    if (transfers == nullptr) return Status::Failure("cannot start a transfer");
     curl_multi_add_handle(transfers, easy);
     {
         std::lock_guard lock(multiMutex);
@@ -168,19 +168,19 @@ IoStatus CurlDownload::Transfer(void* easyHandle, const char* errorBuffer) {
     curl_multi_cleanup(transfers);
 
     const std::string& place = request.url;
-    if (!abandoned.empty()) return IoStatus::FailureAt(place, abandoned);
-    if (!bodyError.empty()) return IoStatus::FailureAt(place, bodyError);
+    if (!abandoned.empty()) return Status::FailureAt(place, abandoned);
+    if (!bodyError.empty()) return Status::FailureAt(place, bodyError);
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     if (result == CURLE_HTTP_RETURNED_ERROR ||
         (result == CURLE_OK && status != 0 && (status < 200 || status > 299))) {
-        return IoStatus::FailureAt(place, "HTTP status " + std::to_string(status));
+        return Status::FailureAt(place, "HTTP status " + std::to_string(status));
     }
     if (result != CURLE_OK) {
-        return IoStatus::FailureAt(
+        return Status::FailureAt(
             place, errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result));
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 std::size_t CurlDownload::TakeBody(const char* data, std::size_t size, void* easy) {
@@ -208,7 +208,7 @@ std::size_t CurlDownload::TakeBody(const char* data, std::size_t size, void* eas
                     std::to_string(*request.expectedSize) + " bytes";
         return 0;
     }
-    if (IoStatus taken = body.Append(data, size); !taken) {
+    if (Status taken = body.Append(data, size); !taken) {
         bodyError = cancelRequested.load(std::memory_order_relaxed) ? "cancelled" : taken.Error();
         return 0;
     }
@@ -217,20 +217,20 @@ std::size_t CurlDownload::TakeBody(const char* data, std::size_t size, void* eas
     return size;
 }
 
-IoStatus CurlDownload::CheckBody() {
+Status CurlDownload::CheckBody() {
     const std::string& place = request.url;
     std::uint64_t size = received.load(std::memory_order_relaxed);
     if (request.expectedSize && size != *request.expectedSize) {
-        return IoStatus::FailureAt(place, "received " + std::to_string(size) + " bytes, expected " +
+        return Status::FailureAt(place, "received " + std::to_string(size) + " bytes, expected " +
                                               std::to_string(*request.expectedSize));
     }
-    if (request.expectedSha256.empty()) return IoStatus::Success();
+    if (request.expectedSha256.empty()) return Status::Success();
     const std::string& digest = body.Digest();
     if (!Sha256::SameDigest(digest, request.expectedSha256)) {
-        return IoStatus::FailureAt(place, "the body's SHA-256 " + digest +
+        return Status::FailureAt(place, "the body's SHA-256 " + digest +
                                               " is not the expected " + request.expectedSha256);
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 }  // namespace velmora

@@ -19,9 +19,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/core/Result.h"
 #include "platform/desktop/CurlDownloader.h"
 #include "platform/desktop/DurableWriter.h"
-#include "platform/services/IoResult.h"
 
 namespace velmora {
 
@@ -44,9 +44,9 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void Run();
-    IoStatus Fetch(const std::filesystem::path& part);
-    IoStatus Transfer(void* easy, const char* errorBuffer);
-    IoStatus CheckBody();
+    Status Fetch(const std::filesystem::path& part);
+    Status Transfer(void* easy, const char* errorBuffer);
+    Status CheckBody();
     // Called by libcurl with body bytes; returns how many were taken (fewer aborts).
     std::size_t TakeBody(const char* data, std::size_t size, void* easy);
 

@@ -9,26 +9,26 @@
 
 namespace velmora {
 
-IoStatus DurableFile::SyncDescriptor(int descriptor, const std::filesystem::path& file) {
+Status DurableFile::SyncDescriptor(int descriptor, const std::filesystem::path& file) {
     if (::fsync(descriptor) != 0) {
-        return IoStatus::FailureAt(file.string(), std::string("cannot sync: ") + std::strerror(errno));
+        return Status::FailureAt(file.string(), std::string("cannot sync: ") + std::strerror(errno));
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
-IoStatus DurableFile::Sync(const std::filesystem::path& file) {
+Status DurableFile::Sync(const std::filesystem::path& file) {
     int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
-        return IoStatus::FailureAt(file.string(), std::string("cannot open: ") + std::strerror(errno));
+        return Status::FailureAt(file.string(), std::string("cannot open: ") + std::strerror(errno));
     }
-    IoStatus synced = SyncDescriptor(descriptor, file);
+    Status synced = SyncDescriptor(descriptor, file);
     ::close(descriptor);
     return synced;
 }
 
-IoStatus DurableFile::Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+Status DurableFile::Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (std::rename(from.c_str(), to.c_str()) != 0) {
-        return IoStatus::Failure("cannot rename " + from.string() + " to " + to.string() + ": " +
+        return Status::Failure("cannot rename " + from.string() + " to " + to.string() + ": " +
                                  std::strerror(errno));
     }
     std::filesystem::path folder = to.parent_path().empty() ? "." : to.parent_path();
@@ -37,7 +37,7 @@ IoStatus DurableFile::Replace(const std::filesystem::path& from, const std::file
         ::fsync(descriptor);
         ::close(descriptor);
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 }  // namespace velmora

@@ -7,20 +7,20 @@
 
 #include <filesystem>
 
-#include "platform/services/IoResult.h"
+#include "platform/core/Result.h"
 
 namespace velmora {
 
 class DurableFile {
 public:
     // Syncs the data of an open descriptor (file names it in errors).
-    static IoStatus SyncDescriptor(int descriptor, const std::filesystem::path& file);
+    static Status SyncDescriptor(int descriptor, const std::filesystem::path& file);
     // Syncs the data of the file at path.
-    static IoStatus Sync(const std::filesystem::path& file);
+    static Status Sync(const std::filesystem::path& file);
     // Renames from onto to, replacing any file there, then syncs to's folder. A failure of
     // that last sync is ignored: the rename has happened and is atomic, it only becomes
     // durable later.
-    static IoStatus Replace(const std::filesystem::path& from, const std::filesystem::path& to);
+    static Status Replace(const std::filesystem::path& from, const std::filesystem::path& to);
 };
 
 }  // namespace velmora

@@ -23,7 +23,7 @@ std::string DurableWriter::Where(const char* what) const {
     return file.string() + ": " + what + ": ";
 }
 
-IoStatus DurableWriter::Open(const std::filesystem::path& path, BodyHash hash) {
+Status DurableWriter::Open(const std::filesystem::path& path, BodyHash hash) {
     assert(descriptor < 0 && !writer.joinable() && "a DurableWriter is opened only once");
     file = path;
     hashing = hash;
@@ -31,19 +31,19 @@ IoStatus DurableWriter::Open(const std::filesystem::path& path, BodyHash hash) {
     // would destroy whatever that is.
     descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (descriptor < 0 && errno == ELOOP) {
-        return IoStatus::Failure(Where("cannot create") +
+        return Status::Failure(Where("cannot create") +
                                  "a symbolic link is in its place; it is not followed");
     }
-    if (descriptor < 0) return IoStatus::Failure(Where("cannot create") + std::strerror(errno));
+    if (descriptor < 0) return Status::Failure(Where("cannot create") + std::strerror(errno));
     try {
         writer = std::thread([this] { WriteLoop(); });
         if (hashing == BodyHash::Sha256) hasher = std::thread([this] { HashLoop(); });
         if (options.syncEvery > 0) syncer = std::thread([this] { SyncLoop(); });
     } catch (const std::system_error& error) {
         Close();
-        return IoStatus::Failure(Where("cannot start writing") + error.what());
+        return Status::Failure(Where("cannot start writing") + error.what());
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 void DurableWriter::Fail(std::string why) {
@@ -51,13 +51,13 @@ void DurableWriter::Fail(std::string why) {
     changed.notify_all();
 }
 
-IoStatus DurableWriter::Append(const void* data, std::size_t size) {
-    if (descriptor < 0) return IoStatus::Failure(file.string() + ": not open for writing");
+Status DurableWriter::Append(const void* data, std::size_t size) {
+    if (descriptor < 0) return Status::Failure(file.string() + ": not open for writing");
     const char* bytes = static_cast<const char*>(data);
     {
         std::lock_guard lock(mutex);
-        if (aborted) return IoStatus::Failure("cancelled");
-        if (!failure.empty()) return IoStatus::Failure(failure);
+        if (aborted) return Status::Failure("cancelled");
+        if (!failure.empty()) return Status::Failure(failure);
     }
     while (size > 0) {
         if (current == nullptr) {
@@ -66,8 +66,8 @@ IoStatus DurableWriter::Append(const void* data, std::size_t size) {
                 return aborted || !failure.empty() || !idle.empty() ||
                        chunks.size() < options.chunkCount;
             });
-            if (aborted) return IoStatus::Failure("cancelled");
-            if (!failure.empty()) return IoStatus::Failure(failure);
+            if (aborted) return Status::Failure("cancelled");
+            if (!failure.empty()) return Status::Failure(failure);
             if (!idle.empty()) {
                 current = idle.back();
                 idle.pop_back();
@@ -86,20 +86,20 @@ IoStatus DurableWriter::Append(const void* data, std::size_t size) {
         if (current->size == options.chunkBytes) {
             Chunk* full = current;
             current = nullptr;
-            if (IoStatus queued = Queue(full); !queued) return queued;
+            if (Status queued = Queue(full); !queued) return queued;
         }
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
-IoStatus DurableWriter::Queue(Chunk* chunk) {
+Status DurableWriter::Queue(Chunk* chunk) {
     std::lock_guard lock(mutex);
-    if (aborted) return IoStatus::Failure("cancelled");
+    if (aborted) return Status::Failure("cancelled");
     chunk->users = hashing == BodyHash::Sha256 ? 2 : 1;
     filled.push_back(chunk);
     if (hashing == BodyHash::Sha256) unhashed.push_back(chunk);
     changed.notify_all();
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 void DurableWriter::WriteLoop() {
@@ -197,8 +197,8 @@ void DurableWriter::Stop(bool drain) {
     if (syncer.joinable()) syncer.join();
 }
 
-IoStatus DurableWriter::Finish() {
-    if (descriptor < 0) return IoStatus::Failure(file.string() + ": not open for writing");
+Status DurableWriter::Finish() {
+    if (descriptor < 0) return Status::Failure(file.string() + ": not open for writing");
     if (current != nullptr) {
         Chunk* last = current;
         current = nullptr;
@@ -211,20 +211,20 @@ IoStatus DurableWriter::Finish() {
     }
     Stop(true);
 
-    IoStatus outcome = IoStatus::Success();
+    Status outcome = Status::Success();
     {
         std::lock_guard lock(mutex);
         if (aborted) {
-            outcome = IoStatus::Failure("cancelled");
+            outcome = Status::Failure("cancelled");
         } else if (!failure.empty()) {
-            outcome = IoStatus::Failure(failure);
+            outcome = Status::Failure(failure);
         }
     }
     if (outcome && ::fsync(descriptor) != 0) {
-        outcome = IoStatus::Failure(Where("cannot sync") + std::strerror(errno));
+        outcome = Status::Failure(Where("cannot sync") + std::strerror(errno));
     }
     if (::close(descriptor) != 0 && outcome) {
-        outcome = IoStatus::Failure(Where("cannot close") + std::strerror(errno));
+        outcome = Status::Failure(Where("cannot close") + std::strerror(errno));
     }
     descriptor = -1;
     if (outcome && hashing == BodyHash::Sha256) digest = hash.FinishHex();

@@ -31,8 +31,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/desktop/Sha256.h"
-#include "platform/services/IoResult.h"
 
 namespace velmora {
 
@@ -54,13 +54,13 @@ public:
 
     // Creates the file (emptying one that exists) and starts the threads. Only once per object.
     // A symbolic link at the path is refused, never followed.
-    IoStatus Open(const std::filesystem::path& file, BodyHash hash);
+    Status Open(const std::filesystem::path& file, BodyHash hash);
     // Takes a copy of the bytes. Fails once a write or a sync has failed (with its text) or
     // Abort() has been called ("cancelled"); the bytes are not taken then.
-    IoStatus Append(const void* data, std::size_t size);
+    Status Append(const void* data, std::size_t size);
     // Writes everything appended, syncs the file and closes it. On success, Digest() holds the
     // SHA-256 of every byte appended when Open() asked for it.
-    IoStatus Finish();
+    Status Finish();
     // Stops at once without syncing; chunks not yet written are dropped. The file stays as far
     // as it got. Harmless when not open.
     void Close();
@@ -83,7 +83,7 @@ private:
     void Release(Chunk* chunk);  // under mutex
     void SyncLoop();
     void Fail(std::string why);  // under mutex: keeps the first failure
-    IoStatus Queue(Chunk* chunk);
+    Status Queue(Chunk* chunk);
     void Stop(bool drain);
     std::string Where(const char* what) const;
 

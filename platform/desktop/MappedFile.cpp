@@ -18,8 +18,8 @@ Failure Describe(const std::filesystem::path& file, std::string_view what, int e
 
 }  // namespace
 
-IoResult<MappedFile> MappedFile::Open(const std::filesystem::path& file) {
-    using Result = IoResult<MappedFile>;
+Result<MappedFile> MappedFile::Open(const std::filesystem::path& file) {
+    using Result = velmora::Result<MappedFile>;
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return Describe(file, "cannot open", errno);
 

@@ -12,14 +12,14 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "platform/services/IoResult.h"
+#include "platform/core/Result.h"
 
 namespace velmora {
 
 class MappedFile {
 public:
     // Maps file; an empty file, a folder or a file that cannot be opened is a failure.
-    static IoResult<MappedFile> Open(const std::filesystem::path& file);
+    static Result<MappedFile> Open(const std::filesystem::path& file);
 
     MappedFile(MappedFile&& other) noexcept;
     MappedFile& operator=(MappedFile&& other) noexcept;

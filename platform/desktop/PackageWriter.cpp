@@ -41,39 +41,39 @@ zip_source_t* SourceFor(zip_t* archive, const ArchiveEntry& entry) {
     return zip_source_buffer(archive, bytes.data(), bytes.size(), 0);
 }
 
-IoStatus AddEntry(zip_t* archive, const ArchiveEntry& entry) {
+Status AddEntry(zip_t* archive, const ArchiveEntry& entry) {
     zip_source_t* source = SourceFor(archive, entry);
     if (source == nullptr) {
-        return IoStatus::Failure("entry \"" + entry.name + "\": " + zip_strerror(archive));
+        return Status::Failure("entry \"" + entry.name + "\": " + zip_strerror(archive));
     }
     zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
-        return IoStatus::Failure("entry \"" + entry.name + "\": " + zip_strerror(archive));
+        return Status::Failure("entry \"" + entry.name + "\": " + zip_strerror(archive));
     }
     auto at = static_cast<zip_uint64_t>(index);
     if (zip_set_file_compression(archive, at, ZIP_CM_STORE, 0) != 0 ||
         zip_file_set_mtime(archive, at, EntryTime, 0) != 0) {
-        return IoStatus::Failure("entry \"" + entry.name + "\": " + zip_strerror(archive));
+        return Status::Failure("entry \"" + entry.name + "\": " + zip_strerror(archive));
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
-IoStatus Commit(const fs::path& temporary, const fs::path& out) {
-    IoStatus synced = DurableFile::Sync(temporary);
+Status Commit(const fs::path& temporary, const fs::path& out) {
+    Status synced = DurableFile::Sync(temporary);
     if (!synced) return synced;
     return DurableFile::Replace(temporary, out);
 }
 
-IoResult<ManifestClip> DescribeClip(const PackageWriterClip& clip) {
-    using Result = IoResult<ManifestClip>;
+Result<ManifestClip> DescribeClip(const PackageWriterClip& clip) {
+    using Result = velmora::Result<ManifestClip>;
     std::error_code error;
     if (!fs::is_regular_file(clip.source, error)) {
         return Result::Failure(clip.source.string() + ": not a readable file");
     }
     std::uintmax_t size = fs::file_size(clip.source, error);
     if (error) return Result::Failure(clip.source.string() + ": " + error.message());
-    IoResult<std::string> digest = Sha256::HexOfFile(clip.source);
+    velmora::Result<std::string> digest = Sha256::HexOfFile(clip.source);
     if (!digest) return digest.Problem();
     return Result::Success(ManifestClip{clip.name, clip.source.filename().string(), clip.frames,
                                         clip.fps, clip.duration, size, digest.Value()});
@@ -81,17 +81,17 @@ IoResult<ManifestClip> DescribeClip(const PackageWriterClip& clip) {
 
 }  // namespace
 
-IoResult<PackageManifest> PackageWriter::Write(const fs::path& out,
+Result<PackageManifest> PackageWriter::Write(const fs::path& out,
                                                const std::vector<PackageWriterClip>& clips) {
-    using Result = IoResult<PackageManifest>;
+    using Result = velmora::Result<PackageManifest>;
     std::vector<ManifestClip> described;
     for (const PackageWriterClip& clip : clips) {
-        IoResult<ManifestClip> entry = DescribeClip(clip);
+        velmora::Result<ManifestClip> entry = DescribeClip(clip);
         if (!entry) return entry.Problem();
         described.push_back(std::move(entry.Value()));
     }
     PackageManifest manifest(std::move(described));
-    if (IoStatus valid = manifest.Validate(); !valid) {
+    if (Status valid = manifest.Validate(); !valid) {
         return Result::Failure("manifest: " + valid.Error());
     }
 
@@ -101,7 +101,7 @@ IoResult<PackageManifest> PackageWriter::Write(const fs::path& out,
     }
 
     const fs::path temporary = TemporaryPath(out);
-    if (IoStatus written = WriteZip(temporary, entries); !written) {
+    if (Status written = WriteZip(temporary, entries); !written) {
         return written.Problem();
     }
     auto readBack = ZipContentPackage::Open(temporary, HashCheck::Verify);
@@ -110,40 +110,40 @@ IoResult<PackageManifest> PackageWriter::Write(const fs::path& out,
         return Result::Failure("the written package does not read back: " +
                                (readBack ? std::string("its manifest differs") : readBack.Error()));
     }
-    if (IoStatus committed = Commit(temporary, out); !committed) {
+    if (Status committed = Commit(temporary, out); !committed) {
         RemoveQuietly(temporary);
         return committed.Problem();
     }
     return Result::Success(std::move(manifest));
 }
 
-IoStatus PackageWriter::WriteArchive(const fs::path& out,
+Status PackageWriter::WriteArchive(const fs::path& out,
                                      const std::vector<ArchiveEntry>& entries) {
     const fs::path temporary = TemporaryPath(out);
-    IoStatus written = WriteZip(temporary, entries);
+    Status written = WriteZip(temporary, entries);
     if (!written) return written;
-    if (IoStatus committed = Commit(temporary, out); !committed) {
+    if (Status committed = Commit(temporary, out); !committed) {
         RemoveQuietly(temporary);
         return committed;
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
-IoStatus PackageWriter::WriteZip(const fs::path& file, const std::vector<ArchiveEntry>& entries) {
+Status PackageWriter::WriteZip(const fs::path& file, const std::vector<ArchiveEntry>& entries) {
     // libzip writes nothing at all for an archive without entries.
     if (entries.empty()) {
-        return IoStatus::Failure(file.string() + ": an archive needs at least one entry");
+        return Status::Failure(file.string() + ": an archive needs at least one entry");
     }
     int code = 0;
     zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (archive == nullptr) {
-        return IoStatus::Failure(file.string() + ": cannot create: " + LibzipOpenError(code));
+        return Status::Failure(file.string() + ": cannot create: " + LibzipOpenError(code));
     }
 
     for (const ArchiveEntry& entry : entries) {
-        if (IoStatus added = AddEntry(archive, entry); !added) {
+        if (Status added = AddEntry(archive, entry); !added) {
             zip_discard(archive);
-            return IoStatus::Failure(file.string() + ": " + added.Error());
+            return Status::Failure(file.string() + ": " + added.Error());
         }
     }
     // zip_close writes the archive (libzip streams the sources into a temporary file of its
@@ -152,9 +152,9 @@ IoStatus PackageWriter::WriteZip(const fs::path& file, const std::vector<Archive
         std::string error = zip_strerror(archive);
         zip_discard(archive);
         RemoveQuietly(file);
-        return IoStatus::Failure(file.string() + ": cannot write: " + error);
+        return Status::Failure(file.string() + ": cannot write: " + error);
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 }  // namespace velmora

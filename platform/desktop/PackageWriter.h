@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/services/IoResult.h"
+#include "platform/core/Result.h"
 #include "platform/services/PackageManifest.h"
 
 namespace velmora {
@@ -41,17 +41,17 @@ public:
     // Packs clips into out and returns the manifest written. The package is opened again with
     // every hash checked before it is renamed into place, so a source that changed while it
     // was packed fails the write instead of shipping.
-    static IoResult<PackageManifest> Write(const std::filesystem::path& out,
+    static Result<PackageManifest> Write(const std::filesystem::path& out,
                                            const std::vector<PackageWriterClip>& clips);
 
     // Writes exactly these entries, stored, in this order, with no check of names or contents:
     // the means to make any archive, damaged ones included (tests build hostile packages with
     // it). Atomic like Write. At least one entry.
-    static IoStatus WriteArchive(const std::filesystem::path& out,
+    static Status WriteArchive(const std::filesystem::path& out,
                                  const std::vector<ArchiveEntry>& entries);
 
 private:
-    static IoStatus WriteZip(const std::filesystem::path& file,
+    static Status WriteZip(const std::filesystem::path& file,
                              const std::vector<ArchiveEntry>& entries);
 };
 

@@ -197,7 +197,7 @@ AudioClipRef SdlAudioMixer::Core::Audible(const AudioClipRef& clip) {
     if (!clip || !clip->samples().empty() || clip->bytes().empty()) return clip;
     auto found = decoded.find(clip.get());
     if (found != decoded.end() && found->second.first == clip) return found->second.second;
-    IoResult<AudioClipRef> samples = DecodeWav(clip->name(), clip->bytes());
+    Result<AudioClipRef> samples = DecodeWav(clip->name(), clip->bytes());
     // Bytes SDL cannot read still play, silently, for the clip's length.
     AudioClipRef audible = samples.Ok() ? samples.Value() : clip;
     // The key's clip is held with its samples, so the address is never reused meanwhile.
@@ -205,9 +205,9 @@ AudioClipRef SdlAudioMixer::Core::Audible(const AudioClipRef& clip) {
     return audible;
 }
 
-IoResult<AudioClipRef> SdlAudioMixer::DecodeWav(std::string name,
+Result<AudioClipRef> SdlAudioMixer::DecodeWav(std::string name,
                                                 std::span<const std::byte> bytes, int sampleRate) {
-    using Result = IoResult<AudioClipRef>;
+    using Result = velmora::Result<AudioClipRef>;
     if (bytes.empty()) return Result::Failure("no WAV bytes");
     if (sampleRate < 0) return Result::Failure("a sample rate must be positive");
     SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -289,10 +289,10 @@ void DeviceCallback(void* userdata, Uint8* stream, int length) {
 
 SdlAudioMixer::SdlAudioMixer() : core(std::make_shared<Core>()) {}
 
-IoResult<std::unique_ptr<SdlAudioMixer>> SdlAudioMixer::Open() {
+Result<std::unique_ptr<SdlAudioMixer>> SdlAudioMixer::Open() {
     std::unique_ptr<SdlAudioMixer> mixer(new SdlAudioMixer());
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return IoResult<std::unique_ptr<SdlAudioMixer>>::Failure(
+        return Result<std::unique_ptr<SdlAudioMixer>>::Failure(
             std::string("SDL audio cannot start: ") + SDL_GetError());
     }
     mixer->audioInitialised = true;
@@ -307,11 +307,11 @@ IoResult<std::unique_ptr<SdlAudioMixer>> SdlAudioMixer::Open() {
     // No changes allowed: SDL converts to whatever the device wants.
     mixer->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (mixer->device == 0) {
-        return IoResult<std::unique_ptr<SdlAudioMixer>>::Failure(std::string("No audio device: ") +
+        return Result<std::unique_ptr<SdlAudioMixer>>::Failure(std::string("No audio device: ") +
                                                                  SDL_GetError());
     }
     SDL_PauseAudioDevice(mixer->device, 0);
-    return IoResult<std::unique_ptr<SdlAudioMixer>>::Success(std::move(mixer));
+    return Result<std::unique_ptr<SdlAudioMixer>>::Success(std::move(mixer));
 }
 
 std::unique_ptr<SdlAudioMixer> SdlAudioMixer::Detached() {

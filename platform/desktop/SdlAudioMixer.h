@@ -20,9 +20,9 @@
 #include <span>
 #include <string>
 
+#include "platform/core/Result.h"
 #include "platform/media/AudioBackend.h"
 #include "platform/media/AudioSource.h"
-#include "platform/services/IoResult.h"
 
 namespace velmora {
 
@@ -32,7 +32,7 @@ public:
     static constexpr int Channels = 2;
 
     // Opens the default output device and starts it.
-    static IoResult<std::unique_ptr<SdlAudioMixer>> Open();
+    static Result<std::unique_ptr<SdlAudioMixer>> Open();
     // A mixer without a device: sound is made only when Mix() is called.
     static std::unique_ptr<SdlAudioMixer> Detached();
     ~SdlAudioMixer();
@@ -46,7 +46,7 @@ public:
     // The samples of a WAV file (any format SDL reads), as float with the file's channel
     // count, at sampleRate (0: the file's own rate); the duration follows from the samples.
     // Fails with the reason (SDL's, or a header naming no usable rate or channel count).
-    static IoResult<AudioClipRef> DecodeWav(std::string name, std::span<const std::byte> bytes,
+    static Result<AudioClipRef> DecodeWav(std::string name, std::span<const std::byte> bytes,
                                             int sampleRate = 0);
 
     // Mixes the next out.size() / Channels frames of every voice into out (overwriting it).

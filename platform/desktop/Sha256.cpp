@@ -54,10 +54,10 @@ std::string Sha256::HexOf(const void* data, std::size_t size) {
     return hash.FinishHex();
 }
 
-IoResult<std::string> Sha256::HexOfFile(const std::filesystem::path& file) {
+Result<std::string> Sha256::HexOfFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        return IoResult<std::string>::Failure(file.string() +
+        return Result<std::string>::Failure(file.string() +
                                               ": cannot open: " + std::strerror(errno));
     }
     Sha256 hash;
@@ -66,8 +66,8 @@ IoResult<std::string> Sha256::HexOfFile(const std::filesystem::path& file) {
         in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         hash.Update(buffer.data(), static_cast<std::size_t>(in.gcount()));
     }
-    if (in.bad()) return IoResult<std::string>::Failure(file.string() + ": read failed");
-    return IoResult<std::string>::Success(hash.FinishHex());
+    if (in.bad()) return Result<std::string>::Failure(file.string() + ": read failed");
+    return Result<std::string>::Success(hash.FinishHex());
 }
 
 bool Sha256::SameDigest(std::string_view a, std::string_view b) {

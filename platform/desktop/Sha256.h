@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/services/IoResult.h"
+#include "platform/core/Result.h"
 
 struct evp_md_ctx_st;
 
@@ -29,7 +29,7 @@ public:
 
     static std::string HexOf(const void* data, std::size_t size);
     static std::string HexOf(std::string_view bytes) { return HexOf(bytes.data(), bytes.size()); }
-    static IoResult<std::string> HexOfFile(const std::filesystem::path& file);
+    static Result<std::string> HexOfFile(const std::filesystem::path& file);
 
     // Whether two hex digests name the same digest, whatever the case of their digits.
     static bool SameDigest(std::string_view a, std::string_view b);

@@ -200,7 +200,7 @@ struct SqlitePreferenceStore::Attempt {
 };
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::Open(const fs::path& file) {
-    using Opened = IoResult<std::unique_ptr<SqlitePreferenceStore>>;
+    using Opened = Result<std::unique_ptr<SqlitePreferenceStore>>;
     if (Status made = CreateParentFolders(file); !made.Ok()) return {made.Problem(), {}};
     std::error_code statusError;
     const fs::file_status status = fs::status(file, statusError);

@@ -36,7 +36,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/services/IoResult.h"
+#include "platform/core/Result.h"
 #include "platform/services/PreferenceStore.h"
 
 struct sqlite3;
@@ -49,7 +49,7 @@ public:
     struct OpenResult {
         // The store, or why it could not be opened (the failure's place is the file or the
         // folder that could not be made).
-        IoResult<std::unique_ptr<SqlitePreferenceStore>> store;
+        Result<std::unique_ptr<SqlitePreferenceStore>> store;
         // Where a damaged file was moved; empty when none. Set whether or not the store then
         // opened, since the fresh file may fail too.
         std::filesystem::path movedAside;

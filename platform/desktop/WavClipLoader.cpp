@@ -46,7 +46,7 @@ AudioClipRef WavClipLoader::Load(const std::string& name) {
         Log::Error("Sound file " + file.string() + " is missing; it plays silent");
         return nullptr;
     }
-    IoResult<AudioClipRef> read = Read(file, name, rate);
+    Result<AudioClipRef> read = Read(file, name, rate);
     if (!read) {
         Log::Error("Sound file " + file.string() + " cannot be read (" + read.Error() +
                    "); it plays silent");
@@ -55,9 +55,9 @@ AudioClipRef WavClipLoader::Load(const std::string& name) {
     return read.Value();
 }
 
-IoResult<AudioClipRef> WavClipLoader::Read(const fs::path& file, std::string name,
+Result<AudioClipRef> WavClipLoader::Read(const fs::path& file, std::string name,
                                            int sampleRate) {
-    using Result = IoResult<AudioClipRef>;
+    using Result = velmora::Result<AudioClipRef>;
     if (sampleRate < 1) return Result::Failure("a sample rate must be positive");
     std::ifstream in(file, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/Result.h"
 #include "platform/desktop/SdlAudioMixer.h"
 #include "platform/media/AudioClip.h"
 #include "platform/media/AudioClipLibrary.h"
-#include "platform/services/IoResult.h"
 
 namespace velmora {
 
@@ -29,7 +29,7 @@ public:
     AudioClipRef Load(const std::string& name);
 
     // The file as float samples at sampleRate, named name. Fails with the reason.
-    static IoResult<AudioClipRef> Read(const std::filesystem::path& file, std::string name,
+    static Result<AudioClipRef> Read(const std::filesystem::path& file, std::string name,
                                        int sampleRate = SdlAudioMixer::SampleRate);
 
     // A loader for AudioClipLibrary::SetLoader that reads from folder.

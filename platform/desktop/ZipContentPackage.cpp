@@ -22,8 +22,8 @@ std::string Quoted(std::string_view text) {
 // reads of it), closed when it goes out of scope.
 class Archive {
 public:
-    static IoResult<std::unique_ptr<Archive>> Open(const MappedFile& mapping) {
-        using Result = IoResult<std::unique_ptr<Archive>>;
+    static Result<std::unique_ptr<Archive>> Open(const MappedFile& mapping) {
+        using Result = velmora::Result<std::unique_ptr<Archive>>;
         zip_error_t error;
         zip_error_init(&error);
         zip_source_t* source = zip_source_buffer_create(mapping.Data(), mapping.Size(), 0, &error);
@@ -57,10 +57,10 @@ private:
 
 // libzip and the layout walk read the same central directory; any disagreement means a file
 // crafted to look different to different readers.
-IoStatus CheckEntries(const Archive& archive, const Locations& locations) {
+Status CheckEntries(const Archive& archive, const Locations& locations) {
     zip_int64_t count = zip_get_num_entries(archive.Get(), 0);
     if (count < 0 || static_cast<std::uint64_t>(count) != locations.size()) {
-        return IoStatus::Failure("the central directory does not read the same twice");
+        return Status::Failure("the central directory does not read the same twice");
     }
     for (std::size_t i = 0; i < locations.size(); ++i) {
         const ZipEntryLocation& location = locations[i];
@@ -68,35 +68,35 @@ IoStatus CheckEntries(const Archive& archive, const Locations& locations) {
         zip_stat_init(&stat);
         if (zip_stat_index(archive.Get(), i, ZIP_FL_ENC_RAW, &stat) != 0 ||
             (stat.valid & ZIP_STAT_NAME) == 0 || location.name != stat.name) {
-            return IoStatus::Failure("entry " + std::to_string(i) +
+            return Status::Failure("entry " + std::to_string(i) +
                                      " does not read the same twice");
         }
         if (!PackageManifest::IsPlainName(location.name)) {
-            return IoStatus::Failure("entry name " + Quoted(location.name) +
+            return Status::Failure("entry name " + Quoted(location.name) +
                                      " is not a plain name (no path separator, no \"..\")");
         }
         if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
-            return IoStatus::Failure("entry " + Quoted(location.name) + " is encrypted");
+            return Status::Failure("entry " + Quoted(location.name) + " is encrypted");
         }
         if ((location.flags & 1) != 0) {
-            return IoStatus::Failure("entry " + Quoted(location.name) + " is encrypted");
+            return Status::Failure("entry " + Quoted(location.name) + " is encrypted");
         }
         if (stat.comp_method != ZIP_CM_STORE || location.method != 0) {
-            return IoStatus::Failure("entry " + Quoted(location.name) + " is compressed (method " +
+            return Status::Failure("entry " + Quoted(location.name) + " is compressed (method " +
                                      std::to_string(stat.comp_method) +
                                      "); packages hold stored entries only");
         }
         if (stat.size != stat.comp_size || stat.size != location.size ||
             stat.comp_size != location.compressedSize) {
-            return IoStatus::Failure("entry " + Quoted(location.name) + " has inconsistent sizes");
+            return Status::Failure("entry " + Quoted(location.name) + " has inconsistent sizes");
         }
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 // The manifest goes through libzip's reader, which checks the entry's CRC-32 as it reads.
-IoResult<PackageManifest> ReadManifest(const Archive& archive, const Locations& locations) {
-    using Result = IoResult<PackageManifest>;
+Result<PackageManifest> ReadManifest(const Archive& archive, const Locations& locations) {
+    using Result = velmora::Result<PackageManifest>;
     auto found = std::find_if(locations.begin(), locations.end(), [](const ZipEntryLocation& l) {
         return l.name == PackageManifest::EntryName;
     });
@@ -119,15 +119,15 @@ IoResult<PackageManifest> ReadManifest(const Archive& archive, const Locations& 
     zip_fclose(entry);
     if (!atEnd) return Result::Failure("manifest.json: cannot read: " + error);
 
-    IoResult<PackageManifest> manifest = PackageManifest::Parse(text);
+    velmora::Result<PackageManifest> manifest = PackageManifest::Parse(text);
     if (!manifest) return manifest.Problem().Within(PackageManifest::EntryName);
     return manifest;
 }
 
-IoResult<std::vector<ClipView>> MatchManifest(const MappedFile& mapping,
+Result<std::vector<ClipView>> MatchManifest(const MappedFile& mapping,
                                               const PackageManifest& manifest,
                                               const Locations& locations) {
-    using Result = IoResult<std::vector<ClipView>>;
+    using Result = velmora::Result<std::vector<ClipView>>;
     // One index of the entries by name, so that matching costs one look-up per clip: a
     // package of 65,535 entries opens in about the time of one of a few hundred.
     std::unordered_map<std::string_view, const ZipEntryLocation*> byName;
@@ -162,7 +162,7 @@ IoResult<std::vector<ClipView>> MatchManifest(const MappedFile& mapping,
     return Result::Success(std::move(views));
 }
 
-IoStatus VerifyHashes(const PackageManifest& manifest, const std::vector<ClipView>& views,
+Status VerifyHashes(const PackageManifest& manifest, const std::vector<ClipView>& views,
                       const OpenProgress& progress) {
     std::uint64_t total = 0;
     for (const ClipView& view : views) total += view.size;
@@ -175,43 +175,45 @@ IoStatus VerifyHashes(const PackageManifest& manifest, const std::vector<ClipVie
             hashed += length;
             if (progress && !progress(static_cast<float>(static_cast<double>(hashed) /
                                                          static_cast<double>(total)))) {
-                return IoStatus::Failure("cancelled");
+                return Status::Failure("cancelled");
             }
         }
         if (hash.FinishHex() != manifest.Clips()[i].sha256) {
-            return IoStatus::Failure("clip " + Quoted(manifest.Clips()[i].name) +
+            return Status::Failure("clip " + Quoted(manifest.Clips()[i].name) +
                                      ": SHA-256 does not match the manifest");
         }
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 }  // namespace
 
-IoResult<std::shared_ptr<ZipContentPackage>> ZipContentPackage::Open(
+Result<std::shared_ptr<ZipContentPackage>> ZipContentPackage::Open(
     const std::filesystem::path& file, HashCheck check, const OpenProgress& progress) {
-    using Result = IoResult<std::shared_ptr<ZipContentPackage>>;
+    using Result = velmora::Result<std::shared_ptr<ZipContentPackage>>;
     const std::string place = file.string();
 
-    IoResult<MappedFile> mapping = MappedFile::Open(file);
+    velmora::Result<MappedFile> mapping = MappedFile::Open(file);
     if (!mapping) return mapping.Problem();
     const MappedFile& bytes = mapping.Value();
 
-    IoResult<Locations> locations = ZipEntryLayout::Read(bytes.Data(), bytes.Size());
+    velmora::Result<Locations> locations =
+        ZipEntryLayout::Read(bytes.Data(), bytes.Size());
     if (!locations) return locations.Problem().Within(place);
-    IoResult<std::unique_ptr<Archive>> archive = Archive::Open(bytes);
+    velmora::Result<std::unique_ptr<Archive>> archive = Archive::Open(bytes);
     if (!archive) return archive.Problem().Within(place);
-    if (IoStatus entries = CheckEntries(*archive.Value(), locations.Value()); !entries) {
+    if (Status entries = CheckEntries(*archive.Value(), locations.Value()); !entries) {
         return entries.Problem().Within(place);
     }
-    IoResult<PackageManifest> manifest = ReadManifest(*archive.Value(), locations.Value());
+    velmora::Result<PackageManifest> manifest =
+        ReadManifest(*archive.Value(), locations.Value());
     if (!manifest) return manifest.Problem().Within(place);
-    IoResult<std::vector<ClipView>> views =
+    velmora::Result<std::vector<ClipView>> views =
         MatchManifest(bytes, manifest.Value(), locations.Value());
     if (!views) return views.Problem().Within(place);
 
     if (check == HashCheck::Verify) {
-        if (IoStatus hashes = VerifyHashes(manifest.Value(), views.Value(), progress); !hashes) {
+        if (Status hashes = VerifyHashes(manifest.Value(), views.Value(), progress); !hashes) {
             return hashes.Problem().Within(place);
         }
     }

@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/desktop/MappedFile.h"
 #include "platform/services/ContentPackage.h"
-#include "platform/services/IoResult.h"
 
 namespace velmora {
 
@@ -35,7 +35,7 @@ public:
     static constexpr std::size_t HashStep = 4u << 20;
 
     // Errors start with the file's path. progress may be empty.
-    static IoResult<std::shared_ptr<ZipContentPackage>> Open(const std::filesystem::path& file,
+    static Result<std::shared_ptr<ZipContentPackage>> Open(const std::filesystem::path& file,
                                                              HashCheck check,
                                                              const OpenProgress& progress = {});
 

@@ -12,7 +12,7 @@ namespace velmora {
 
 class ZipContentPackageOpener final : public ContentPackageOpener {
 public:
-    IoResult<std::shared_ptr<ContentPackage>> Open(const std::filesystem::path& file,
+    Result<std::shared_ptr<ContentPackage>> Open(const std::filesystem::path& file,
                                                    HashCheck check,
                                                    const OpenProgress& progress) const override;
 };

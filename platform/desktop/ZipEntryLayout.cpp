@@ -7,7 +7,7 @@
 namespace velmora {
 namespace {
 
-using LayoutResult = IoResult<std::vector<ZipEntryLocation>>;
+using LayoutResult = Result<std::vector<ZipEntryLocation>>;
 
 constexpr std::uint32_t EndOfDirectorySignature = 0x06054b50;
 constexpr std::uint32_t Zip64LocatorSignature = 0x07064b50;
@@ -59,8 +59,8 @@ struct Directory {
     std::uint64_t entries = 0;
 };
 
-IoResult<Directory> FindDirectory(const Bytes& bytes) {
-    using DirectoryResult = IoResult<Directory>;
+Result<Directory> FindDirectory(const Bytes& bytes) {
+    using DirectoryResult = Result<Directory>;
     if (bytes.Size() < EndOfDirectorySize) {
         return DirectoryResult::Failure("not a zip archive (too short)");
     }
@@ -113,61 +113,61 @@ IoResult<Directory> FindDirectory(const Bytes& bytes) {
 // A saturated size or offset of a central record is given in full by its zip64 extra field,
 // in the order uncompressed size, compressed size, local header offset, each present only when
 // saturated.
-IoStatus ReadZip64Extra(const Bytes& bytes, std::uint64_t extra, std::uint16_t extraLength,
+Status ReadZip64Extra(const Bytes& bytes, std::uint64_t extra, std::uint16_t extraLength,
                         ZipEntryLocation& entry) {
     std::uint64_t* const fields[] = {&entry.size, &entry.compressedSize, &entry.localHeaderOffset};
     std::size_t wanted = 0;
     for (std::uint64_t* field : fields) wanted += *field == Saturated32 ? 8 : 0;
-    if (wanted == 0) return IoStatus::Success();
+    if (wanted == 0) return Status::Success();
     const std::string prefix = "entry \"" + entry.name + "\": ";
     for (std::uint64_t at = extra; at + 4 <= extra + extraLength;) {
         const std::uint16_t id = bytes.U16(at), length = bytes.U16(at + 2);
         if (at + 4 + length > extra + extraLength) break;
         if (id == Zip64ExtraId) {
-            if (length < wanted) return IoStatus::Failure(prefix + "zip64 extra field is short");
+            if (length < wanted) return Status::Failure(prefix + "zip64 extra field is short");
             std::uint64_t read = at + 4;
             for (std::uint64_t* field : fields) {
                 if (*field != Saturated32) continue;
                 *field = bytes.U64(read);
                 read += 8;
             }
-            return IoStatus::Success();
+            return Status::Success();
         }
         at += 4 + length;
     }
-    return IoStatus::Failure(prefix + "sizes are saturated but no zip64 extra field gives them");
+    return Status::Failure(prefix + "sizes are saturated but no zip64 extra field gives them");
 }
 
-IoStatus ReadLocalHeader(const Bytes& bytes, const Directory& directory, ZipEntryLocation& entry) {
+Status ReadLocalHeader(const Bytes& bytes, const Directory& directory, ZipEntryLocation& entry) {
     std::string prefix = "entry \"" + entry.name + "\": ";
     std::uint64_t at = entry.localHeaderOffset;
     if (at + LocalHeaderSize > directory.offset || !bytes.Has(at, LocalHeaderSize)) {
-        return IoStatus::Failure(prefix + "local header offset lies outside the archive's data");
+        return Status::Failure(prefix + "local header offset lies outside the archive's data");
     }
     if (bytes.U32(at) != LocalHeaderSignature) {
-        return IoStatus::Failure(prefix + "no local header at its offset");
+        return Status::Failure(prefix + "no local header at its offset");
     }
     std::uint16_t nameLength = bytes.U16(at + 26);
     std::uint16_t extraLength = bytes.U16(at + 28);
     std::uint64_t dataOffset = at + LocalHeaderSize + nameLength + extraLength;
     if (dataOffset > directory.offset) {
-        return IoStatus::Failure(prefix + "local header runs into the central directory");
+        return Status::Failure(prefix + "local header runs into the central directory");
     }
     if (bytes.Text(at + LocalHeaderSize, nameLength) != entry.name) {
-        return IoStatus::Failure(prefix + "local header names a different entry");
+        return Status::Failure(prefix + "local header names a different entry");
     }
     if (bytes.U16(at + 8) != entry.method) {
-        return IoStatus::Failure(
+        return Status::Failure(
             prefix + "local header and central directory disagree on the compression method");
     }
     if (entry.compressedSize > directory.offset - dataOffset) {
-        return IoStatus::Failure(prefix + "data runs past the end of the archive's data");
+        return Status::Failure(prefix + "data runs past the end of the archive's data");
     }
     entry.dataOffset = dataOffset;
-    return IoStatus::Success();
+    return Status::Success();
 }
 
-IoStatus RejectOverlaps(std::vector<const ZipEntryLocation*> entries) {
+Status RejectOverlaps(std::vector<const ZipEntryLocation*> entries) {
     std::sort(entries.begin(), entries.end(),
               [](const ZipEntryLocation* a, const ZipEntryLocation* b) {
                   return a->localHeaderOffset < b->localHeaderOffset;
@@ -175,18 +175,18 @@ IoStatus RejectOverlaps(std::vector<const ZipEntryLocation*> entries) {
     for (std::size_t i = 1; i < entries.size(); ++i) {
         const ZipEntryLocation& before = *entries[i - 1];
         if (before.dataOffset + before.compressedSize > entries[i]->localHeaderOffset) {
-            return IoStatus::Failure("entries \"" + before.name + "\" and \"" + entries[i]->name +
+            return Status::Failure("entries \"" + before.name + "\" and \"" + entries[i]->name +
                                      "\" overlap");
         }
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 }  // namespace
 
 LayoutResult ZipEntryLayout::Read(const std::uint8_t* data, std::size_t size) {
     Bytes bytes(data, size);
-    IoResult<Directory> found = FindDirectory(bytes);
+    Result<Directory> found = FindDirectory(bytes);
     if (!found) return found.Problem();
     const Directory& directory = found.Value();
 
@@ -220,12 +220,12 @@ LayoutResult ZipEntryLayout::Read(const std::uint8_t* data, std::size_t size) {
         entry.compressedSize = bytes.U32(at + 20);
         entry.size = bytes.U32(at + 24);
         entry.localHeaderOffset = bytes.U32(at + 42);
-        if (IoStatus wide = ReadZip64Extra(bytes, at + CentralRecordSize + nameLength,
+        if (Status wide = ReadZip64Extra(bytes, at + CentralRecordSize + nameLength,
                                            bytes.U16(at + 30), entry);
             !wide) {
             return wide.Problem();
         }
-        if (IoStatus local = ReadLocalHeader(bytes, directory, entry); !local) {
+        if (Status local = ReadLocalHeader(bytes, directory, entry); !local) {
             return local.Problem();
         }
         entries.push_back(std::move(entry));
@@ -240,7 +240,7 @@ LayoutResult ZipEntryLayout::Read(const std::uint8_t* data, std::size_t size) {
     }
     std::vector<const ZipEntryLocation*> pointers;
     for (const ZipEntryLocation& entry : entries) pointers.push_back(&entry);
-    if (IoStatus separate = RejectOverlaps(std::move(pointers)); !separate) {
+    if (Status separate = RejectOverlaps(std::move(pointers)); !separate) {
         return separate.Problem();
     }
     return LayoutResult::Success(std::move(entries));

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/IoResult.h"
+#include "platform/core/Result.h"
 
 namespace velmora {
 
@@ -36,7 +36,7 @@ struct ZipEntryLocation {
 class ZipEntryLayout {
 public:
     // Entries in central-directory order (the order of libzip's indices).
-    static IoResult<std::vector<ZipEntryLocation>> Read(const std::uint8_t* bytes,
+    static Result<std::vector<ZipEntryLocation>> Read(const std::uint8_t* bytes,
                                                         std::size_t size);
 };
 

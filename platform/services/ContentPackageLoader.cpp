@@ -13,7 +13,7 @@ ContentPackageLoader::~ContentPackageLoader() {
     if (worker.joinable()) worker.join();
 }
 
-const IoResult<std::shared_ptr<ContentPackage>>& ContentPackageLoader::Result() const {
+const velmora::Result<std::shared_ptr<ContentPackage>>& ContentPackageLoader::Result() const {
     assert(Done() && "ContentPackageLoader::Result() before Done()");
     return *result;
 }

@@ -32,7 +32,7 @@ public:
     bool Done() const { return done.load(std::memory_order_acquire); }
 
     // The opened package or the reason it could not be opened. Only once Done().
-    const IoResult<std::shared_ptr<ContentPackage>>& Result() const;
+    const velmora::Result<std::shared_ptr<ContentPackage>>& Result() const;
 
     const std::filesystem::path& File() const { return file; }
 
@@ -43,7 +43,7 @@ private:
     std::atomic<float> progress{0};
     std::atomic<bool> done{false};
     std::atomic<bool> stopRequested{false};
-    std::optional<IoResult<std::shared_ptr<ContentPackage>>>
+    std::optional<velmora::Result<std::shared_ptr<ContentPackage>>>
         result;          // written by the worker before done
     std::thread worker;  // last, so it starts after every other member exists
 };

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/core/Result.h"
 #include "platform/services/ContentPackage.h"
-#include "platform/services/IoResult.h"
 
 namespace velmora {
 
@@ -18,7 +18,7 @@ public:
     // Opens and checks the package in file. Never throws; a file that cannot be opened, is not
     // a package or does not match its manifest gives a failure that names the file and the
     // fault. progress may be empty. Any thread; calls on different threads may overlap.
-    virtual IoResult<std::shared_ptr<ContentPackage>> Open(const std::filesystem::path& file,
+    virtual Result<std::shared_ptr<ContentPackage>> Open(const std::filesystem::path& file,
                                                            HashCheck check,
                                                            const OpenProgress& progress) const = 0;
 };

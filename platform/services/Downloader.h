@@ -24,7 +24,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/services/IoResult.h"
+#include "platform/core/Result.h"
 
 namespace velmora {
 
@@ -36,7 +36,7 @@ struct DownloadRequest {
     // A last check of the complete part file (for a package: that it opens and matches its
     // manifest), run on the worker thread after the size and SHA-256 and before the rename; a
     // failure fails the download with its text. Empty: no further check.
-    std::function<IoStatus(const std::filesystem::path& part)> verify;
+    std::function<Status(const std::filesystem::path& part)> verify;
 };
 
 enum class DownloadState { Running, Succeeded, Failed };

@@ -30,9 +30,9 @@ std::string Quoted(std::string_view text) {
 // file of nested brackets or of millions of tiny values would cost far more memory than its
 // size. The format nests three deep (the object, its clips array, each clip) and a clip has
 // seven fields (a colon and a comma each).
-IoStatus CheckShape(std::string_view text) {
+Status CheckShape(std::string_view text) {
     if (text.size() > PackageManifest::MaximumTextSize) {
-        return IoStatus::Failure("larger than " +
+        return Status::Failure("larger than " +
                                  std::to_string(PackageManifest::MaximumTextSize >> 20) + " MB");
     }
     constexpr std::size_t maximumSeparators = 16 * PackageManifest::MaximumClips + 16;
@@ -51,7 +51,7 @@ IoStatus CheckShape(std::string_view text) {
             case '{':
             case '[':
                 if (++depth > PackageManifest::MaximumDepth) {
-                    return IoStatus::Failure("nested deeper than " +
+                    return Status::Failure("nested deeper than " +
                                              std::to_string(PackageManifest::MaximumDepth) +
                                              " levels");
                 }
@@ -61,7 +61,7 @@ IoStatus CheckShape(std::string_view text) {
             case ',':
             case ':':
                 if (++separators > maximumSeparators) {
-                    return IoStatus::Failure("holds more values than " +
+                    return Status::Failure("holds more values than " +
                                              std::to_string(PackageManifest::MaximumClips) +
                                              " clips can");
                 }
@@ -69,7 +69,7 @@ IoStatus CheckShape(std::string_view text) {
             default: break;
         }
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 // nlohmann keeps the last of two equal keys without a word; a manifest that says a thing twice
@@ -121,15 +121,15 @@ json ParseRejectingDuplicateKeys(std::string_view text, std::string& duplicateKe
 }
 
 // place: the object's path ("clips[2]"), empty for the manifest itself.
-IoStatus RejectUnknownFields(const json& object, std::initializer_list<std::string_view> known,
+Status RejectUnknownFields(const json& object, std::initializer_list<std::string_view> known,
                              const std::string& place) {
     for (const auto& [key, value] : object.items()) {
         if (std::find(known.begin(), known.end(), key) == known.end()) {
-            if (place.empty()) return IoStatus::Failure("unknown field " + Quoted(key));
-            return IoStatus::FailureAt(place, "unknown field " + Quoted(key));
+            if (place.empty()) return Status::Failure("unknown field " + Quoted(key));
+            return Status::FailureAt(place, "unknown field " + Quoted(key));
         }
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 // Reads one typed field of a clip; the Read* functions leave out the value checks that
@@ -139,57 +139,57 @@ const json* Member(const json& clip, std::string_view field) {
     return found == clip.end() ? nullptr : &*found;
 }
 
-IoStatus ReadText(const json& clip, std::size_t index, std::string_view field, std::string& out) {
+Status ReadText(const json& clip, std::size_t index, std::string_view field, std::string& out) {
     const json* value = Member(clip, field);
-    if (value == nullptr) return IoStatus::FailureAt(ClipField(index, field), "missing");
-    if (!value->is_string()) return IoStatus::FailureAt(ClipField(index, field), "must be a text");
+    if (value == nullptr) return Status::FailureAt(ClipField(index, field), "missing");
+    if (!value->is_string()) return Status::FailureAt(ClipField(index, field), "must be a text");
     out = value->get<std::string>();
-    return IoStatus::Success();
+    return Status::Success();
 }
 
-IoStatus ReadSigned(const json& clip, std::size_t index, std::string_view field,
+Status ReadSigned(const json& clip, std::size_t index, std::string_view field,
                     std::int64_t& out) {
     const json* value = Member(clip, field);
-    if (value == nullptr) return IoStatus::FailureAt(ClipField(index, field), "missing");
+    if (value == nullptr) return Status::FailureAt(ClipField(index, field), "missing");
     bool fits = value->is_number_integer() &&
                 (!value->is_number_unsigned() ||
                  value->get<std::uint64_t>() <=
                      static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()));
-    if (!fits) return IoStatus::FailureAt(ClipField(index, field), "must be a positive integer");
+    if (!fits) return Status::FailureAt(ClipField(index, field), "must be a positive integer");
     out = value->get<std::int64_t>();
-    return IoStatus::Success();
+    return Status::Success();
 }
 
-IoStatus ReadUnsigned(const json& clip, std::size_t index, std::string_view field,
+Status ReadUnsigned(const json& clip, std::size_t index, std::string_view field,
                       std::uint64_t& out) {
     const json* value = Member(clip, field);
-    if (value == nullptr) return IoStatus::FailureAt(ClipField(index, field), "missing");
+    if (value == nullptr) return Status::FailureAt(ClipField(index, field), "missing");
     if (!value->is_number_unsigned()) {
-        return IoStatus::FailureAt(ClipField(index, field), "must be a positive integer");
+        return Status::FailureAt(ClipField(index, field), "must be a positive integer");
     }
     out = value->get<std::uint64_t>();
-    return IoStatus::Success();
+    return Status::Success();
 }
 
-IoStatus ReadReal(const json& clip, std::size_t index, std::string_view field, double& out) {
+Status ReadReal(const json& clip, std::size_t index, std::string_view field, double& out) {
     const json* value = Member(clip, field);
-    if (value == nullptr) return IoStatus::FailureAt(ClipField(index, field), "missing");
+    if (value == nullptr) return Status::FailureAt(ClipField(index, field), "missing");
     if (!value->is_number()) {
-        return IoStatus::FailureAt(ClipField(index, field), "must be a positive number");
+        return Status::FailureAt(ClipField(index, field), "must be a positive number");
     }
     out = value->get<double>();
-    return IoStatus::Success();
+    return Status::Success();
 }
 
-IoResult<ManifestClip> ReadClip(const json& clip, std::size_t index) {
+Result<ManifestClip> ReadClip(const json& clip, std::size_t index) {
     const std::string prefix = "clips[" + std::to_string(index) + "]";
-    if (!clip.is_object()) return IoResult<ManifestClip>::FailureAt(prefix, "must be an object");
-    IoStatus unknown = RejectUnknownFields(
+    if (!clip.is_object()) return Result<ManifestClip>::FailureAt(prefix, "must be an object");
+    Status unknown = RejectUnknownFields(
         clip, {"name", "entry", "frames", "fps", "duration", "size", "sha256"}, prefix);
     VELMORA_TRY(unknown);
 
     ManifestClip out;
-    for (IoStatus status :
+    for (Status status :
          {ReadText(clip, index, "name", out.name), ReadText(clip, index, "entry", out.entry),
           ReadSigned(clip, index, "frames", out.frames), ReadReal(clip, index, "fps", out.fps),
           ReadReal(clip, index, "duration", out.duration),
@@ -199,48 +199,48 @@ IoResult<ManifestClip> ReadClip(const json& clip, std::size_t index) {
     }
     std::transform(out.sha256.begin(), out.sha256.end(), out.sha256.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return IoResult<ManifestClip>::Success(std::move(out));
+    return Result<ManifestClip>::Success(std::move(out));
 }
 
 bool IsPositiveFinite(double value) {
     return std::isfinite(value) && value > 0;
 }
 
-IoStatus ValidateClip(const ManifestClip& clip, std::size_t index) {
+Status ValidateClip(const ManifestClip& clip, std::size_t index) {
     if (!PackageManifest::IsPlainName(clip.name)) {
-        return IoStatus::FailureAt(ClipField(index, "name"), Quoted(clip.name) +
+        return Status::FailureAt(ClipField(index, "name"), Quoted(clip.name) +
             " is not a plain name (1 to 255 bytes, no path separator, no \"..\")");
     }
     if (!PackageManifest::IsPlainName(clip.entry)) {
-        return IoStatus::FailureAt(ClipField(index, "entry"), Quoted(clip.entry) +
+        return Status::FailureAt(ClipField(index, "entry"), Quoted(clip.entry) +
             " is not a plain name (1 to 255 bytes, no path separator, no \"..\")");
     }
     if (clip.entry == PackageManifest::EntryName) {
-        return IoStatus::FailureAt(ClipField(index, "entry"),
+        return Status::FailureAt(ClipField(index, "entry"),
                                    "must not be " + Quoted(PackageManifest::EntryName));
     }
     if (clip.frames <= 0) {
-        return IoStatus::FailureAt(ClipField(index, "frames"), "must be a positive integer");
+        return Status::FailureAt(ClipField(index, "frames"), "must be a positive integer");
     }
     if (!IsPositiveFinite(clip.fps)) {
-        return IoStatus::FailureAt(ClipField(index, "fps"), "must be a positive number");
+        return Status::FailureAt(ClipField(index, "fps"), "must be a positive number");
     }
     if (!IsPositiveFinite(clip.duration)) {
-        return IoStatus::FailureAt(ClipField(index, "duration"), "must be a positive number");
+        return Status::FailureAt(ClipField(index, "duration"), "must be a positive number");
     }
     if (clip.size == 0) {
-        return IoStatus::FailureAt(ClipField(index, "size"), "must be a positive integer");
+        return Status::FailureAt(ClipField(index, "size"), "must be a positive integer");
     }
     if (!PackageManifest::IsSha256Hex(clip.sha256)) {
-        return IoStatus::FailureAt(ClipField(index, "sha256"), "must be 64 hex digits");
+        return Status::FailureAt(ClipField(index, "sha256"), "must be 64 hex digits");
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 }  // namespace
 
-IoResult<PackageManifest> PackageManifest::Parse(std::string_view text) {
-    using Result = IoResult<PackageManifest>;
+Result<PackageManifest> PackageManifest::Parse(std::string_view text) {
+    using Result = velmora::Result<PackageManifest>;
     VELMORA_TRY(CheckShape(text));
     json root;
     std::string duplicateKey;
@@ -251,7 +251,7 @@ IoResult<PackageManifest> PackageManifest::Parse(std::string_view text) {
     }
     if (!duplicateKey.empty()) return Result::Failure("duplicate key " + Quoted(duplicateKey));
     if (!root.is_object()) return Result::Failure("must be a JSON object");
-    if (IoStatus unknown = RejectUnknownFields(root, {"version", "clips"}, ""); !unknown) {
+    if (Status unknown = RejectUnknownFields(root, {"version", "clips"}, ""); !unknown) {
         return unknown.Problem();
     }
 
@@ -277,23 +277,23 @@ IoResult<PackageManifest> PackageManifest::Parse(std::string_view text) {
     return Result::Success(std::move(manifest));
 }
 
-IoStatus PackageManifest::Validate() const {
-    if (clips.empty()) return IoStatus::FailureAt("clips", "must list at least one clip");
+Status PackageManifest::Validate() const {
+    if (clips.empty()) return Status::FailureAt("clips", "must list at least one clip");
     std::set<std::string_view> names;
     std::set<std::string_view> entries;
     for (std::size_t i = 0; i < clips.size(); ++i) {
         const ManifestClip& clip = clips[i];
-        if (IoStatus valid = ValidateClip(clip, i); !valid) return valid;
+        if (Status valid = ValidateClip(clip, i); !valid) return valid;
         if (!names.insert(clip.name).second) {
-            return IoStatus::FailureAt(ClipField(i, "name"), Quoted(clip.name) +
+            return Status::FailureAt(ClipField(i, "name"), Quoted(clip.name) +
                                      " is listed twice");
         }
         if (!entries.insert(clip.entry).second) {
-            return IoStatus::FailureAt(ClipField(i, "entry"), Quoted(clip.entry) +
+            return Status::FailureAt(ClipField(i, "entry"), Quoted(clip.entry) +
                                      " is listed twice");
         }
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 std::string PackageManifest::ToJson() const {

@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/services/IoResult.h"
+#include "platform/core/Result.h"
 
 namespace velmora {
 
@@ -64,11 +64,11 @@ public:
     // "clips[2].size: must be a positive integer", or the bound a text breaks before it is
     // parsed (size, nesting, number of values). Upper-case hex digits are accepted and
     // stored in lower case.
-    static IoResult<PackageManifest> Parse(std::string_view text);
+    static Result<PackageManifest> Parse(std::string_view text);
 
     // The same checks on a manifest built in memory (the writer's), so nothing is ever
     // written that Parse would refuse.
-    IoStatus Validate() const;
+    Status Validate() const;
 
     // Manifest text that Parse reads back as an equal manifest.
     std::string ToJson() const;

@@ -31,14 +31,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/services/IoResult.h"
+#include "platform/core/Result.h"
 #include "platform/services/SkeletonData.h"
 
 namespace velmora {
 
 class SkeletonDataLoader {
 public:
-    using Result = IoResult<std::shared_ptr<const SkeletonData>>;
+    using Result = velmora::Result<std::shared_ptr<const SkeletonData>>;
 
     // Reads DataPath(relativePath); messages name relativePath.
     static Result Load(std::string_view relativePath);

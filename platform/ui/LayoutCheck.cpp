@@ -338,19 +338,24 @@ bool WildcardMatch(std::string_view pattern, std::string_view text) {
     return p == pattern.size();
 }
 
-LayoutExceptions LayoutExceptions::Parse(std::string_view json, std::string& error) {
-    LayoutExceptions result;
-    error.clear();
+Result<LayoutExceptions> LayoutExceptions::Parse(std::string_view json) {
     const nlohmann::json document = nlohmann::json::parse(json, nullptr, false);
     if (document.is_discarded() || !document.is_object() || !document.contains("exceptions") ||
         !document["exceptions"].is_array()) {
-        error = "the exceptions file must be an object with an array \"exceptions\"";
-        return result;
+        return Result<LayoutExceptions>::Failure(
+            "the exceptions file must be an object with an array \"exceptions\"");
     }
+    LayoutExceptions result;
     const auto& list = document["exceptions"];
     for (std::size_t i = 0; i < list.size(); ++i) {
         const auto& entry = list[i];
-        const std::string where = "exception " + std::to_string(i) + ": ";
+        const std::string index = std::to_string(i);
+        // The text names the entry by its number, the place by its path in the document.
+        auto fault = [&](const std::string& what, const char* field) {
+            const std::string place = "exceptions[" + index + "]" + (field ? "." : "") +
+                                      (field ? field : "");
+            return Result<LayoutExceptions>(Failure("exception " + index + ": " + what, place));
+        };
         auto text = [&](const char* key) -> std::string {
             return entry.is_object() && entry.contains(key) && entry[key].is_string()
                        ? entry[key].get<std::string>()
@@ -360,30 +365,27 @@ LayoutExceptions LayoutExceptions::Parse(std::string_view json, std::string& err
                           text("reason")};
         const auto rule = LayoutRuleNamed(text("rule"));
         if (!rule) {
-            error = where + "\"rule\" must name a rule of the check, not \"" + text("rule") + "\"";
-        } else if (e.screen.empty() || e.element.empty()) {
-            error = where + "needs the \"screen\" and the \"element\" it covers";
-        } else if (e.reason.empty()) {
-            error = where + "needs its \"reason\"";
+            return fault("\"rule\" must name a rule of the check, not \"" + text("rule") + "\"",
+                         "rule");
         }
-        if (!error.empty()) return LayoutExceptions{};
+        if (e.screen.empty() || e.element.empty()) {
+            return fault("needs the \"screen\" and the \"element\" it covers", nullptr);
+        }
+        if (e.reason.empty()) return fault("needs its \"reason\"", "reason");
         e.rule = *rule;
         result.entries.push_back(std::move(e));
     }
-    return result;
+    return Result<LayoutExceptions>::Success(std::move(result));
 }
 
-LayoutExceptions LayoutExceptions::Load(const std::string& file, std::string& error) {
+Result<LayoutExceptions> LayoutExceptions::Load(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file;
-        return {};
-    }
+    if (!in) return Failure("cannot read " + file, file);
     std::ostringstream text;
     text << in.rdbuf();
-    LayoutExceptions result = Parse(text.str(), error);
-    if (!error.empty()) error = file + ": " + error;
-    return result;
+    Result<LayoutExceptions> parsed = Parse(text.str());
+    if (!parsed) return parsed.Problem().Within(file);
+    return parsed;
 }
 
 std::string LayoutExceptions::DefaultFile() { return DataPath("layouts/layout-exceptions.json"); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 #include "platform/ui/DrawList.h"
 
 namespace velmora {
@@ -105,10 +106,11 @@ class LayoutExceptions {
 public:
     // From the JSON text of the exceptions file: {"exceptions": [{"screen", "element",
     // "rule", "reason", optional "other"}]}. An entry without a reason or with an unknown rule
-    // is an error, named with its index.
-    static LayoutExceptions Parse(std::string_view json, std::string& error);
-    // The file's entries; a file that cannot be read is an error too.
-    static LayoutExceptions Load(const std::string& file, std::string& error);
+    // is an error, named with its index and placed at the entry ("exceptions[2]") or its field
+    // ("exceptions[2].rule").
+    static Result<LayoutExceptions> Parse(std::string_view json);
+    // The file's entries; a file that cannot be read is an error too. Errors name the file.
+    static Result<LayoutExceptions> Load(const std::string& file);
     // Where the game keeps its exceptions: layouts/layout-exceptions.json of the data folder.
     static std::string DefaultFile();
 

@@ -202,7 +202,7 @@ void BuildSelection(const MenuSceneData& data, Built& b, UIMenuManager& m) {
     list->transform().localScale = {0, 0, 1};
     m.girlsList = list;
     static const char* const order[] = {"MirelEp1", "ZanneEp2", "SorelEp3"};
-    const LocalizationResult<LocalizationData> english =
+    const Result<LocalizationData> english =
         LocalizationTableLoader::LoadLanguage(Language::English);
     for (int i = 0; i < 3; ++i) {
         GameObject* card = BuildCard(data, list, i);

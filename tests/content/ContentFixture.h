@@ -47,7 +47,7 @@ protected:
     }
 
     static EpisodeTables Shipped(std::string_view signature) {
-        IoResult<EpisodeTables> tables = EpisodeLoader::LoadEpisode(signature);
+        Result<EpisodeTables> tables = EpisodeLoader::LoadEpisode(signature);
         EXPECT_TRUE(tables.Ok()) << tables.Error();
         return tables.Ok() ? tables.Value() : EpisodeTables{};
     }

@@ -32,7 +32,7 @@ json ShippedJson(const std::string& signature) {
 
 TEST(ShippedEpisodesTest, EachLoadsUnderItsSignature) {
     for (const char* signature : signatures) {
-        const IoResult<EpisodeTables> tables = EpisodeLoader::LoadEpisode(signature);
+        const Result<EpisodeTables> tables = EpisodeLoader::LoadEpisode(signature);
         ASSERT_TRUE(tables.Ok()) << tables.Error();
         EXPECT_EQ(tables.Value().GetSignature(), signature);
     }
@@ -42,7 +42,7 @@ TEST(ShippedEpisodesTest, TablesHaveTheShapesTheGameReads) {
     std::set<std::vector<std::string>> combinationLists;
     for (const char* signature : signatures) {
         SCOPED_TRACE(signature);
-        const IoResult<EpisodeTables> loaded = EpisodeLoader::LoadEpisode(signature);
+        const Result<EpisodeTables> loaded = EpisodeLoader::LoadEpisode(signature);
         ASSERT_TRUE(loaded.Ok()) << loaded.Error();
         const EpisodeTables& t = loaded.Value();
         combinationLists.insert(t.combinationsNames);
@@ -76,7 +76,7 @@ TEST(ShippedEpisodesTest, TablesHaveTheShapesTheGameReads) {
     }
     EXPECT_EQ(combinationLists.size(), 3u) << "each episode has its own moves";
 
-    const IoResult<EpisodeTables> first = EpisodeLoader::LoadEpisode("MirelEp1");
+    const Result<EpisodeTables> first = EpisodeLoader::LoadEpisode("MirelEp1");
     ASSERT_TRUE(first.Ok());
     EXPECT_EQ(first.Value().photosCardType.size(), PhotoRecord::Parse("7:0|0|0|0|0|0|1")->Count());
 }
@@ -96,11 +96,11 @@ TEST(EpisodeLoaderTest, FilesThatAreNotEpisodesAreRefused) {
                           Case{"{", "MirelEp1.json: not valid JSON"},
                           Case{"[]", "MirelEp1.json: an episode must be a JSON object"},
                           Case{"\"Mirel\"", "MirelEp1.json: an episode must be a JSON object"}}) {
-        const IoResult<EpisodeTables> result = EpisodeLoader::Parse(c.text, "MirelEp1.json");
+        const Result<EpisodeTables> result = EpisodeLoader::Parse(c.text, "MirelEp1.json");
         ASSERT_FALSE(result.Ok()) << c.text;
         EXPECT_NE(result.Error().find(c.error), std::string::npos) << result.Error();
     }
-    const IoResult<EpisodeTables> missing = EpisodeLoader::LoadFile("/nonexistent/NoneEp1.json");
+    const Result<EpisodeTables> missing = EpisodeLoader::LoadFile("/nonexistent/NoneEp1.json");
     ASSERT_FALSE(missing.Ok());
     EXPECT_NE(missing.Error().find("/nonexistent/NoneEp1.json"), std::string::npos);
 }
@@ -108,7 +108,7 @@ TEST(EpisodeLoaderTest, FilesThatAreNotEpisodesAreRefused) {
 TEST(EpisodeLoaderTest, ARepeatedMemberIsAFault) {
     std::string text = ShippedJson("MirelEp1").dump();
     text.insert(1, "\"girlName\":\"Mirel\",");
-    const IoResult<EpisodeTables> result = EpisodeLoader::Parse(text, "MirelEp1.json");
+    const Result<EpisodeTables> result = EpisodeLoader::Parse(text, "MirelEp1.json");
     ASSERT_FALSE(result.Ok());
     EXPECT_NE(result.Error().find("field \"girlName\": appears twice"), std::string::npos)
         << result.Error();
@@ -226,7 +226,7 @@ TEST(EpisodeLoaderTest, EveryFaultNamesTheFileAndTheField) {
     for (const Case& c : cases) {
         json file = ShippedJson("MirelEp1");
         c.damage(file);
-        const IoResult<EpisodeTables> result =
+        const Result<EpisodeTables> result =
             EpisodeLoader::Parse(file.dump(), "data/episodes/MirelEp1.json");
         ASSERT_FALSE(result.Ok()) << c.what;
         const std::string expected = std::string("data/episodes/MirelEp1.json: field ") + c.expected;
@@ -239,7 +239,7 @@ TEST(EpisodeLoaderTest, AllFaultsOfAFileAreReportedTogether) {
     json file = ShippedJson("ZanneEp2");
     file["livePoints"][0] = 0;
     file["angerAreasNums"][1] = 9;
-    const IoResult<EpisodeTables> result = EpisodeLoader::Parse(file.dump(), "ZanneEp2.json");
+    const Result<EpisodeTables> result = EpisodeLoader::Parse(file.dump(), "ZanneEp2.json");
     ASSERT_FALSE(result.Ok());
     EXPECT_NE(result.Error().find("ZanneEp2.json: field \"livePoints\" entry 0"), std::string::npos);
     EXPECT_NE(result.Error().find("ZanneEp2.json: field \"angerAreasNums\" entry 1"),
@@ -251,10 +251,10 @@ TEST(EpisodeLoaderTest, TheFailureOfAFileIsPlacedAtTheFile) {
     json file = ShippedJson("ZanneEp2");
     file["livePoints"][0] = 0;
     file["angerAreasNums"][1] = 9;
-    const IoResult<EpisodeTables> faulty = EpisodeLoader::Parse(file.dump(), "ZanneEp2.json");
+    const Result<EpisodeTables> faulty = EpisodeLoader::Parse(file.dump(), "ZanneEp2.json");
     ASSERT_FALSE(faulty.Ok());
     EXPECT_EQ(faulty.Problem().Place(), "ZanneEp2.json");
-    const IoResult<EpisodeTables> missing = EpisodeLoader::LoadFile("/nonexistent/Ep.json");
+    const Result<EpisodeTables> missing = EpisodeLoader::LoadFile("/nonexistent/Ep.json");
     ASSERT_FALSE(missing.Ok());
     EXPECT_EQ(missing.Problem().Place(), "/nonexistent/Ep.json");
 }

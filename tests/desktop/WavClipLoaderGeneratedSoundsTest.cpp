@@ -103,7 +103,7 @@ protected:
     }
 
     static AudioClipRef Read(const std::string& name) {
-        IoResult<AudioClipRef> read = WavClipLoader::Read(out->Path() / (name + ".wav"), name);
+        Result<AudioClipRef> read = WavClipLoader::Read(out->Path() / (name + ".wav"), name);
         EXPECT_TRUE(read) << name << ": " << read.Error();
         return read ? read.Value() : nullptr;
     }

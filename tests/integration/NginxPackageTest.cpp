@@ -98,7 +98,7 @@ protected:
     // The first episode's clips, each with bytes of its own, packed by the package writer
     // into <served>/Mirel/mirel as the demo content maker lays it out.
     void MakeDemoStylePackage() {
-        IoResult<EpisodeTables> tables = EpisodeLoader::LoadEpisode("MirelEp1");
+        Result<EpisodeTables> tables = EpisodeLoader::LoadEpisode("MirelEp1");
         ASSERT_TRUE(tables) << tables.Error();
         episode = tables.Value();
         std::vector<std::string> names = episode.videosPaths;
@@ -112,7 +112,7 @@ protected:
             ++seed;
         }
         fs::create_directories(served.Path() / "Mirel");
-        IoResult<PackageManifest> written = PackageWriter::Write(Served(), clips);
+        Result<PackageManifest> written = PackageWriter::Write(Served(), clips);
         ASSERT_TRUE(written) << written.Error();
         servedBytes = ReadFile(Served());
         ASSERT_FALSE(servedBytes.empty());

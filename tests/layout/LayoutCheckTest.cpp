@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Texture.h"
+#include "support/TempFolder.h"
 #include "ui/UiFixture.h"
 
 namespace velmora::testing {
@@ -270,12 +272,12 @@ TEST(LayoutWildcards, StarsMatchAnyRunAndOtherCharactersThemselves) {
 }
 
 TEST(LayoutExceptionsFile, CoversOnlyItsRuleScreenAndElements) {
-    std::string error;
-    const auto exceptions = LayoutExceptions::Parse(R"({"exceptions": [
+    const Result<LayoutExceptions> parsed = LayoutExceptions::Parse(R"({"exceptions": [
         {"screen": "level-*", "element": "Canvas/LevelsPanel/*", "rule": "texts-overlap",
          "other": "Canvas/LevelsPanel/LockNote*", "reason": "known fault, being fixed: lock note"}
-    ]})", error);
-    ASSERT_EQ(error, "");
+    ]})");
+    ASSERT_EQ(parsed.Error(), "");
+    const LayoutExceptions& exceptions = parsed.Value();
     ASSERT_EQ(exceptions.All().size(), 1u);
     const LayoutFault fault{LayoutRule::TextsOverlap, "Canvas/LevelsPanel/Play",
                             "Canvas/LevelsPanel/LockNote/Text", ""};
@@ -304,11 +306,58 @@ TEST(LayoutExceptionsFile, RefusesEntriesWithoutAReasonOrWithAnUnknownRule) {
              {"{\"exceptions\": [{\"element\": \"*\", \"rule\": \"zero-size\", \"reason\": \"r\"}]}",
               "needs the \"screen\""},
          }) {
-        std::string error;
-        const auto exceptions = LayoutExceptions::Parse(c.json, error);
+        const Result<LayoutExceptions> parsed = LayoutExceptions::Parse(c.json);
+        const std::string& error = parsed.Error();
         EXPECT_NE(error.find(c.says), std::string::npos) << c.json << " gave: " << error;
-        EXPECT_TRUE(exceptions.All().empty());
+        // A refused file keeps no entry: there is nothing but the failure.
+        EXPECT_FALSE(parsed.Ok());
     }
+}
+
+// A refusal names the entry in its text and places itself at the entry's field, inside the
+// file when it comes from one.
+TEST(LayoutExceptionsFile, AFaultIsPlacedAtTheEntryAndTheFile) {
+    const char* const good =
+        R"({"screen": "*", "element": "*", "rule": "zero-size", "reason": "r"})";
+    const struct {
+        std::string entry;
+        const char* text;
+        const char* place;
+    } cases[] = {
+        {R"({"screen": "*", "element": "*", "rule": "ugly", "reason": "r"})",
+         "exception 1: \"rule\" must name a rule of the check, not \"ugly\"",
+         "exceptions[1].rule"},
+        {R"({"screen": "*", "rule": "zero-size", "reason": "r"})",
+         "exception 1: needs the \"screen\" and the \"element\" it covers", "exceptions[1]"},
+        {R"({"screen": "*", "element": "*", "rule": "zero-size"})",
+         "exception 1: needs its \"reason\"", "exceptions[1].reason"},
+    };
+    TempFolder folder("velmora-layout-exceptions");
+    const std::string file = (folder.Path() / "layout-exceptions.json").string();
+    for (const auto& c : cases) {
+        const std::string json = std::string(R"({"exceptions": [)") + good + ", " + c.entry + "]}";
+        const Result<LayoutExceptions> parsed = LayoutExceptions::Parse(json);
+        ASSERT_FALSE(parsed.Ok()) << c.entry;
+        EXPECT_EQ(parsed.Error(), c.text);
+        EXPECT_EQ(parsed.Problem().Place(), c.place);
+
+        std::ofstream(file, std::ios::binary) << json;
+        const Result<LayoutExceptions> loaded = LayoutExceptions::Load(file);
+        ASSERT_FALSE(loaded.Ok()) << c.entry;
+        EXPECT_EQ(loaded.Error(), file + ": " + c.text);
+        EXPECT_EQ(loaded.Problem().Place(), file + ": " + c.place);
+    }
+    const std::string absent = (folder.Path() / "absent.json").string();
+    const Result<LayoutExceptions> missing = LayoutExceptions::Load(absent);
+    ASSERT_FALSE(missing.Ok());
+    EXPECT_EQ(missing.Error(), "cannot read " + absent);
+    EXPECT_EQ(missing.Problem().Place(), absent);
+
+    std::ofstream(file, std::ios::binary) << "[]";
+    const Result<LayoutExceptions> notAnObject = LayoutExceptions::Load(file);
+    EXPECT_EQ(notAnObject.Error(),
+              file + ": the exceptions file must be an object with an array \"exceptions\"");
+    EXPECT_EQ(notAnObject.Problem().Place(), file);
 }
 
 }  // namespace

@@ -54,11 +54,11 @@ int& ShapesWalked() {
 constexpr int allShapes = 6;
 
 const LayoutExceptions& Exceptions() {
-    static std::string error;
-    static const LayoutExceptions loaded =
-        LayoutExceptions::Load(LayoutExceptions::DefaultFile(), error);
-    EXPECT_EQ(error, "");
-    return loaded;
+    static const Result<LayoutExceptions> loaded =
+        LayoutExceptions::Load(LayoutExceptions::DefaultFile());
+    EXPECT_EQ(loaded.Error(), "");
+    static const LayoutExceptions none;
+    return loaded.Ok() ? loaded.Value() : none;
 }
 
 class ScreenLayout : public ::testing::TestWithParam<Shape> {

@@ -196,7 +196,7 @@ protected:
     }
 
     static EpisodeTables Shipped(const char* signature) {
-        IoResult<EpisodeTables> tables = EpisodeLoader::LoadEpisode(signature);
+        Result<EpisodeTables> tables = EpisodeLoader::LoadEpisode(signature);
         EXPECT_TRUE(tables.Ok()) << tables.Error();
         return tables.Ok() ? tables.Value() : EpisodeTables{};
     }

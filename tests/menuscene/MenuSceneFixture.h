@@ -69,7 +69,7 @@ protected:
             std::string lower(girl);
             lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
             std::filesystem::create_directories(served.Path() / girl);
-            IoResult<PackageManifest> written =
+            Result<PackageManifest> written =
                 PackageWriter::Write(served.Path() / girl / lower, list);
             ASSERT_TRUE(written) << written.Error();
         }

@@ -550,6 +550,31 @@ TEST(MenuSceneData, ShippedFileLoadsAndDamagedFilesNameTheirField) {
     EXPECT_EQ(absent.Error(), "scenes/absent.json: cannot be read");
 }
 
+// The place of a mistake stands apart from its text: the file and the field's path, or the
+// file alone when the document as a whole is at fault.
+TEST(MenuSceneData, AMistakesPlaceIsTheFileAndTheFieldsPath) {
+    const struct {
+        std::function<void(nlohmann::json&)> damage;
+        const char* place;
+    } cases[] = {
+        {[](nlohmann::json& j) { j["elements"]["startButton"]["size"][0] = 0; },
+         "scenes/menu.json: elements.startButton.size[0]"},
+        {[](nlohmann::json& j) { j["styles"]["panel"] = 1; }, "scenes/menu.json: styles.panel"},
+        {[](nlohmann::json& j) { j["extra"] = 1; }, "scenes/menu.json: extra"},
+        {[](nlohmann::json& j) { j = nlohmann::json::array(); }, "scenes/menu.json: (document)"},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json document = nlohmann::json::parse(ShippedMenuData());
+        c.damage(document);
+        const MenuSceneData::Result result =
+            MenuSceneData::Parse(document.dump(), MenuSceneData::defaultFile);
+        ASSERT_FALSE(result.Ok()) << c.place;
+        EXPECT_EQ(result.Problem().Place(), c.place) << result.Error();
+    }
+    EXPECT_EQ(MenuSceneData::Parse("{", "scenes/menu.json").Problem().Place(), "scenes/menu.json");
+    EXPECT_EQ(MenuSceneData::Load("scenes/absent.json").Problem().Place(), "scenes/absent.json");
+}
+
 TEST(MenuSceneNames, LevelButtonNamesCarryTheirNumberWhereTheLevelButtonReadsIt) {
     for (int level = 1; level <= 10; ++level) {
         const std::string name = MenuScene::LevelButtonName(level);

@@ -23,7 +23,7 @@ TEST(ClipProbe, ReadsFramesRateAndDurationOfAVideo) {
         clip.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-    IoResult<ClipFacts> facts = ClipProbe::Probe(clip);
+    Result<ClipFacts> facts = ClipProbe::Probe(clip);
     ASSERT_TRUE(facts) << facts.Error();
     EXPECT_EQ(facts.Value().frames, 15);
     EXPECT_DOUBLE_EQ(facts.Value().fps, 25.0);
@@ -33,11 +33,11 @@ TEST(ClipProbe, ReadsFramesRateAndDurationOfAVideo) {
 TEST(ClipProbe, RefusesWhatIsNotAVideo) {
     TestFolder folder;
     WriteFile(folder / "noise.mp4", PseudoRandomBytes(4096, 9));
-    IoResult<ClipFacts> noise = ClipProbe::Probe(folder / "noise.mp4");
+    Result<ClipFacts> noise = ClipProbe::Probe(folder / "noise.mp4");
     ASSERT_FALSE(noise);
     EXPECT_NE(noise.Error().find("noise.mp4: "), std::string::npos) << noise.Error();
 
-    IoResult<ClipFacts> missing = ClipProbe::Probe(folder / "missing.mp4");
+    Result<ClipFacts> missing = ClipProbe::Probe(folder / "missing.mp4");
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.Error().find("missing.mp4: cannot open as media"), std::string::npos)
         << missing.Error();
@@ -50,7 +50,7 @@ TEST(ClipProbe, RefusesASoundWithoutPictures) {
     std::string command = "ffmpeg -v error -y -f lavfi -i sine=frequency=440 -t 0.3 -c:a aac '" +
                           sound.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    IoResult<ClipFacts> facts = ClipProbe::Probe(sound);
+    Result<ClipFacts> facts = ClipProbe::Probe(sound);
     ASSERT_FALSE(facts);
     EXPECT_NE(facts.Error().find("has no video stream"), std::string::npos) << facts.Error();
 }

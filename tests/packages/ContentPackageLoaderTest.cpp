@@ -54,9 +54,9 @@ TEST(ContentPackageLoader, HandsTheErrorOverWhenThePackageDoesNotOpen) {
 // loader in the middle of an open.
 class SteppedOpener final : public ContentPackageOpener {
 public:
-    IoResult<std::shared_ptr<ContentPackage>> Open(const std::filesystem::path&, HashCheck,
+    Result<std::shared_ptr<ContentPackage>> Open(const std::filesystem::path&, HashCheck,
                                                    const OpenProgress& progress) const override {
-        using Result = IoResult<std::shared_ptr<ContentPackage>>;
+        using Result = velmora::Result<std::shared_ptr<ContentPackage>>;
         for (float fraction : {0.25f, 0.75f}) {
             bool stopped = false;
             auto stopOrGoOn = [&] {

@@ -194,7 +194,7 @@ TEST_F(DownloadFixture, TheRequestsOwnCheckSeesTheWholePartAndCanRefuseIt) {
     DownloadRequest request = Request(server.Url());
     request.verify = [&seen](const fs::path& part) {
         seen = ReadFile(part);
-        return IoStatus::Failure("not a package");
+        return Status::Failure("not a package");
     };
     std::unique_ptr<Download> refused = downloader.Start(request);
     ASSERT_EQ(WaitForEnd(*refused), DownloadState::Failed);
@@ -203,7 +203,7 @@ TEST_F(DownloadFixture, TheRequestsOwnCheckSeesTheWholePartAndCanRefuseIt) {
     EXPECT_EQ(ReadFile(destination), previous);
     EXPECT_FALSE(fs::exists(Part()));
 
-    request.verify = [](const fs::path&) { return IoStatus::Success(); };
+    request.verify = [](const fs::path&) { return Status::Success(); };
     std::unique_ptr<Download> accepted = downloader.Start(request);
     ASSERT_EQ(WaitForEnd(*accepted), DownloadState::Succeeded) << accepted->Error();
     EXPECT_EQ(ReadFile(destination), body);

@@ -49,7 +49,7 @@ TEST_P(DurableWriterStreams, StoresEveryByteInOrderWithItsDigest) {
         const std::size_t size = std::min(stream.piece, bytes.size() - at);
         ASSERT_TRUE(writer.Append(bytes.data() + at, size));
     }
-    IoStatus finished = writer.Finish();
+    Status finished = writer.Finish();
     ASSERT_TRUE(finished) << finished.Error();
     EXPECT_EQ(ReadFile(folder / "body"), bytes);
     EXPECT_EQ(writer.Appended(), bytes.size());
@@ -86,7 +86,7 @@ TEST(DurableWriter, EmptiesAFileThatIsThereAndNamesOneItCannotCreate) {
     EXPECT_EQ(ReadFile(folder / "body"), "new");
 
     DurableWriter nowhere(SmallChunks());
-    IoStatus opened = nowhere.Open(folder / "no-such-folder" / "body", BodyHash::None);
+    Status opened = nowhere.Open(folder / "no-such-folder" / "body", BodyHash::None);
     ASSERT_FALSE(opened);
     EXPECT_NE(opened.Error().find("body: cannot create: "), std::string::npos) << opened.Error();
     EXPECT_FALSE(nowhere.Append("x", 1));
@@ -100,7 +100,7 @@ TEST(DurableWriter, RefusesASymbolicLinkInPlaceOfItsFile) {
     WriteFile(folder / "precious", "the player's own file");
     fs::create_symlink(folder / "precious", folder / "body.part");
     DurableWriter writer(SmallChunks());
-    IoStatus opened = writer.Open(folder / "body.part", BodyHash::None);
+    Status opened = writer.Open(folder / "body.part", BodyHash::None);
     ASSERT_FALSE(opened);
     EXPECT_NE(opened.Error().find("symbolic link"), std::string::npos) << opened.Error();
     EXPECT_EQ(ReadFile(folder / "precious"), "the player's own file");
@@ -113,7 +113,7 @@ TEST(DurableWriter, AFailedWriteFailsTheStreamWithItsReason) {
     DurableWriter writer(SmallChunks(0));
     ASSERT_TRUE(writer.Open("/dev/full", BodyHash::Sha256));
     const std::string bytes = PseudoRandomBytes(chunk, 4);
-    IoStatus appended = IoStatus::Success();
+    Status appended = Status::Success();
     // Bounded: the failure is seen once the writer has had the first full chunk.
     for (int i = 0; i < 1000 && appended; ++i) {
         appended = writer.Append(bytes.data(), bytes.size());
@@ -124,7 +124,7 @@ TEST(DurableWriter, AFailedWriteFailsTheStreamWithItsReason) {
         appended.Error().find("/dev/full: cannot write: " + std::string(std::strerror(ENOSPC))),
         std::string::npos)
         << appended.Error();
-    IoStatus finished = writer.Finish();
+    Status finished = writer.Finish();
     ASSERT_FALSE(finished);
     EXPECT_EQ(finished.Error(), appended.Error());
     EXPECT_EQ(writer.Digest(), "");
@@ -174,7 +174,7 @@ TEST(DurableWriter, AbortWakesAnAppendWaitingForTheDisk) {
     const std::string bytes = PseudoRandomBytes(1 << 20, 6);  // far more than the pipe holds
 
     std::atomic<bool> returned{false};
-    IoStatus appended = IoStatus::Success();
+    Status appended = Status::Success();
     std::thread producer([&] {
         appended = writer.Append(bytes.data(), bytes.size());
         returned = true;
@@ -186,7 +186,7 @@ TEST(DurableWriter, AbortWakesAnAppendWaitingForTheDisk) {
     pipe.StartDraining();  // lets the stuck write end, so the writer thread can stop
     ASSERT_FALSE(appended);
     EXPECT_EQ(appended.Error(), "cancelled");
-    IoStatus finished = writer.Finish();
+    Status finished = writer.Finish();
     ASSERT_FALSE(finished);
     EXPECT_EQ(finished.Error(), "cancelled");
     EXPECT_FALSE(writer.Append("x", 1));
@@ -215,13 +215,13 @@ TEST_P(DurableWriterSync, AFailedSyncFailsTheStream) {
     DurableWriter writer(SmallChunks(GetParam().syncEvery));
     ASSERT_TRUE(writer.Open(pipe.path, BodyHash::Sha256));
     const std::string bytes = PseudoRandomBytes(chunk, 7);
-    IoStatus appended = IoStatus::Success();
+    Status appended = Status::Success();
     // Bounded: a background failure shows once the writer has had two chunks.
     for (int i = 0; i < 200 && appended; ++i) {
         appended = writer.Append(bytes.data(), bytes.size());
         if (appended) std::this_thread::sleep_for(1ms);
     }
-    IoStatus finished = writer.Finish();
+    Status finished = writer.Finish();
     ASSERT_FALSE(finished);
     EXPECT_NE(finished.Error().find("pipe: cannot sync: "), std::string::npos) << finished.Error();
     EXPECT_EQ(writer.Digest(), "");

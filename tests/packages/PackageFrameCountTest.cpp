@@ -59,6 +59,7 @@ TEST_P(PackageFrameCountTest, ManifestCountMustMatchTheClipsIndex) {
                                 " frames, its index lists 90"),
             std::string::npos)
             << opened.Error();
+        EXPECT_EQ(opened.Problem().Place(), package.string() + ": clip clip");
     }
 }
 

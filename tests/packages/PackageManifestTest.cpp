@@ -33,7 +33,7 @@ json ValidManifest() {
 }
 
 TEST(PackageManifest, ParsesEveryField) {
-    IoResult<PackageManifest> parsed = PackageManifest::Parse(ValidManifest().dump());
+    Result<PackageManifest> parsed = PackageManifest::Parse(ValidManifest().dump());
     ASSERT_TRUE(parsed) << parsed.Error();
     ASSERT_EQ(parsed.Value().Clips().size(), 2u);
     const ManifestClip& loop = parsed.Value().Clips()[1];
@@ -46,7 +46,7 @@ TEST(PackageManifest, StoresDigestsInLowerCase) {
     json manifest = ValidManifest();
     manifest["clips"][1]["sha256"] =
         "0123456789ABCDEF0123456789abcdef0123456789ABCDEF0123456789abcdef";
-    IoResult<PackageManifest> parsed = PackageManifest::Parse(manifest.dump());
+    Result<PackageManifest> parsed = PackageManifest::Parse(manifest.dump());
     ASSERT_TRUE(parsed) << parsed.Error();
     EXPECT_EQ(parsed.Value().Clips()[1].sha256, DigestB);
 }
@@ -55,7 +55,7 @@ TEST(PackageManifest, ReadsBackWhatItWrites) {
     PackageManifest original({ManifestClip{"a", "a.mp4", 7, 29.97002997002997, 0.1 + 0.2,
                                            18446744073709551615u, DigestB}});
     ASSERT_TRUE(original.Validate());
-    IoResult<PackageManifest> parsed = PackageManifest::Parse(original.ToJson());
+    Result<PackageManifest> parsed = PackageManifest::Parse(original.ToJson());
     ASSERT_TRUE(parsed) << parsed.Error();
     EXPECT_EQ(parsed.Value(), original);
 }
@@ -75,7 +75,7 @@ class PackageManifestRefuses : public ::testing::TestWithParam<BadManifest> {};
 TEST_P(PackageManifestRefuses, NamingTheField) {
     json manifest = ValidManifest();
     GetParam().change(manifest);
-    IoResult<PackageManifest> parsed = PackageManifest::Parse(manifest.dump());
+    Result<PackageManifest> parsed = PackageManifest::Parse(manifest.dump());
     ASSERT_FALSE(parsed);
     EXPECT_NE(parsed.Error().find(GetParam().error), std::string::npos) << parsed.Error();
 }
@@ -176,7 +176,7 @@ TEST(PackageManifest, AFaultNamesTheFieldsPathAsItsPlace) {
     for (const auto& c : cases) {
         json manifest = ValidManifest();
         c.change(manifest);
-        IoResult<PackageManifest> parsed = PackageManifest::Parse(manifest.dump());
+        Result<PackageManifest> parsed = PackageManifest::Parse(manifest.dump());
         ASSERT_FALSE(parsed) << c.place;
         EXPECT_EQ(parsed.Problem().Place(), c.place) << parsed.Error();
     }
@@ -184,7 +184,7 @@ TEST(PackageManifest, AFaultNamesTheFieldsPathAsItsPlace) {
 
 TEST(PackageManifest, RefusesTextThatIsNotJson) {
     for (const char* text : {"", "{", "manifest", "{\"version\": 1,}", "\xff\xfe"}) {
-        IoResult<PackageManifest> parsed = PackageManifest::Parse(text);
+        Result<PackageManifest> parsed = PackageManifest::Parse(text);
         ASSERT_FALSE(parsed) << text;
         EXPECT_EQ(parsed.Error().rfind("not valid JSON", 0), 0u) << parsed.Error();
     }
@@ -196,7 +196,7 @@ TEST(PackageManifest, RefusesARepeatedKey) {
     std::string field = "\"size\":812345";
     ASSERT_NE(text.find(field), std::string::npos);
     text.replace(text.find(field), field.size(), "\"size\":812345,\"size\":1");
-    IoResult<PackageManifest> parsed = PackageManifest::Parse(text);
+    Result<PackageManifest> parsed = PackageManifest::Parse(text);
     ASSERT_FALSE(parsed);
     EXPECT_EQ(parsed.Error(), "duplicate key \"size\"");
 }
@@ -220,7 +220,7 @@ TEST(PackageManifest, RefusesTextBeyondItsBoundsBeforeParsing) {
         {"too large", std::string(PackageManifest::MaximumTextSize + 1, ' '), "larger than 16 MB"},
     };
     for (const auto& c : cases) {
-        IoResult<PackageManifest> parsed = PackageManifest::Parse(c.text);
+        Result<PackageManifest> parsed = PackageManifest::Parse(c.text);
         ASSERT_FALSE(parsed) << c.name;
         EXPECT_EQ(parsed.Error(), c.error) << c.name << ": " << parsed.Error();
     }
@@ -231,7 +231,7 @@ TEST(PackageManifest, CountsNestingOutsideStringsOnly) {
     json manifest = ValidManifest();
     manifest["clips"][0]["name"] = "a\"[[[{{{";
     manifest["clips"][1]["name"] = "b[[[[";
-    IoResult<PackageManifest> parsed = PackageManifest::Parse(manifest.dump());
+    Result<PackageManifest> parsed = PackageManifest::Parse(manifest.dump());
     ASSERT_TRUE(parsed) << parsed.Error();
     EXPECT_EQ(parsed.Value().Clips()[0].name, "a\"[[[{{{");
 }

@@ -33,7 +33,7 @@ public:
     // The package the writer makes of the two clips.
     std::string Good() {
         std::filesystem::path out = folder / "good.pkg";
-        IoResult<PackageManifest> written = PackageWriter::Write(out, Clips());
+        Result<PackageManifest> written = PackageWriter::Write(out, Clips());
         EXPECT_TRUE(written) << written.Error();
         return ReadFile(out);
     }
@@ -52,7 +52,7 @@ public:
         std::vector<ArchiveEntry> archiveEntries;
         for (const auto& [name, bytes] : entries) archiveEntries.push_back({name, bytes});
         std::filesystem::path out = folder / "raw.zip";
-        IoStatus written = PackageWriter::WriteArchive(out, archiveEntries);
+        Status written = PackageWriter::WriteArchive(out, archiveEntries);
         EXPECT_TRUE(written) << written.Error();
         return ReadFile(out);
     }

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 TEST(PackageWriter, WritesTheManifestItReturns) {
     PackageSamples samples;
     fs::path out = samples.folder / "out.pkg";
-    IoResult<PackageManifest> written = PackageWriter::Write(out, samples.Clips());
+    Result<PackageManifest> written = PackageWriter::Write(out, samples.Clips());
     ASSERT_TRUE(written) << written.Error();
     EXPECT_EQ(written.Value().Clips()[0],
               (ManifestClip{"clip_a", "a.mp4", 25, 25.0, 1.0, samples.clipA.size(),
@@ -37,7 +37,7 @@ TEST(PackageWriter, AFailedWriteKeepsThePreviousPackage) {
     WriteFile(out, "the previous package");
     std::vector<PackageWriterClip> clips = samples.Clips();
     clips[1].source = samples.folder / "gone.mp4";
-    IoResult<PackageManifest> written = PackageWriter::Write(out, clips);
+    Result<PackageManifest> written = PackageWriter::Write(out, clips);
     ASSERT_FALSE(written);
     EXPECT_NE(written.Error().find("gone.mp4"), std::string::npos) << written.Error();
     EXPECT_EQ(ReadFile(out), "the previous package");
@@ -64,7 +64,7 @@ TEST(PackageWriter, RefusesWhatTheReaderWouldRefuse) {
         PackageSamples samples;
         std::vector<PackageWriterClip> clips = samples.Clips();
         c.change(clips);
-        IoResult<PackageManifest> written = PackageWriter::Write(samples.folder / "out.pkg", clips);
+        Result<PackageManifest> written = PackageWriter::Write(samples.folder / "out.pkg", clips);
         ASSERT_FALSE(written) << c.error;
         EXPECT_NE(written.Error().find(c.error), std::string::npos) << written.Error();
         EXPECT_FALSE(fs::exists(samples.folder / "out.pkg"));
@@ -74,10 +74,10 @@ TEST(PackageWriter, RefusesWhatTheReaderWouldRefuse) {
 
 TEST(PackageWriter, ARawArchiveNeedsAnEntryAndAFolder) {
     PackageSamples samples;
-    IoStatus empty = PackageWriter::WriteArchive(samples.folder / "empty.zip", {});
+    Status empty = PackageWriter::WriteArchive(samples.folder / "empty.zip", {});
     ASSERT_FALSE(empty);
     EXPECT_NE(empty.Error().find("at least one entry"), std::string::npos) << empty.Error();
-    IoStatus nowhere = PackageWriter::WriteArchive(samples.folder / "no" / "such" / "x.zip",
+    Status nowhere = PackageWriter::WriteArchive(samples.folder / "no" / "such" / "x.zip",
                                                    {{"a", std::string("b")}});
     ASSERT_FALSE(nowhere);
     EXPECT_NE(nowhere.Error().find("no/such/x.zip.tmp: "), std::string::npos) << nowhere.Error();

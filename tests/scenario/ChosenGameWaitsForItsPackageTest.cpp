@@ -50,7 +50,7 @@ protected:
     // Mirel's package with every clip of her episode; the bytes are placeholders, enough to
     // tell a package clip (it has bytes) from a placeholder (it has none).
     void ServeMirel() {
-        IoResult<EpisodeTables> mirel = EpisodeLoader::LoadEpisode("MirelEp1");
+        Result<EpisodeTables> mirel = EpisodeLoader::LoadEpisode("MirelEp1");
         ASSERT_TRUE(mirel.Ok()) << mirel.Error();
         std::vector<PackageWriterClip> clips;
         for (const auto* names : {&mirel.Value().videosPaths, &mirel.Value().loopVideosPaths}) {
@@ -61,7 +61,7 @@ protected:
             }
         }
         fs::create_directories(served.Path() / "Mirel");
-        IoResult<PackageManifest> written =
+        Result<PackageManifest> written =
             PackageWriter::Write(served.Path() / "Mirel" / "mirel", clips);
         ASSERT_TRUE(written) << written.Error();
     }

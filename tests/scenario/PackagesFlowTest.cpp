@@ -90,7 +90,7 @@ protected:
     // menu's background clips. The bytes are placeholders: the simulated player plays by the
     // manifest's facts.
     void ServePackages() {
-        IoResult<EpisodeTables> mirel = EpisodeLoader::LoadEpisode("MirelEp1");
+        Result<EpisodeTables> mirel = EpisodeLoader::LoadEpisode("MirelEp1");
         ASSERT_TRUE(mirel.Ok()) << mirel.Error();
         std::vector<std::string> mirelClips = {"mirel_menu_0", "mirel_menu_1", "mirel_menu_2"};
         for (const auto* names : {&mirel.Value().videosPaths, &mirel.Value().loopVideosPaths}) {
@@ -110,7 +110,7 @@ protected:
             std::string lower(girl);
             lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
             fs::create_directories(served.Path() / girl);
-            IoResult<PackageManifest> written =
+            Result<PackageManifest> written =
                 PackageWriter::Write(served.Path() / girl / lower, clips);
             ASSERT_TRUE(written) << written.Error();
         }

@@ -109,7 +109,7 @@ protected:
         GameSceneData::Result scene = GameSceneData::Load();
         ASSERT_TRUE(scene.Ok()) << scene.Error();
         for (std::size_t i = 0; i < SceneRegistry::EpisodeSignatures().size(); ++i) {
-            IoResult<EpisodeTables> tables =
+            Result<EpisodeTables> tables =
                 EpisodeLoader::LoadEpisode(SceneRegistry::EpisodeSignatures()[i]);
             ASSERT_TRUE(tables.Ok()) << tables.Error();
             std::vector<VideoClip::Facts> facts;
@@ -138,7 +138,7 @@ protected:
             if (path.starts_with('/')) path.erase(0, 1);
             packagePaths.push_back("/" + path);
             fs::create_directories((served.Path() / path).parent_path());
-            IoResult<PackageManifest> written = PackageWriter::Write(served.Path() / path, clips);
+            Result<PackageManifest> written = PackageWriter::Write(served.Path() / path, clips);
             ASSERT_TRUE(written) << written.Error();
             girls.push_back(tables.Value().girlName);
         }

@@ -101,18 +101,20 @@ void DrawModel(SDL_Renderer* renderer, const BalanceTable& table, const Panel& p
 
 }  // namespace
 
-std::string WriteBalancePlot(const BalanceTable& table, int episodes, int levels, int games,
-                             const fs::path& file) {
+Status WriteBalancePlot(const BalanceTable& table, int episodes, int levels, int games,
+                        const fs::path& file) {
     const int width = panelWidth * std::max(episodes, 1);
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, width, plotHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) return std::string("cannot make the picture: ") + SDL_GetError();
+    if (surface == nullptr) {
+        return Status::Failure(std::string("cannot make the picture: ") + SDL_GetError());
+    }
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     if (renderer == nullptr) {
         SDL_FreeSurface(surface);
-        return std::string("cannot draw the picture: ") + SDL_GetError();
+        return Status::Failure(std::string("cannot draw the picture: ") + SDL_GetError());
     }
-    std::string problem;
+    Status written = Status::Success();
     {
         SdlTextPainter text(renderer);
         const Color ink{0.15f, 0.17f, 0.22f, 1};
@@ -143,12 +145,13 @@ std::string WriteBalancePlot(const BalanceTable& table, int episodes, int levels
         std::error_code error;
         if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
         if (IMG_SavePNG(surface, file.string().c_str()) != 0) {
-            problem = std::string("cannot write ") + file.string() + ": " + IMG_GetError();
+            written = Failure(std::string("cannot write ") + file.string() + ": " + IMG_GetError(),
+                              file.string());
         }
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
-    return problem;
+    return written;
 }
 
 }  // namespace velmora

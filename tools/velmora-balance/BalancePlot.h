@@ -6,11 +6,13 @@
 #include <string>
 
 #include "autoplay/balance/BalanceTable.h"
+#include "platform/core/Result.h"
 
 namespace velmora {
 
-// Returns an empty text on success, or why the plot could not be written.
-std::string WriteBalancePlot(const BalanceTable& table, int episodes, int levels, int games,
+// Draws the plot and writes it to file; a failure says why it could not be drawn or written,
+// placed at the file when writing it failed.
+Status WriteBalancePlot(const BalanceTable& table, int episodes, int levels, int games,
                              const std::filesystem::path& file);
 
 }  // namespace velmora

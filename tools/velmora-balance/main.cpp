@@ -27,6 +27,7 @@
 #include "autoplay/balance/BalanceTable.h"
 #include "autoplay/players/PlayerModels.h"
 #include "platform/core/Log.h"
+#include "platform/core/Result.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
 
@@ -76,76 +77,64 @@ bool ParseNumber(std::string_view text, Number& value) {
     return error == std::errc() && end == text.data() + text.size();
 }
 
-// The models of a comma-separated list; false with a message for a name no model has, an
-// empty list or a model named twice.
-bool ParsePlayers(std::string_view list, std::vector<std::string>& players) {
-    players.clear();
+// The models of a comma-separated list; a name no model has, an empty list or a model named
+// twice is refused.
+Result<std::vector<std::string>> ParsePlayers(std::string_view list) {
+    std::vector<std::string> players;
     const auto& known = PlayerModelNames();
     std::size_t start = 0;
     while (start <= list.size()) {
         const std::size_t comma = std::min(list.find(',', start), list.size());
         const std::string name(list.substr(start, comma - start));
         if (std::find(known.begin(), known.end(), name) == known.end()) {
-            std::fprintf(stderr,
-                         "velmora-balance: --players knows random, greedy and planner, not "
-                         "\"%s\"\n",
-                         name.c_str());
-            return false;
+            return Failure("--players knows random, greedy and planner, not \"" + name + "\"",
+                           "--players");
         }
         if (std::find(players.begin(), players.end(), name) != players.end()) {
-            std::fprintf(stderr, "velmora-balance: --players names %s twice\n", name.c_str());
-            return false;
+            return Failure("--players names " + name + " twice", "--players");
         }
         players.push_back(name);
         start = comma + 1;
     }
-    return !players.empty();
+    return Result<std::vector<std::string>>::Success(std::move(players));
 }
 
-// False with a message on stderr for arguments that do not parse.
-bool ParseArguments(const std::vector<std::string_view>& arguments, Options& options) {
+// The options, or the first refusal, placed at the option it is about.
+Result<Options> ParseArguments(const std::vector<std::string_view>& arguments) {
+    Options options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view name = arguments[i];
         if (name == "--verbose") {
             options.verbose = true;
             continue;
         }
+        auto refuse = [&name](const std::string& what) {
+            return Failure(std::string(name) + what, std::string(name));
+        };
         if (name != "--games" && name != "--seed" && name != "--plot" && name != "--players" &&
             name != "--jobs") {
-            std::fprintf(stderr, "velmora-balance: unknown option %.*s\n",
-                         static_cast<int>(name.size()), name.data());
-            return false;
+            return Failure("unknown option " + std::string(name), std::string(name));
         }
-        if (i + 1 >= arguments.size()) {
-            std::fprintf(stderr, "velmora-balance: %.*s needs a value\n",
-                         static_cast<int>(name.size()), name.data());
-            return false;
-        }
+        if (i + 1 >= arguments.size()) return refuse(" needs a value");
         const std::string_view value = arguments[++i];
         if (name == "--games") {
             if (!ParseNumber(value, options.games) || options.games < 1 || options.games > 10000) {
-                std::fputs("velmora-balance: --games must be a whole number from 1 to 10000\n",
-                           stderr);
-                return false;
+                return refuse(" must be a whole number from 1 to 10000");
             }
         } else if (name == "--seed") {
-            if (!ParseNumber(value, options.seed)) {
-                std::fputs("velmora-balance: --seed must be a whole number\n", stderr);
-                return false;
-            }
+            if (!ParseNumber(value, options.seed)) return refuse(" must be a whole number");
         } else if (name == "--players") {
-            if (!ParsePlayers(value, options.players)) return false;
+            VELMORA_TRY_ASSIGN(players, ParsePlayers(value));
+            options.players = std::move(players);
         } else if (name == "--jobs") {
             if (!ParseNumber(value, options.jobs) || options.jobs < 1 || options.jobs > 1024) {
-                std::fputs("velmora-balance: --jobs must be a whole number from 1 to 1024\n",
-                           stderr);
-                return false;
+                return refuse(" must be a whole number from 1 to 1024");
             }
         } else {
             options.plot = fs::path(value);
         }
     }
-    return true;
+    return Result<Options>::Success(std::move(options));
 }
 
 // Every game of the run. The planner's games take longest, so they go first: the cheap games
@@ -184,11 +173,13 @@ int main(int argc, char** argv) {
         std::fputs(Usage.data(), stdout);
         return 0;
     }
-    Options options;
-    if (!ParseArguments(arguments, options)) {
+    Result<Options> parsed = ParseArguments(arguments);
+    if (!parsed) {
+        std::fprintf(stderr, "velmora-balance: %s\n", parsed.Error().c_str());
         std::fputs(Usage.data(), stderr);
         return ExitUsage;
     }
+    Options options = std::move(parsed).Value();
     if (options.jobs == 0) {
         options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     }
@@ -229,10 +220,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmora-balance: %s\n", run.problem.c_str());
         status = ExitFailure;
     }
-    const std::string problem =
-        WriteBalancePlot(table, episodes, levels, options.games, options.plot);
-    if (!problem.empty()) {
-        std::fprintf(stderr, "velmora-balance: %s\n", problem.c_str());
+    const Status plotted = WriteBalancePlot(table, episodes, levels, options.games, options.plot);
+    if (!plotted) {
+        std::fprintf(stderr, "velmora-balance: %s\n", plotted.Error().c_str());
         return ExitFailure;
     }
     std::printf("\nplot: %s\n", options.plot.string().c_str());

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 
 extern char** environ;
 
@@ -81,8 +82,8 @@ std::string Figure(const std::vector<FigurePoint>& zones) {
     return filter;
 }
 
-// Starts ffmpeg with these arguments, its input from /dev/null; -1 when it cannot start.
-pid_t Spawn(const std::vector<std::string>& arguments, std::string& error) {
+// Starts ffmpeg with these arguments, its input from /dev/null.
+Result<pid_t> Spawn(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     std::string program = "ffmpeg";
     argv.push_back(program.data());
@@ -97,10 +98,9 @@ pid_t Spawn(const std::vector<std::string>& arguments, std::string& error) {
     int code = posix_spawnp(&child, "ffmpeg", &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (code != 0) {
-        error = std::string("cannot start ffmpeg: ") + std::strerror(code);
-        return -1;
+        return Result<pid_t>::Failure(std::string("cannot start ffmpeg: ") + std::strerror(code));
     }
-    return child;
+    return Result<pid_t>::Success(child);
 }
 
 std::string ExitText(int status) {
@@ -137,20 +137,20 @@ std::vector<std::string> ClipRenderer::Arguments(const RenderJob& job) {
             "-movflags", "+faststart", "-shortest", job.output.string()};
 }
 
-IoStatus ClipRenderer::RenderAll(const std::vector<RenderJob>& jobs, unsigned parallel) {
+Status ClipRenderer::RenderAll(const std::vector<RenderJob>& jobs, unsigned parallel) {
     if (parallel == 0) parallel = 1;
     std::map<pid_t, std::size_t> running;
-    std::string failure;
+    // The first failure, placed at its clip; the jobs running then are still waited for.
+    std::optional<Failure> failure;
     std::size_t next = 0;
-    while ((next < jobs.size() && failure.empty()) || !running.empty()) {
-        while (failure.empty() && next < jobs.size() && running.size() < parallel) {
-            std::string error;
-            pid_t child = Spawn(Arguments(jobs[next]), error);
-            if (child < 0) {
-                failure = jobs[next].clip.name + ": " + error;
+    while ((next < jobs.size() && !failure) || !running.empty()) {
+        while (!failure && next < jobs.size() && running.size() < parallel) {
+            const Result<pid_t> child = Spawn(Arguments(jobs[next]));
+            if (!child) {
+                failure = Failure::At(jobs[next].clip.name, child.Error());
                 break;
             }
-            running.emplace(child, next++);
+            running.emplace(child.Value(), next++);
         }
         if (running.empty()) break;
         int status = 0;
@@ -160,15 +160,16 @@ IoStatus ClipRenderer::RenderAll(const std::vector<RenderJob>& jobs, unsigned pa
             ended = ::waitpid(-1, &status, 0);
             if (ended >= 0 || errno != EINTR) break;
         }
-        if (ended < 0) return IoStatus::Failure(std::string("waitpid: ") + std::strerror(errno));
+        if (ended < 0) return Status::Failure(std::string("waitpid: ") + std::strerror(errno));
         auto found = running.find(ended);
         if (found == running.end()) continue;
-        if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0) && failure.empty()) {
-            failure = jobs[found->second].clip.name + ": " + ExitText(status);
+        if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0) && !failure) {
+            failure = Failure::At(jobs[found->second].clip.name, ExitText(status));
         }
         running.erase(found);
     }
-    return failure.empty() ? IoStatus::Success() : IoStatus::Failure(failure);
+    if (failure) return *failure;
+    return Status::Success();
 }
 
 }  // namespace velmora::demo

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/IoResult.h"
+#include "platform/core/Result.h"
 #include "tools/velmora-demo-content/DemoClips.h"
 
 namespace velmora::demo {
@@ -27,8 +27,9 @@ public:
     static std::vector<std::string> Arguments(const RenderJob& job);
 
     // Runs every job, at most parallel at a time; stops starting new ones after the first
-    // failure and waits for the running ones. The failure names the clip and ffmpeg's exit.
-    static IoStatus RenderAll(const std::vector<RenderJob>& jobs, unsigned parallel);
+    // failure and waits for the running ones. The failure names ffmpeg's exit and is placed at
+    // the clip.
+    static Status RenderAll(const std::vector<RenderJob>& jobs, unsigned parallel);
 };
 
 }  // namespace velmora::demo

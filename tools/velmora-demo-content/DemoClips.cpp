@@ -36,31 +36,47 @@ std::string Colour(const std::string& girlName, bool loop) {
     return text;
 }
 
-std::vector<std::string> Strings(const nlohmann::json& document, const char* field,
-                                 std::string& error) {
+Result<std::vector<std::string>> Strings(const nlohmann::json& document, const char* field) {
+    using Texts = Result<std::vector<std::string>>;
     std::vector<std::string> values;
     auto found = document.find(field);
     if (found == document.end() || !found->is_array()) {
-        error = std::string(field) + ": must be an array of texts";
-        return values;
+        return Texts::FailureAt(field, "must be an array of texts");
     }
     for (const auto& value : *found) {
-        if (!value.is_string()) {
-            error = std::string(field) + ": must be an array of texts";
-            return {};
-        }
+        if (!value.is_string()) return Texts::FailureAt(field, "must be an array of texts");
         values.push_back(value.get<std::string>());
     }
-    return values;
+    return Texts::Success(std::move(values));
 }
 
-std::string Text(const nlohmann::json& document, const char* field, std::string& error) {
+Result<std::string> Text(const nlohmann::json& document, const char* field) {
     auto found = document.find(field);
     if (found == document.end() || !found->is_string()) {
-        error = std::string(field) + ": must be a text";
-        return {};
+        return Result<std::string>::FailureAt(field, "must be a text");
     }
-    return found->get<std::string>();
+    return Result<std::string>::Success(found->get<std::string>());
+}
+
+// The episode's fields the clips are made from.
+struct EpisodeFields {
+    std::string girlName;
+    std::string packagePath;
+    std::vector<std::string> keys;
+    std::vector<std::string> moves;
+    std::vector<std::string> loops;
+};
+
+// Read from the last field to the first, so that of several faulty fields the failure names
+// the last one.
+Result<EpisodeFields> ReadFields(const nlohmann::json& document) {
+    VELMORA_TRY_ASSIGN(loops, Strings(document, "loopVideosPaths"));
+    VELMORA_TRY_ASSIGN(moves, Strings(document, "videosPaths"));
+    VELMORA_TRY_ASSIGN(keys, Strings(document, "combinationsNames"));
+    VELMORA_TRY_ASSIGN(packagePath, Text(document, "bundleDownloadUrl"));
+    VELMORA_TRY_ASSIGN(girlName, Text(document, "girlName"));
+    return Result<EpisodeFields>::Success({std::move(girlName), std::move(packagePath),
+                                           std::move(keys), std::move(moves), std::move(loops)});
 }
 
 // "tool 1 - underarms - Hard" for combination key "132".
@@ -127,68 +143,66 @@ std::vector<FigurePoint> ReadZonePlaces(const std::string& dataRoot, const std::
     return places;
 }
 
-IoResult<DemoPackage> ReadEpisode(const std::string& dataRoot, const std::string& signature) {
+Result<DemoPackage> ReadEpisode(const std::string& dataRoot, const std::string& signature) {
+    using Package = Result<DemoPackage>;
     const std::string path = dataRoot + "/episodes/" + signature + ".json";
     std::ifstream in(path, std::ios::binary);
-    if (!in) return IoResult<DemoPackage>::Failure(path + ": cannot read");
+    if (!in) return Package::FailureAt(path, "cannot read");
     std::stringstream text;
     text << in.rdbuf();
     nlohmann::json document = nlohmann::json::parse(text.str(), nullptr, false);
     if (document.is_discarded() || !document.is_object()) {
-        return IoResult<DemoPackage>::Failure(path + ": not a JSON object");
+        return Package::FailureAt(path, "not a JSON object");
     }
 
-    std::string error;
-    const std::string girlName = Text(document, "girlName", error);
-    std::string packagePath = Text(document, "bundleDownloadUrl", error);
-    const std::vector<std::string> keys = Strings(document, "combinationsNames", error);
-    const std::vector<std::string> moves = Strings(document, "videosPaths", error);
-    const std::vector<std::string> loops = Strings(document, "loopVideosPaths", error);
-    if (!error.empty()) return IoResult<DemoPackage>::Failure(path + ": " + error);
+    Result<EpisodeFields> read = ReadFields(document);
+    if (!read) return read.Problem().Within(path);
+    EpisodeFields fields = std::move(read).Value();
+    const std::string& girlName = fields.girlName;
+    std::string& packagePath = fields.packagePath;
+    const std::vector<std::string>& keys = fields.keys;
+    const std::vector<std::string>& moves = fields.moves;
+    const std::vector<std::string>& loops = fields.loops;
     if (packagePath.starts_with('/')) packagePath.erase(0, 1);
     if (!BundlesDownloadHandler::IsSafePackagePath(packagePath)) {
-        return IoResult<DemoPackage>::Failure(path + ": bundleDownloadUrl is not a plain path");
+        return Failure(path + ": bundleDownloadUrl is not a plain path",
+                       path + ": bundleDownloadUrl");
     }
 
     DemoPackage package{signature, packagePath, {}};
     const std::vector<FigurePoint> zones = ReadZonePlaces(dataRoot, signature);
     std::set<std::string> named;
     auto add = [&](const std::string& name, std::vector<std::string> lines, double seconds,
-                   int hertz, bool loop) -> bool {
+                   int hertz, bool loop) -> Status {
         if (!PackageManifest::IsPlainName(name + ".mp4")) {
-            error = "clip name \"" + LabelText(name) + "\" is not a plain file name";
-            return false;
+            return Failure("clip name \"" + LabelText(name) + "\" is not a plain file name")
+                .Within(path);
         }
-        if (!named.insert(name).second) return true;
+        if (!named.insert(name).second) return Status::Success();
         for (std::string& line : lines) line = LabelText(line);
         package.clips.push_back({name, std::move(lines), seconds, hertz, Colour(girlName, loop),
                                  std::vector<FigurePoint>()});
-        return true;
+        return Status::Success();
     };
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const std::string key = i < keys.size() ? keys[i] : std::string();
         int hertz = key.size() == 3 && key[2] >= '0' && key[2] <= '2' ? powerHertz[key[2] - '0']
                                                                       : 440;
-        if (!add(moves[i], {signature, MoveLabel(key), moves[i]}, moveSeconds, hertz, false)) {
-            return IoResult<DemoPackage>::Failure(path + ": " + error);
-        }
+        VELMORA_TRY(
+            add(moves[i], {signature, MoveLabel(key), moves[i]}, moveSeconds, hertz, false));
     }
     for (const std::string& loop : loops) {
-        if (!add(loop, {signature, "loop", loop}, loopSeconds, 220, true)) {
-            return IoResult<DemoPackage>::Failure(path + ": " + error);
-        }
+        VELMORA_TRY(add(loop, {signature, "loop", loop}, loopSeconds, 220, true));
     }
     // The moves and loops show her figure; the menu's clips below do not.
     for (DemoClip& clip : package.clips) clip.zones = zones;
     if (girlName == "Mirel") {
         for (const std::string& background : MenuBackgroundClipNames()) {
-            if (!add(background, {signature, "menu background", background}, backgroundSeconds,
-                     262, true)) {
-                return IoResult<DemoPackage>::Failure(path + ": " + error);
-            }
+            VELMORA_TRY(add(background, {signature, "menu background", background},
+                            backgroundSeconds, 262, true));
         }
     }
-    return IoResult<DemoPackage>::Success(std::move(package));
+    return Package::Success(std::move(package));
 }
 
 }  // namespace velmora::demo

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/IoResult.h"
+#include "platform/core/Result.h"
 
 namespace velmora::demo {
 
@@ -42,8 +42,9 @@ const std::vector<std::string>& MenuBackgroundClipNames();
 std::vector<FigurePoint> ReadZonePlaces(const std::string& dataRoot, const std::string& signature);
 
 // Reads data/episodes/<signature>.json below dataRoot and lists its clips. The file must name
-// a safe package path and plain clip names; a clip named twice is listed once.
-IoResult<DemoPackage> ReadEpisode(const std::string& dataRoot, const std::string& signature);
+// a safe package path and plain clip names; a clip named twice is listed once. A failure is
+// placed at the file, or at the file and the field.
+Result<DemoPackage> ReadEpisode(const std::string& dataRoot, const std::string& signature);
 
 // Keeps only the characters a label may show, so no text from a data file can change the
 // filter graph it is drawn by.

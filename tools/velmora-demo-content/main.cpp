@@ -58,56 +58,64 @@ struct Options {
     std::vector<std::string> episodes;
     unsigned jobs = std::max(1u, std::thread::hardware_concurrency());
     bool keepClips = false;
+    bool help = false;  // --help was given: nothing else is read
 };
 
-// Empty error: parsed. "help": --help was given.
-std::string Parse(const std::vector<std::string_view>& arguments, Options& options) {
+// A refusal is placed at the option it is about.
+Result<Options> Parse(const std::vector<std::string_view>& arguments) {
+    Options options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
         auto value = [&]() -> std::string_view {
             return i + 1 < arguments.size() ? arguments[++i] : std::string_view();
         };
-        if (argument == "--help") return "help";
+        auto refuse = [&argument](std::string text) {
+            return Failure(std::move(text), std::string(argument));
+        };
+        if (argument == "--help") {
+            options.help = true;
+            return Result<Options>::Success(std::move(options));
+        }
         if (argument == "--keep-clips") {
             options.keepClips = true;
         } else if (argument == "--out" || argument == "--data" || argument == "--episode" ||
                    argument == "--jobs") {
             std::string_view given = value();
-            if (given.empty()) return std::string(argument) + " needs a value";
+            if (given.empty()) return refuse(std::string(argument) + " needs a value");
             if (argument == "--out") options.out = fs::path(given);
             if (argument == "--data") options.data = std::string(given);
             if (argument == "--episode") {
                 if (std::find(episodes.begin(), episodes.end(), given) == episodes.end()) {
-                    return "unknown episode " + std::string(given);
+                    return refuse("unknown episode " + std::string(given));
                 }
                 options.episodes.emplace_back(given);
             }
             if (argument == "--jobs") {
                 int jobs = std::atoi(std::string(given).c_str());
-                if (jobs < 1 || jobs > 256) return "--jobs takes a number from 1 to 256";
+                if (jobs < 1 || jobs > 256) return refuse("--jobs takes a number from 1 to 256");
                 options.jobs = static_cast<unsigned>(jobs);
             }
         } else {
-            return "unknown option " + std::string(argument);
+            return refuse("unknown option " + std::string(argument));
         }
     }
     if (options.episodes.empty()) options.episodes = episodes;
-    return {};
+    return Result<Options>::Success(std::move(options));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
-    Options options;
-    std::string parseError = Parse(std::vector<std::string_view>(argv + 1, argv + argc), options);
-    if (parseError == "help") {
+    const Result<Options> parsed = Parse(std::vector<std::string_view>(argv + 1, argv + argc));
+    if (!parsed) {
+        std::fprintf(stderr, "velmora-demo-content: %s\n%s", parsed.Error().c_str(), Usage.data());
+        return ExitUsage;
+    }
+    const Options& options = parsed.Value();
+    if (options.help) {
         std::fputs(Usage.data(), stdout);
         return 0;
-    }
-    if (!parseError.empty()) {
-        std::fprintf(stderr, "velmora-demo-content: %s\n%s", parseError.c_str(), Usage.data());
-        return ExitUsage;
     }
     std::error_code error;
     if (!fs::exists(ClipRenderer::fontFile, error)) {
@@ -116,7 +124,7 @@ int main(int argc, char** argv) {
 
     std::vector<DemoPackage> packages;
     for (const std::string& signature : options.episodes) {
-        IoResult<DemoPackage> package = ReadEpisode(options.data, signature);
+        Result<DemoPackage> package = ReadEpisode(options.data, signature);
         if (!package) return Fail(package.Error());
         packages.push_back(std::move(package.Value()));
     }
@@ -133,7 +141,7 @@ int main(int argc, char** argv) {
             jobs.push_back({clip, folder / (clip.name + ".mp4")});
         }
     }
-    if (IoStatus rendered = ClipRenderer::RenderAll(jobs, options.jobs); !rendered) {
+    if (Status rendered = ClipRenderer::RenderAll(jobs, options.jobs); !rendered) {
         return Fail(rendered.Error());
     }
 
@@ -142,7 +150,7 @@ int main(int argc, char** argv) {
         std::vector<PackageWriterClip> clips;
         for (const DemoClip& clip : package.clips) {
             const fs::path file = clipsRoot / package.signature / (clip.name + ".mp4");
-            IoResult<ClipFacts> facts = ClipProbe::Probe(file);
+            Result<ClipFacts> facts = ClipProbe::Probe(file);
             if (!facts) return Fail(facts.Error());
             clips.push_back({clip.name, file, facts.Value().frames, facts.Value().fps,
                              facts.Value().duration});
@@ -150,7 +158,7 @@ int main(int argc, char** argv) {
         const fs::path out = options.out / package.packagePath;
         fs::create_directories(out.parent_path(), error);
         if (error) return Fail(out.parent_path().string() + ": " + error.message());
-        IoResult<PackageManifest> written = PackageWriter::Write(out, clips);
+        Result<PackageManifest> written = PackageWriter::Write(out, clips);
         if (!written) return Fail(written.Error());
         std::printf("velmora-demo-content: %s: %zu clips, %ju bytes, in %s\n",
                     package.signature.c_str(), clips.size(),

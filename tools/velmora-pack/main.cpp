@@ -129,7 +129,7 @@ int Pack(const fs::path& folder, const fs::path& out) {
     }
     if (refused) return Fail("nothing packed: the game would not play every clip");
 
-    IoResult<PackageManifest> written = PackageWriter::Write(out, clips);
+    Result<PackageManifest> written = PackageWriter::Write(out, clips);
     if (!written) return Fail(written.Error());
 
     std::uintmax_t size = fs::file_size(out, error);

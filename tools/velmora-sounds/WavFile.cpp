@@ -23,11 +23,11 @@ void Put(std::vector<char>& out, const char (&tag)[5]) {
 
 }  // namespace
 
-IoStatus WriteWav(const std::filesystem::path& file, const Track& track) {
+Status WriteWav(const std::filesystem::path& file, const Track& track) {
     constexpr int bytesPerSample = 2;
     const auto channels = static_cast<std::uint32_t>(track.channels());
     const std::uint64_t dataBytes = track.samples().size() * bytesPerSample;
-    if (dataBytes > 0xffffffffu - 36) return IoStatus::Failure(file.string() + ": too long");
+    if (dataBytes > 0xffffffffu - 36) return Status::Failure(file.string() + ": too long");
 
     std::vector<char> bytes;
     bytes.reserve(44 + dataBytes);
@@ -55,15 +55,15 @@ IoStatus WriteWav(const std::filesystem::path& file, const Track& track) {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
-        if (!out) return IoStatus::Failure(part.string() + ": cannot be written");
+        if (!out) return Status::Failure(part.string() + ": cannot be written");
     }
     std::error_code error;
     std::filesystem::rename(part, file, error);
     if (error) {
         std::filesystem::remove(part, error);
-        return IoStatus::Failure(file.string() + ": " + error.message());
+        return Status::Failure(file.string() + ": " + error.message());
     }
-    return IoStatus::Success();
+    return Status::Success();
 }
 
 }  // namespace velmora::sounds

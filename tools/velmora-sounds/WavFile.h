@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "platform/services/IoResult.h"
+#include "platform/core/Result.h"
 #include "tools/velmora-sounds/Synth.h"
 
 namespace velmora::sounds {
 
-IoStatus WriteWav(const std::filesystem::path& file, const Track& track);
+Status WriteWav(const std::filesystem::path& file, const Track& track);
 
 }  // namespace velmora::sounds

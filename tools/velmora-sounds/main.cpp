@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     std::uintmax_t bytes = 0;
     for (const sounds::Sound& sound : made) {
         const fs::path file = out / (sound.name + ".wav");
-        if (IoStatus written = sounds::WriteWav(file, sound.track); !written) {
+        if (Status written = sounds::WriteWav(file, sound.track); !written) {
             return Fail(written.Error());
         }
         bytes += fs::file_size(file, error);
