@@ -121,7 +121,9 @@ bool AutoPlayer::TapUntil(const GameObject& object, const std::function<bool()>&
     return false;
 }
 
-bool AutoPlayer::ReadyForMove() const { return game_screen::ReadyForMove(); }
+bool AutoPlayer::ReadyForMove() const {
+    return game_screen::ReadyForMove();
+}
 
 std::string AutoPlayer::WaitingFor() const {
     const GameManager* rules = GameManager::single.get();
@@ -222,7 +224,8 @@ Status AutoPlayer::MakeMove() {
     std::vector<Power> powers;
     for (const GameObject* offer : buttons) {
         const auto& all = PowerBar::single->Buttons;
-        powers.push_back(static_cast<Power>(std::find(all.begin(), all.end(), offer) - all.begin()));
+        powers.push_back(
+            static_cast<Power>(std::find(all.begin(), all.end(), offer) - all.begin()));
     }
     const GameObject* button = buttons[std::min(
         player.ChoosePower(view, toolId, zoneId, powers, random), buttons.size() - 1)];

@@ -133,5 +133,4 @@ int RunAutoplay(const AutoplayRun& run, std::ostream& out) {
     return result.finished ? 0 : 1;
 }
 
-
 }  // namespace velmora

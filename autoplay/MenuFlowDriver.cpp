@@ -85,7 +85,7 @@ bool PackagesPending() {
 
 Status MenuFlowDriver::RevealMenu(bool reveal) {
     if (!bot.StepUntil([] { return UIMenuManager::single && StartupLoadingScreen::single; },
-                   menuStepFrames)) {
+                       menuStepFrames)) {
         return Status::Failure("the menu scene did not load");
     }
     if (reveal) {
@@ -182,7 +182,7 @@ Status MenuFlowDriver::ChooseEpisodeAndLevel(const MenuFlowOptions& flow) {
     }
     bot.Tap(*choose);
     if (!bot.StepUntil([levels] { return levels->Status() && !levels->IsAnimating(); },
-                   menuStepFrames)) {
+                       menuStepFrames)) {
         return Status::Failure("episode " + std::to_string(flow.episode) +
                                " did not open its levels (is it locked?)");
     }
@@ -194,7 +194,7 @@ Status MenuFlowDriver::ChooseEpisodeAndLevel(const MenuFlowOptions& flow) {
     const LevelElement* element = elements[static_cast<std::size_t>(flow.level - 1)].get();
     bot.Tap(*element->gameObject());
     if (!bot.StepUntil([element] { return LevelElement::currLevel.get() == element; },
-                   tapSettleFrames)) {
+                       tapSettleFrames)) {
         return Status::Failure("level " + std::to_string(flow.level) + " is locked");
     }
     return Status::Success();
@@ -209,8 +209,9 @@ Status MenuFlowDriver::StepThroughGuide() {
         return Status::Failure("the level window has no start button or the menu no guide");
     }
     bot.Tap(*start);
-    if (!bot.StepUntil([menu] { return menu->userGuidePanel && menu->userGuidePanel->activeSelf(); },
-                   menuStepFrames)) {
+    if (!bot.StepUntil(
+            [menu] { return menu->userGuidePanel && menu->userGuidePanel->activeSelf(); },
+            menuStepFrames)) {
         return Status::Failure("the start button did not show the guide");
     }
     // Three taps turn the pages; the fourth, on the last page, is Play.
@@ -262,7 +263,7 @@ Status MenuFlowDriver::TakeFinalChoice(bool another, bool watchAd,
         if (GameObject* accept = ButtonOf(screen->adsAcceptText); watchAd && Tappable(accept)) {
             bot.Tap(*accept);
             bot.StepUntil([&] { return newGame() || GameObject::Find("StandInAdvertisement"); },
-                      adStartFrames);
+                          adStartFrames);
             if (!newGame() && GameObject::Find("StandInAdvertisement") != nullptr) {
                 bot.StepUntil(newGame, adWatchFrames);
             }
@@ -277,8 +278,7 @@ Status MenuFlowDriver::TakeFinalChoice(bool another, bool watchAd,
             }
             bot.Tap(*decline);
             if (!bot.StepUntil(newGame, tapEffectFrames)) {
-                return Status::Failure(
-                    "declining the advertisement did not start the next level");
+                return Status::Failure("declining the advertisement did not start the next level");
             }
             onStep("advertisement declined");
         }
@@ -313,7 +313,7 @@ Status MenuFlowDriver::OpenAlbum(int episode, std::vector<int>& unlocked, bool& 
     bot.Tap(*about);
     auto holder = [profile] { return profile->Objects().photosHolder.get(); };
     if (!bot.StepUntil([&] { return holder() != nullptr && holder()->ChildCount() > 0; },
-                   menuStepFrames)) {
+                       menuStepFrames)) {
         return Status::Failure("the album did not open");
     }
     // The album is built in one go; a few frames let its cards take their places.
@@ -329,10 +329,10 @@ Status MenuFlowDriver::OpenAlbum(int episode, std::vector<int>& unlocked, bool& 
     return Status::Success();
 }
 
-MenuFlowResult MenuFlowDriver::PlayFlow(const MenuFlowOptions& flow,
-                                    const std::function<void(const std::string&)>& onStep,
-                                    const std::function<void(const AutoplayMove&)>& onMove,
-                                    const std::function<void(const AutoplayResult&)>& onResult) {
+MenuFlowResult MenuFlowDriver::PlayFlow(
+    const MenuFlowOptions& flow, const std::function<void(const std::string&)>& onStep,
+    const std::function<void(const AutoplayMove&)>& onMove,
+    const std::function<void(const AutoplayResult&)>& onResult) {
     MenuFlowResult r;
     const Status walked = WalkFlow(flow, r, onStep, onMove, onResult);
     r.finished = walked.Ok();

@@ -29,11 +29,11 @@
 #include "platform/core/Result.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/headless/ScriptedInput.h"
-#include "platform/ui/ScreenDriver.h"
 #include "platform/services/MemoryPreferenceStore.h"
 #include "platform/services/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScreenDriver.h"
 #include "presentation/BlackScreen.h"
 #include "shell/GameScreenState.h"
 #include "shell/MenuLookup.h"
@@ -117,10 +117,9 @@ public:
 
     ScreenTourResult Run() {
         using Step = Status (Tour::*)();
-        static constexpr Step steps[] = {&Tour::StartUp,     &Tour::MainMenuWindows,
-                                         &Tour::Profile,     &Tour::LevelWindow,
-                                         &Tour::Guide,       &Tour::GameWindows,
-                                         &Tour::PlayAndLook, &Tour::Finals};
+        static constexpr Step steps[] = {
+            &Tour::StartUp, &Tour::MainMenuWindows, &Tour::Profile,     &Tour::LevelWindow,
+            &Tour::Guide,   &Tour::GameWindows,     &Tour::PlayAndLook, &Tour::Finals};
         for (Step step : steps) {
             if (const Status done = (this->*step)(); !done) {
                 result.problem = done.Error();
@@ -185,8 +184,8 @@ private:
         StartupLoadingScreen::ShowFailure("Mirel", "The content could not be downloaded", [] {});
         Look("startup-failure");
         const StartupLoadingScreen* loading = StartupLoadingScreen::single.get();
-        if (loading == nullptr || !Tappable(loading->retryButton ? loading->retryButton->gameObject()
-                                                                 : nullptr)) {
+        if (loading == nullptr ||
+            !Tappable(loading->retryButton ? loading->retryButton->gameObject() : nullptr)) {
             return Fail("the failure message has no Retry to tap");
         }
         Tap(*loading->retryButton->gameObject());
@@ -201,7 +200,7 @@ private:
     }
 
     Status OpenAndClose(const char* button, const char* window, const Ref<GameObject>& shown,
-                      const std::string& name) {
+                        const std::string& name) {
         GameObject* open = MenuObject(std::string("MenuPanel/MenuButtons/") + button);
         GameObject* close = MenuObject(std::string(window) + "/Close");
         if (open == nullptr || close == nullptr || !shown) {
@@ -344,8 +343,9 @@ private:
             return Fail("the level window has no start button or the menu no guide");
         }
         Tap(*start);
-        if (!StepUntil([menu] { return menu->userGuidePanel && menu->userGuidePanel->activeSelf(); },
-                       stepFrames)) {
+        if (!StepUntil(
+                [menu] { return menu->userGuidePanel && menu->userGuidePanel->activeSelf(); },
+                stepFrames)) {
             return Fail("the start button did not show the guide");
         }
         for (int page = 0; page < guidePages; ++page) {
@@ -478,8 +478,8 @@ private:
             UIGameManager::GameResult(type);
             driver->RunFrames(settleFrames);
             if (!StepUntil([this] { return FinalShown(); }, stepFrames)) {
-                return Fail(std::string("the final window of ") + autoplay_transcript::ResultName(type) +
-                            " did not show");
+                return Fail(std::string("the final window of ") +
+                            autoplay_transcript::ResultName(type) + " did not show");
             }
             Look(std::string("final-") + autoplay_transcript::ResultName(type));
         }
@@ -499,10 +499,10 @@ private:
 const std::vector<std::string>& ScreenTourNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all = {
-            "startup-loading", "startup-failure", "main-menu",    "settings",     "info",
-            "statistics",      "cards",           "profile",      "album",        "full-view",
-            "level-locked",    "level-open",      "guide-page-1", "guide-page-2", "guide-page-3",
-            "guide-page-4",    "exit-question",   "advertisement", "choosing",    "move",
+            "startup-loading", "startup-failure", "main-menu",     "settings",     "info",
+            "statistics",      "cards",           "profile",       "album",        "full-view",
+            "level-locked",    "level-open",      "guide-page-1",  "guide-page-2", "guide-page-3",
+            "guide-page-4",    "exit-question",   "advertisement", "choosing",     "move",
             "roulette"};
         for (GameResultType type : results) {
             all.push_back(std::string("final-") + autoplay_transcript::ResultName(type));

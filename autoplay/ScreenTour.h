@@ -33,7 +33,7 @@ class ScreenDriver;
 
 struct ScreenTourResult {
     bool finished = false;
-    std::string problem;  // the step that could not be taken, when not finished
+    std::string problem;               // the step that could not be taken, when not finished
     std::vector<std::string> screens;  // the names visited, in order
 };
 

@@ -179,7 +179,10 @@ void BM_DownloadAgainstCurlCli(benchmark::State& state) {
     state.counters["ratio_synced"] = (curl + sync) / ours;
 }
 
-BENCHMARK(BM_DownloadAgainstCurlCli)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DownloadAgainstCurlCli)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velmora

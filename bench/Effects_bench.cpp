@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "menu/MobileBlurMask.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/Texture.h"
 #include "shell/CpuEffectRenderer.h"
 #include "shell/MenuScene.h"
-#include "menu/MobileBlurMask.h"
 
 namespace velmora {
 namespace {

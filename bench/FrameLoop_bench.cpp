@@ -66,9 +66,15 @@ void RunScene(benchmark::State& state) {
         benchmark::Counter(frames * runner.FrameSeconds(), benchmark::Counter::kIsRate);
 }
 
-void BM_FrameLoopWithTasks(benchmark::State& state) { RunScene<Ticker>(state); }
-void BM_FrameLoopWithWaitingTasks(benchmark::State& state) { RunScene<Sleeper>(state); }
-void BM_FrameLoopWithCallbacks(benchmark::State& state) { RunScene<Counter>(state); }
+void BM_FrameLoopWithTasks(benchmark::State& state) {
+    RunScene<Ticker>(state);
+}
+void BM_FrameLoopWithWaitingTasks(benchmark::State& state) {
+    RunScene<Sleeper>(state);
+}
+void BM_FrameLoopWithCallbacks(benchmark::State& state) {
+    RunScene<Counter>(state);
+}
 
 BENCHMARK(BM_FrameLoopWithTasks)->Arg(0)->Arg(50)->Arg(500);
 BENCHMARK(BM_FrameLoopWithWaitingTasks)->Arg(500);

@@ -64,7 +64,8 @@ void BM_MenuIdleOnTheSoftwareRenderer(benchmark::State& state) {
         state.SkipWithError("no placeholder packages: run scripts/setup.sh release first");
         return;
     }
-    const fs::path data = fs::temp_directory_path() / ("velmora-idle-bench-" + std::to_string(getpid()));
+    const fs::path data =
+        fs::temp_directory_path() / ("velmora-idle-bench-" + std::to_string(getpid()));
     auto previousStore = Preferences::Install(std::make_unique<MemoryPreferenceStore>());
     CurlDownloader downloader;
     ZipContentPackageOpener opener;

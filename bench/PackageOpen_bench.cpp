@@ -194,7 +194,8 @@ public:
             std::string bytes = "clip bytes " + std::to_string(100000 + i);
             bytes.resize(16, '.');
             const std::string name = "c" + std::to_string(i);
-            clips.push_back({name, name + ".mp4", 30, 30.0, 1.0, bytes.size(), Sha256::HexOf(bytes)});
+            clips.push_back(
+                {name, name + ".mp4", 30, 30.0, 1.0, bytes.size(), Sha256::HexOf(bytes)});
             entries.push_back({name + ".mp4", std::move(bytes)});
         }
         entries.insert(entries.begin(), ArchiveEntry{std::string(PackageManifest::EntryName),
@@ -238,7 +239,8 @@ void BM_OpenPackageOfManyEntries(benchmark::State& state) {
         }
     }
     state.counters["entries"] = count;
-    state.counters["us_per_entry"] = seconds * 1e6 / static_cast<double>(state.iterations()) / count;
+    state.counters["us_per_entry"] =
+        seconds * 1e6 / static_cast<double>(state.iterations()) / count;
 }
 
 BENCHMARK(BM_OpenPackageOfManyEntries)

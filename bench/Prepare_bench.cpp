@@ -86,9 +86,8 @@ double FirstPictureWithLibav(const std::vector<std::byte>& bytes) {
     FfmpegMemoryReader reader = FfmpegMemoryReader::Over(bytes);
     constexpr int bufferSize = 32 * 1024;
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(bufferSize));
-    AVIOContext* io =
-        avio_alloc_context(buffer, bufferSize, 0, &reader, &FfmpegMemoryReader::Read, nullptr,
-                           &FfmpegMemoryReader::Seek);
+    AVIOContext* io = avio_alloc_context(buffer, bufferSize, 0, &reader, &FfmpegMemoryReader::Read,
+                                         nullptr, &FfmpegMemoryReader::Seek);
     AVFormatContext* format = avformat_alloc_context();
     format->pb = io;
     format->flags |= AVFMT_FLAG_CUSTOM_IO;

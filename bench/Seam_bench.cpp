@@ -227,11 +227,13 @@ void MeasureSeams(benchmark::State& state, Ours ours, bool switching) {
 }
 
 void BM_LoopSeams(benchmark::State& state) {
-    MeasureSeams(state, [](const Clip& clip) { return OursLooping(clip); }, false);
+    MeasureSeams(
+        state, [](const Clip& clip) { return OursLooping(clip); }, false);
 }
 
 void BM_SwitchSeams(benchmark::State& state) {
-    MeasureSeams(state, [](const Clip& clip) { return OursSwitching(clip); }, true);
+    MeasureSeams(
+        state, [](const Clip& clip) { return OursSwitching(clip); }, true);
 }
 
 BENCHMARK(BM_LoopSeams)

@@ -46,7 +46,8 @@ void BM_SaveWhileAnotherProgramHoldsTheLock(benchmark::State& state) {
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             opened.store.Value()->SetInt("Coins", ++value);
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            seconds +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         }
         state.counters["pending"] = static_cast<double>(opened.store.Value()->PendingWrites());
         state.counters["ms_per_save"] = seconds * 1e3 / static_cast<double>(state.iterations());

@@ -6,6 +6,7 @@
 #include <optional>
 #include <system_error>
 
+#include "content/DecimalText.h"
 #include "content/SaveManager.h"
 #include "content/episodes/EpisodeLoader.h"
 #include "content/episodes/PhotoRecord.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
-#include "content/DecimalText.h"
 
 namespace velmora {
 namespace {
@@ -70,7 +70,9 @@ void SetText(const Ref<Text>& label, std::string_view text) {
     if (Text* t = label.get()) t->text = std::string(text);
 }
 
-RectTransform* RectOf(const Ref<GameObject>& object) { return RectTransform::Of(object.get()); }
+RectTransform* RectOf(const Ref<GameObject>& object) {
+    return RectTransform::Of(object.get());
+}
 
 }  // namespace
 
@@ -97,12 +99,24 @@ EpisodeData* EpisodeData::CreateOn(GameObject* card, std::string_view signature)
     return card->AddComponent<EpisodeData>(std::move(tables.Value()));
 }
 
-RectTransform* EpisodeData::girlRect() const { return RectTransform::Of(gameObject()); }
-RectTransform* EpisodeData::avatarRect() const { return RectOf(avatarObject); }
-RectTransform* EpisodeData::aboutRect() const { return RectOf(aboutObject); }
-RectTransform* EpisodeData::ticklishnessRect() const { return RectOf(ticklishnessObject); }
-RectTransform* EpisodeData::chooseButtonTextRect() const { return RectOf(chooseButtonTextObject); }
-RectTransform* EpisodeData::choosenMarkRect() const { return RectOf(choosenMarkObject); }
+RectTransform* EpisodeData::girlRect() const {
+    return RectTransform::Of(gameObject());
+}
+RectTransform* EpisodeData::avatarRect() const {
+    return RectOf(avatarObject);
+}
+RectTransform* EpisodeData::aboutRect() const {
+    return RectOf(aboutObject);
+}
+RectTransform* EpisodeData::ticklishnessRect() const {
+    return RectOf(ticklishnessObject);
+}
+RectTransform* EpisodeData::chooseButtonTextRect() const {
+    return RectOf(chooseButtonTextObject);
+}
+RectTransform* EpisodeData::choosenMarkRect() const {
+    return RectOf(choosenMarkObject);
+}
 
 void EpisodeData::OnCreate() {
     scorePointRange = {solesRange, thighsRange, bellyRange, underarmsRange, neckRange};
@@ -321,7 +335,9 @@ int EpisodeData::GetAchive(int index) const {
     return photosAchivesDic[static_cast<std::size_t>(index)].first;
 }
 
-TaskHandle EpisodeData::InvokeSetupGirlCard() { return StartCoroutine(SetupGirlCardTask()); }
+TaskHandle EpisodeData::InvokeSetupGirlCard() {
+    return StartCoroutine(SetupGirlCardTask());
+}
 
 Task EpisodeData::SetupGirlCardTask() {
     // An empty entry has been logged by the localization; the card keeps its texts.
@@ -345,7 +361,7 @@ void EpisodeData::SetupGirlCard(std::string_view girlData) {
     table.append(tickStartTemplate).append(fields[4]).append(tickEndTemplate).append("\n");
     // Zone captions carry their own trailing space ("Neck 3-7").
     const std::pair<std::string_view, const std::vector<int>*> zones[] = {
-        {fields[5], &neckRange},  {fields[6], &underarmsRange}, {fields[7], &bellyRange},
+        {fields[5], &neckRange},   {fields[6], &underarmsRange}, {fields[7], &bellyRange},
         {fields[8], &thighsRange}, {fields[9], &solesRange},
     };
     for (const auto& [caption, range] : zones) {

@@ -56,8 +56,8 @@ public:
     // resets it.
     static inline ProcessWide<std::function<void(const EpisodeData&)>> handClipsToSequencer;
     // SetupGameScene's second step: the level's tables to the tools, the intensities, the body
-    // parts and the rules. Set by GameplayCallouts::Install when the scene flow starts; the engine's
-    // end resets it.
+    // parts and the rules. Set by GameplayCallouts::Install when the scene flow starts; the
+    // engine's end resets it.
     static inline ProcessWide<std::function<void(const EpisodeData&)>> handTablesToRules;
 
     static constexpr std::string_view tickStartTemplate = "<size=31><color=#1B93BA><b>";

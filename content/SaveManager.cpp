@@ -20,7 +20,9 @@ namespace {
 // The store reads a text under an integer key as 0 and HasKey stays true, so a hand-edited or
 // damaged save would otherwise keep a wrong value forever. A text is told apart by reading it
 // back as a text (an integer reads as "").
-bool HoldsText(std::string_view key) { return !Preferences::GetString(key).empty(); }
+bool HoldsText(std::string_view key) {
+    return !Preferences::GetString(key).empty();
+}
 
 // Writes the default of an integer key that is absent, or that holds a text (logged).
 void EnsureInt(std::string_view key, int value, std::string_view damagedText) {
@@ -44,7 +46,9 @@ std::string ScoreText(float score) {
 
 }  // namespace
 
-void SaveManager::OnCreate() { RegisterSingle(single, this); }
+void SaveManager::OnCreate() {
+    RegisterSingle(single, this);
+}
 
 void SaveManager::OnFirstFrame() {
     if (single != this) return;
@@ -90,9 +94,13 @@ void SaveManager::CreateDefaultDatas() {
     EnsureInt(adsRewardKey, 0, "AdsReward holds a text, reset to 0");
 }
 
-int SaveManager::GetCoins() { return Preferences::GetInt(coinsKey); }
+int SaveManager::GetCoins() {
+    return Preferences::GetInt(coinsKey);
+}
 
-void SaveManager::SetCoins(int newCount) { Preferences::SetInt(coinsKey, newCount); }
+void SaveManager::SetCoins(int newCount) {
+    Preferences::SetInt(coinsKey, newCount);
+}
 
 void SaveManager::AddCoins(int num) {
     // Saturates rather than wrapping a huge balance round to a negative one.
@@ -120,7 +128,9 @@ int SaveManager::GetLevelValid(std::string_view levelSignature) {
     return Preferences::GetInt(levelSignature);
 }
 
-bool SaveManager::IsValidGirl(std::string_view name) { return Preferences::GetInt(name) != 0; }
+bool SaveManager::IsValidGirl(std::string_view name) {
+    return Preferences::GetInt(name) != 0;
+}
 
 std::string SaveManager::GetPhotosValid(std::string_view girlsPhotosName) {
     return Preferences::GetString(girlsPhotosName);
@@ -132,8 +142,8 @@ void SaveManager::SetPhotosValid(std::string_view girlsPhotosName, std::string_v
 
 void SaveManager::SaveStatistic(const SessionInfo* info) {
     if (info == nullptr) return;
-    std::string rows = Preferences::HasKey(statisticKey) ? Preferences::GetString(statisticKey)
-                                                         : std::string();
+    std::string rows =
+        Preferences::HasKey(statisticKey) ? Preferences::GetString(statisticKey) : std::string();
     // Rows already there are kept as they are, damaged or not: the new row goes after them.
     if (!rows.empty() && StatisticManager::ParseRows(rows).damaged) {
         Log::Error("Statistic holds a damaged row, the new row is added after it");
@@ -151,14 +161,18 @@ void SaveManager::GetStatistic(StatisticManager* stat) {
     stat->Create(Preferences::GetString(statisticKey));
 }
 
-void SaveManager::SaveMusic(bool state) { Preferences::SetInt(musicKey, state ? 1 : 0); }
+void SaveManager::SaveMusic(bool state) {
+    Preferences::SetInt(musicKey, state ? 1 : 0);
+}
 
 bool SaveManager::LoadMusic() {
     if (!Preferences::HasKey(musicKey)) SaveMusic(true);
     return Preferences::GetInt(musicKey) == 1;
 }
 
-void SaveManager::SaveLang(Language lang) { Preferences::SetString(langKey, EnumToJson(lang)); }
+void SaveManager::SaveLang(Language lang) {
+    Preferences::SetString(langKey, EnumToJson(lang));
+}
 
 Language SaveManager::LoadLang() {
     if (Preferences::HasKey(langKey)) {

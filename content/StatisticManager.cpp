@@ -5,11 +5,11 @@
 #include <system_error>
 #include <utility>
 
+#include "content/DecimalText.h"
 #include "content/SaveManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Text.h"
-#include "content/DecimalText.h"
 
 namespace velmora {
 namespace {

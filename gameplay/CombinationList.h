@@ -12,14 +12,22 @@ namespace velmora::CombinationList {
 bool IsWellFormed(std::string_view entry);
 
 // The tool id as one-character text: the entry without its characters 1 and 2.
-inline std::string ToolText(std::string_view entry) { return std::string(entry.substr(0, 1)); }
-inline int ToolId(std::string_view entry) { return entry[0] - '0'; }
+inline std::string ToolText(std::string_view entry) {
+    return std::string(entry.substr(0, 1));
+}
+inline int ToolId(std::string_view entry) {
+    return entry[0] - '0';
+}
 // The zone id as one-character text.
-inline std::string ZoneText(std::string_view entry) { return std::string(entry.substr(1, 1)); }
+inline std::string ZoneText(std::string_view entry) {
+    return std::string(entry.substr(1, 1));
+}
 // The tool-zone key: the entry without its last character.
 inline std::string ToolZoneKey(std::string_view entry) {
     return std::string(entry.substr(0, entry.size() - 1));
 }
-inline int Intensity(std::string_view entry) { return entry[2] - '0'; }
+inline int Intensity(std::string_view entry) {
+    return entry[2] - '0';
+}
 
 }  // namespace velmora::CombinationList

@@ -6,7 +6,9 @@
 
 namespace velmora {
 
-void GameAudioManager::OnCreate() { RegisterSingle(single, this); }
+void GameAudioManager::OnCreate() {
+    RegisterSingle(single, this);
+}
 
 void GameAudioManager::Play(AudioSource* source, const AudioClipRef& clip) {
     if (source == nullptr) {
@@ -63,6 +65,8 @@ void GameAudioManager::StopRouletteSound() {
     Cue(&GameAudioManager::soundsSource2, &GameAudioManager::stopRouletteSound);
 }
 
-void GameAudioManager::CustomSound(const AudioClipRef& clip) { Play(soundsSource, clip); }
+void GameAudioManager::CustomSound(const AudioClipRef& clip) {
+    Play(soundsSource, clip);
+}
 
 }  // namespace velmora

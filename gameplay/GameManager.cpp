@@ -30,7 +30,9 @@ constexpr float highLoopFactor = 0.66f;
 
 }  // namespace
 
-void GameManager::OnCreate() { RegisterSingle(single, this); }
+void GameManager::OnCreate() {
+    RegisterSingle(single, this);
+}
 
 void GameManager::OnFirstFrame() {
     fifo_stack.clear();

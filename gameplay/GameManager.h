@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "content/SessionInfo.h"
 #include "gameplay/GameResultType.h"
 #include "gameplay/Power.h"
-#include "content/SessionInfo.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/core/Task.h"
@@ -135,8 +135,7 @@ protected:
 
 private:
     static GameManager* Instance();
-    static bool Lookup(const std::map<std::string, int>& table, const std::string& key,
-                       int& value);
+    static bool Lookup(const std::map<std::string, int>& table, const std::string& key, int& value);
     bool ZoneCost(int zone, int& cost) const;
     bool ZoneRange(int zone, int& downRange, int& upRange) const;
     Task LateStart();

@@ -19,8 +19,8 @@ void LevelRulesSetup::HandOver(const EpisodeData& episode) {
     GameManager::CreateRules(episode.level, episode.episodeName, episode.livePoints[l],
                              episode.scorePoints[l], episode.angerPoints[l],
                              episode.combinationsNames, episode.combinationsCost,
-                             episode.angersCost, episode.scorePointRange,
-                             episode.scoreAreasNums[l], episode.angerAreasNums[l]);
+                             episode.angersCost, episode.scorePointRange, episode.scoreAreasNums[l],
+                             episode.angerAreasNums[l]);
 }
 
 }  // namespace velmora

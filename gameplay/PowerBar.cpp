@@ -51,8 +51,8 @@ Vector3 PlacementShift(const PowerBar& bar, Vector3 zone) {
     const auto corners = bar.area->GetWorldCorners();
     const panel_placement::Box area{corners[0].XY(), corners[2].XY()};
     // The area's world size over its own size: world units per unit of the panel's layout.
-    const float unit = bar.area->size().x > 0 ? (corners[2].x - corners[0].x) / bar.area->size().x
-                                              : 0;
+    const float unit =
+        bar.area->size().x > 0 ? (corners[2].x - corners[0].x) / bar.area->size().x : 0;
     const float clear = bar.zoneClearance * unit;
     const panel_placement::Box mark{{zone.x - clear, zone.y - clear},
                                     {zone.x + clear, zone.y + clear}};

@@ -12,6 +12,8 @@ void PowerHandler::SelectPower() {
     currPower = this;
 }
 
-void PowerHandler::ResetPower() { currPower.reset(); }
+void PowerHandler::ResetPower() {
+    currPower.reset();
+}
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "content/DecimalText.h"
 #include "content/EpisodeData.h"
 #include "content/SaveManager.h"
 #include "content/episodes/PhotoRecord.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "content/DecimalText.h"
 
 namespace velmora {
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "content/DecimalText.h"
 #include "content/EpisodeData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "content/DecimalText.h"
 
 namespace velmora {
 

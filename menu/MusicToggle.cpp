@@ -1,7 +1,7 @@
 #include "menu/MusicToggle.h"
 
-#include "platform/core/Engine.h"
 #include "menu/MenuAudioManager.h"
+#include "platform/core/Engine.h"
 
 namespace velmora {
 

@@ -1,10 +1,10 @@
 #include "menu/Toggle.h"
 
+#include "menu/MenuAudioManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "menu/MenuAudioManager.h"
 
 namespace velmora {
 

@@ -8,6 +8,9 @@
 #include "menu/AboutGirlManager.h"
 #include "menu/ActionWindowsManager.h"
 #include "menu/LevelsWindowManager.h"
+#include "menu/MenuAudioManager.h"
+#include "menu/MenuVideoPlayer.h"
+#include "menu/MobileBlurMask.h"
 #include "menu/SnapScrolling.h"
 #include "menu/UserGuide.h"
 #include "platform/core/Engine.h"
@@ -18,9 +21,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "menu/MenuAudioManager.h"
-#include "menu/MenuVideoPlayer.h"
-#include "menu/MobileBlurMask.h"
 
 namespace velmora {
 

@@ -14,9 +14,13 @@ void BlackScreen::OnCreate() {
     if (RegisterSingle(single, this)) isSetuped = true;
 }
 
-Task BlackScreen::ActionBlackScreen(bool state) { return Fade(Overlay::Black, state); }
+Task BlackScreen::ActionBlackScreen(bool state) {
+    return Fade(Overlay::Black, state);
+}
 
-Task BlackScreen::ActionTransitionScreen(bool state) { return Fade(Overlay::Transition, state); }
+Task BlackScreen::ActionTransitionScreen(bool state) {
+    return Fade(Overlay::Transition, state);
+}
 
 Task BlackScreen::Fade(Overlay which, bool state) {
     const bool black = which == Overlay::Black;

@@ -188,9 +188,8 @@ Task GameVideoPlayer::WaitForPlaying() {
 }
 
 Task GameVideoPlayer::HoldLoopPictureOnFault(VideoClipRef moveClip) {
-    co_await WaitUntil([this, &moveClip] {
-        return !vSource || vSource->clip() != moveClip || isFailedVSource();
-    });
+    co_await WaitUntil(
+        [this, &moveClip] { return !vSource || vSource->clip() != moveClip || isFailedVSource(); });
     // A clip that broke off midway leaves the loop's held picture on screen, not an empty one.
     if (vSource && vSource->clip() == moveClip && vLoopSource &&
         renderPicture == vSource->targetTexture()) {

@@ -10,9 +10,9 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/core/ProcessState.h"
 #include "shell/PixelCanvas.h"
 #include "shell/PlaceholderPictures.h"
-#include "platform/core/ProcessState.h"
 
 namespace velmora::game_pictures {
 
@@ -40,7 +40,8 @@ public:
     void Paint(const std::function<float(float, float)>& distance, Color colour) {
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
-                const float d = distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                const float d =
+                    distance(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
                 const float cover = std::clamp(0.5f - d, 0.f, 1.f);
                 if (cover > 0) Blend(x, y, colour, cover * colour.a);
             }
@@ -69,7 +70,9 @@ private:
 };
 
 // Shapes, in pixels from the picture's top-left corner.
-float Disc(float x, float y, Vector2 c, float r) { return Length(x - c.x, y - c.y) - r; }
+float Disc(float x, float y, Vector2 c, float r) {
+    return Length(x - c.x, y - c.y) - r;
+}
 float Ring(float x, float y, Vector2 c, float r, float half) {
     return std::fabs(Disc(x, y, c, r)) - half;
 }
@@ -100,7 +103,9 @@ float Star(float x, float y, Vector2 c, float r, int points, float inner) {
     return inside ? -nearest : nearest;
 }
 
-Color Shade(Color c, float by) { return Color(c.r * by, c.g * by, c.b * by, c.a); }
+Color Shade(Color c, float by) {
+    return Color(c.r * by, c.g * by, c.b * by, c.a);
+}
 
 constexpr Color accent{0x1D / 255.0f, 0x93 / 255.0f, 0xBA / 255.0f, 1};
 constexpr Color yellow{1, 0xEB / 255.0f, 0x04 / 255.0f, 1};
@@ -131,10 +136,16 @@ void PaintResult(Painter& p, GameResultType result) {
         case GameResultType::DefeatTimer:
             p.Ground(Color(0.20f, 0.18f, 0.30f, 1), Color(0.07f, 0.05f, 0.12f, 1));
             p.Paint([=](float x, float y) { return Ring(x, y, c, r, r * 0.09f); }, white);
-            p.Paint([=](float x, float y) { return Segment(x, y, c, {c.x, c.y - r * 0.7f}, r * 0.07f); },
-                    white);
-            p.Paint([=](float x, float y) { return Segment(x, y, c, {c.x + r * 0.5f, c.y}, r * 0.07f); },
-                    white);
+            p.Paint(
+                [=](float x, float y) {
+                    return Segment(x, y, c, {c.x, c.y - r * 0.7f}, r * 0.07f);
+                },
+                white);
+            p.Paint(
+                [=](float x, float y) {
+                    return Segment(x, y, c, {c.x + r * 0.5f, c.y}, r * 0.07f);
+                },
+                white);
             p.Paint([=](float x, float y) { return Disc(x, y, c, r * 0.12f); }, red);
             break;
         case GameResultType::DefeatSens:
@@ -142,10 +153,16 @@ void PaintResult(Painter& p, GameResultType result) {
             p.Paint([=](float x, float y) { return Star(x, y, c, r * 1.1f, 12, 0.62f); }, red);
             p.Paint([=](float x, float y) { return Disc(x, y, c, r * 0.45f); },
                     Color(0.12f, 0.03f, 0.05f, 1));
-            p.Paint([=](float x, float y) { return Segment(x, y, {c.x, c.y - r * 0.3f}, {c.x, c.y + r * 0.05f}, r * 0.08f); },
-                    white);
-            p.Paint([=](float x, float y) { return Disc(x, y, {c.x, c.y + r * 0.25f}, r * 0.08f); },
-                    white);
+            p.Paint(
+                [=](float x, float y) {
+                    return Segment(x, y, {c.x, c.y - r * 0.3f}, {c.x, c.y + r * 0.05f}, r * 0.08f);
+                },
+                white);
+            p.Paint(
+                [=](float x, float y) {
+                    return Disc(x, y, {c.x, c.y + r * 0.25f}, r * 0.08f);
+                },
+                white);
             break;
         case GameResultType::Win:
             p.Ground(Color(0.11f, 0.42f, 0.55f, 1), Color(0.04f, 0.14f, 0.22f, 1));
@@ -155,12 +172,21 @@ void PaintResult(Painter& p, GameResultType result) {
             break;
         case GameResultType::WinHard:
             p.Ground(Color(0.45f, 0.33f, 0.06f, 1), Color(0.16f, 0.10f, 0.02f, 1));
-            p.Paint([=](float x, float y) { return Star(x, y, {c.x, c.y - r * 0.15f}, r * 0.8f, 5, 0.45f); },
-                    yellow);
-            p.Paint([=](float x, float y) { return Star(x, y, {c.x - r * 1.2f, c.y + r * 0.35f}, r * 0.45f, 5, 0.45f); },
-                    white);
-            p.Paint([=](float x, float y) { return Star(x, y, {c.x + r * 1.2f, c.y + r * 0.35f}, r * 0.45f, 5, 0.45f); },
-                    white);
+            p.Paint(
+                [=](float x, float y) {
+                    return Star(x, y, {c.x, c.y - r * 0.15f}, r * 0.8f, 5, 0.45f);
+                },
+                yellow);
+            p.Paint(
+                [=](float x, float y) {
+                    return Star(x, y, {c.x - r * 1.2f, c.y + r * 0.35f}, r * 0.45f, 5, 0.45f);
+                },
+                white);
+            p.Paint(
+                [=](float x, float y) {
+                    return Star(x, y, {c.x + r * 1.2f, c.y + r * 0.35f}, r * 0.45f, 5, 0.45f);
+                },
+                white);
             break;
     }
 }
@@ -177,15 +203,27 @@ void PaintAds(Painter& p, bool first) {
         const float ox = std::fabs(x - centre.x) - half.x, oy = std::fabs(y - centre.y) - half.y;
         return Length(std::max(ox, 0.f), std::max(oy, 0.f)) + std::min(std::max(ox, oy), 0.f);
     };
-    p.Paint([=](float x, float y) { return box(x, y, c, {s, s * 0.75f}); }, first ? yellow : accent);
-    p.Paint([=](float x, float y) { return box(x, y, {c.x, c.y - s * 0.85f}, {s * 1.1f, s * 0.18f}); },
-            first ? yellow : accent);
-    p.Paint([=](float x, float y) { return box(x, y, {c.x, c.y - s * 0.1f}, {s * 0.14f, s * 0.95f}); },
-            first ? red : white);
-    p.Paint([=](float x, float y) {
-        return std::min(Disc(x, y, {c.x - s * 0.3f, c.y - s * 1.15f}, s * 0.22f),
-                        Disc(x, y, {c.x + s * 0.3f, c.y - s * 1.15f}, s * 0.22f));
-    }, first ? red : white);
+    p.Paint(
+        [=](float x, float y) {
+            return box(x, y, c, {s, s * 0.75f});
+        },
+        first ? yellow : accent);
+    p.Paint(
+        [=](float x, float y) {
+            return box(x, y, {c.x, c.y - s * 0.85f}, {s * 1.1f, s * 0.18f});
+        },
+        first ? yellow : accent);
+    p.Paint(
+        [=](float x, float y) {
+            return box(x, y, {c.x, c.y - s * 0.1f}, {s * 0.14f, s * 0.95f});
+        },
+        first ? red : white);
+    p.Paint(
+        [=](float x, float y) {
+            return std::min(Disc(x, y, {c.x - s * 0.3f, c.y - s * 1.15f}, s * 0.22f),
+                            Disc(x, y, {c.x + s * 0.3f, c.y - s * 1.15f}, s * 0.22f));
+        },
+        first ? red : white);
 }
 
 using Key = std::tuple<std::string, int, int>;
@@ -214,16 +252,17 @@ template <class Paint>
 std::shared_ptr<Sprite> UnlessDrawn(const std::string& name, Vector2 size, Paint paint) {
     if (placeholder_pictures::HasPictureFile(name)) return std::make_shared<Sprite>(name, size);
     const auto [width, height] = PixelSize(size);
-    return std::make_shared<Sprite>(name, Painted(name, width, height, paint),
-                                    Rect{0, 0, static_cast<float>(width), static_cast<float>(height)});
+    return std::make_shared<Sprite>(
+        name, Painted(name, width, height, paint),
+        Rect{0, 0, static_cast<float>(width), static_cast<float>(height)});
 }
 
 }  // namespace
 
 const char* ResultPictureName(GameResultType result) {
-    static constexpr std::array<const char*, 5> names = {"result_defeat_lives", "result_defeat_timer",
-                                                         "result_defeat_sens", "result_win",
-                                                         "result_win_hard"};
+    static constexpr std::array<const char*, 5> names = {
+        "result_defeat_lives", "result_defeat_timer", "result_defeat_sens", "result_win",
+        "result_win_hard"};
     const auto index = static_cast<std::size_t>(result);
     return index < names.size() ? names[index] : names[0];
 }

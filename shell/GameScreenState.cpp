@@ -12,7 +12,9 @@
 
 namespace velmora::game_screen {
 
-bool Shown(const GameObject* object) { return object != nullptr && object->activeInHierarchy(); }
+bool Shown(const GameObject* object) {
+    return object != nullptr && object->activeInHierarchy();
+}
 
 bool Tappable(const GameObject* object) {
     if (!Shown(object)) return false;

@@ -54,8 +54,7 @@ bool ReadElements(const Node& root, MenuSceneData& out) {
             !node.Pair("position", element.position, false) ||
             !node.Pair("size", element.size, true) || !node.Colour("color", element.color) ||
             !node.Colour("textColor", element.textColor) ||
-            !node.Whole("fontSize", element.fontSize, 1, 400) ||
-            !ReadElementStyle(node, element)) {
+            !node.Whole("fontSize", element.fontSize, 1, 400) || !ReadElementStyle(node, element)) {
             return false;
         }
         out.elements[key] = element;
@@ -201,10 +200,9 @@ const std::vector<std::string_view>& MenuSceneData::ElementNames() {
         "guideText3", "guideHighlight", "guideDot", "guideNext",
         // Windows (lines relative to the window's centre).
         "windowBackdrop", "settingsWindow", "statisticWindow", "infoWindow", "windowTitle",
-        "windowLine",
-        "windowClose", "musicToggle", "langToggle", "rankName", "rankReward", "rankNote",
-        "statisticList", "statisticRow", "statisticAverage", "infoTitle", "infoAbout", "infoLine",
-        "infoFeaturesTitle", "infoFeature",
+        "windowLine", "windowClose", "musicToggle", "langToggle", "rankName", "rankReward",
+        "rankNote", "statisticList", "statisticRow", "statisticAverage", "infoTitle", "infoAbout",
+        "infoLine", "infoFeaturesTitle", "infoFeature",
         // Start-up and overlay.
         "loadingInfo", "blackOverlap"};
     return names;

@@ -8,7 +8,9 @@ std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
 }
 
-float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+float Length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
 float Capsule(float x, float y, float ax, float ay, float bx, float by, float r) {
     const float dx = bx - ax, dy = by - ay;

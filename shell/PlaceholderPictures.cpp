@@ -33,12 +33,24 @@ Rgb FromHsv(float hue, float saturation, float value) {
     const float m = value - c;
     Rgb rgb{0, 0, 0};
     switch (static_cast<int>(hue)) {
-        case 0: rgb = {c, x, 0}; break;
-        case 1: rgb = {x, c, 0}; break;
-        case 2: rgb = {0, c, x}; break;
-        case 3: rgb = {0, x, c}; break;
-        case 4: rgb = {x, 0, c}; break;
-        default: rgb = {c, 0, x}; break;
+        case 0:
+            rgb = {c, x, 0};
+            break;
+        case 1:
+            rgb = {x, c, 0};
+            break;
+        case 2:
+            rgb = {0, c, x};
+            break;
+        case 3:
+            rgb = {0, x, c};
+            break;
+        case 4:
+            rgb = {x, 0, c};
+            break;
+        default:
+            rgb = {c, 0, x};
+            break;
     }
     return {rgb.r + m, rgb.g + m, rgb.b + m};
 }
@@ -136,11 +148,16 @@ const Glyph* GlyphOf(char c) {
         {0x11, 0x11, 0x11, 0x0A, 0x04, 0x04, 0x04}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F},
     }};
     static const std::array<Glyph, 10> digits{{
-        {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E}, {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
-        {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F}, {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},
-        {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02}, {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},
-        {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E}, {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
-        {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E}, {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
+        {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E},
+        {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},
+        {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F},
+        {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},
+        {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02},
+        {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},
+        {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E},
+        {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},
+        {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E},
+        {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},
     }};
     static const Glyph space{0, 0, 0, 0, 0, 0, 0};
     static const Glyph hash{0x0A, 0x0A, 0x1F, 0x0A, 0x1F, 0x0A, 0x0A};
@@ -176,9 +193,10 @@ void Label(Canvas& canvas, std::string_view text) {
             const int gx = x0 + static_cast<int>(i) * 6 * cell;
             for (int row = 0; row < 7; ++row) {
                 for (int column = 0; column < 5; ++column) {
-                    if (((*glyphs[i])[static_cast<std::size_t>(row)] >> (4 - column) & 1) == 0) continue;
-                    canvas.Block(gx + column * cell + offset, y0 + row * cell + offset, cell, colour,
-                                 alpha);
+                    if (((*glyphs[i])[static_cast<std::size_t>(row)] >> (4 - column) & 1) == 0)
+                        continue;
+                    canvas.Block(gx + column * cell + offset, y0 + row * cell + offset, cell,
+                                 colour, alpha);
                 }
             }
         }
@@ -186,7 +204,9 @@ void Label(Canvas& canvas, std::string_view text) {
 }
 
 std::map<std::string, std::shared_ptr<Texture>, std::less<>>& Made() {
-    static ProcessWide<std::map<std::string, std::shared_ptr<Texture>, std::less<>>, Lifetime::Process> made;
+    static ProcessWide<std::map<std::string, std::shared_ptr<Texture>, std::less<>>,
+                       Lifetime::Process>
+        made;
     return made;
 }
 
@@ -220,8 +240,11 @@ std::shared_ptr<Texture> PaintPortrait(const std::string& name, int w, int h,
             return std::min(round, trunk);
         },
         figure, 1.0f);
-    canvas.Paint([&](float x, float y) { return Capsule(x, y, cx, headY, cx, bodyTop + 0.02f * s, 0.06f * s); },
-                 figure, 1.0f);
+    canvas.Paint(
+        [&](float x, float y) {
+            return Capsule(x, y, cx, headY, cx, bodyTop + 0.02f * s, 0.06f * s);
+        },
+        figure, 1.0f);
     canvas.Paint([&](float x, float y) { return Length(x - cx, y - headY) - head; }, figure, 1.0f);
     Label(canvas, look.label);
     return canvas.Finish(name);
@@ -241,8 +264,9 @@ std::shared_ptr<Texture> PaintTile(const std::string& name, TileLook look) {
     });
     if (look == TileLook::Chosen) {
         const Rgb accent{0x1D / 255.0f, 0x93 / 255.0f, 0xBA / 255.0f};
-        canvas.Paint([&](float x, float y) { return -RoundedFrame(x, y, side, side, radius) - rim; },
-                     accent, 1);
+        canvas.Paint(
+            [&](float x, float y) { return -RoundedFrame(x, y, side, side, radius) - rim; }, accent,
+            1);
     }
     canvas.Mask([&](float x, float y) { return 0.5f - RoundedFrame(x, y, side, side, radius); });
     return canvas.Finish(name);
@@ -474,9 +498,9 @@ std::shared_ptr<Texture> PaintCoin(const std::string& name, int side) {
 }
 
 std::shared_ptr<Sprite> Whole(const std::string& name, const std::shared_ptr<Texture>& texture) {
-    return std::make_shared<Sprite>(name, texture,
-                                    Rect{0, 0, static_cast<float>(texture->width()),
-                                         static_cast<float>(texture->height())});
+    return std::make_shared<Sprite>(
+        name, texture,
+        Rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())});
 }
 
 }  // namespace
@@ -499,7 +523,8 @@ std::shared_ptr<Texture> Portrait(const std::string& name, int width, int height
                             look.label + "|" + std::to_string(look.figureShift);
     auto& made = Made();
     auto found = made.find(key);
-    if (found == made.end()) found = made.emplace(key, PaintPortrait(name, width, height, look)).first;
+    if (found == made.end())
+        found = made.emplace(key, PaintPortrait(name, width, height, look)).first;
     return found->second;
 }
 

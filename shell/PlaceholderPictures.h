@@ -24,9 +24,9 @@ inline constexpr int maxSide = 320;
 
 // What a portrait shows.
 struct PortraitLook {
-    float hue = 200;         // degrees, 0 to 360
-    std::string label;       // letters A-Z, digits, space, '#' and '-'; others are left out
-    float figureShift = 0;   // the figure's sideways offset, in parts of the width (-0.5..0.5)
+    float hue = 200;        // degrees, 0 to 360
+    std::string label;      // letters A-Z, digits, space, '#' and '-'; others are left out
+    float figureShift = 0;  // the figure's sideways offset, in parts of the width (-0.5..0.5)
 };
 
 // Whether the renderer finds a drawn picture of that name (a plain file name under

@@ -36,7 +36,9 @@ std::shared_ptr<const LocalizationData> Table() {
     if (LocalizationManager* manager = LocalizationManager::single.get()) {
         if (manager->currentData) return manager->currentData;
     }
-    static ProcessWide<std::map<Language, std::shared_ptr<const LocalizationData>>, Lifetime::Process> shipped;
+    static ProcessWide<std::map<Language, std::shared_ptr<const LocalizationData>>,
+                       Lifetime::Process>
+        shipped;
     const Language language = LocalizationManager::CurrentLanguage();
     auto& table = shipped[language];
     if (!table) {
@@ -84,12 +86,24 @@ std::string PlayerMessageWindow::SentenceOf(const LocalizationData& table, Playe
                                             const std::string& path) {
     std::string text;
     switch (message) {
-        case PlayerMessage::NoConnection: text = table.messageNoConnection; break;
-        case PlayerMessage::NoSpaceLeft: text = table.messageNoSpaceLeft; break;
-        case PlayerMessage::ContentDamaged: text = table.messageContentDamaged; break;
-        case PlayerMessage::ContentNotStorable: text = table.messageContentNotStorable; break;
-        case PlayerMessage::SavesNotWritable: text = table.messageSavesNotWritable; break;
-        case PlayerMessage::SavesMovedAside: text = table.messageSavesMovedAside; break;
+        case PlayerMessage::NoConnection:
+            text = table.messageNoConnection;
+            break;
+        case PlayerMessage::NoSpaceLeft:
+            text = table.messageNoSpaceLeft;
+            break;
+        case PlayerMessage::ContentDamaged:
+            text = table.messageContentDamaged;
+            break;
+        case PlayerMessage::ContentNotStorable:
+            text = table.messageContentNotStorable;
+            break;
+        case PlayerMessage::SavesNotWritable:
+            text = table.messageSavesNotWritable;
+            break;
+        case PlayerMessage::SavesMovedAside:
+            text = table.messageSavesMovedAside;
+            break;
     }
     if (const std::size_t at = text.find("{path}"); at != std::string::npos) {
         // A path has no spaces to wrap at: it gets lines of its own, broken after a "/".
@@ -104,10 +118,14 @@ std::string PlayerMessageWindow::SentenceOf(const LocalizationData& table, Playe
 const std::string& PlayerMessageWindow::CaptionOf(const LocalizationData& table,
                                                   MessageButton button) {
     switch (button) {
-        case MessageButton::Retry: return table.messageRetry;
-        case MessageButton::PlayWithoutSaving: return table.messagePlayWithoutSaving;
-        case MessageButton::Quit: return table.messageQuit;
-        case MessageButton::Continue: break;
+        case MessageButton::Retry:
+            return table.messageRetry;
+        case MessageButton::PlayWithoutSaving:
+            return table.messagePlayWithoutSaving;
+        case MessageButton::Quit:
+            return table.messageQuit;
+        case MessageButton::Continue:
+            break;
     }
     return table.messageContinue;
 }
@@ -134,9 +152,13 @@ void PlayerMessageWindow::Show(PlayerMessageRequest request) {
     if (PlayerMessageWindow* window = single.get()) window->ShowNext();
 }
 
-bool PlayerMessageWindow::Showing() { return FrontShown() && !Queue().empty(); }
+bool PlayerMessageWindow::Showing() {
+    return FrontShown() && !Queue().empty();
+}
 
-PlayerMessage PlayerMessageWindow::Shown() { return Queue().front().message; }
+PlayerMessage PlayerMessageWindow::Shown() {
+    return Queue().front().message;
+}
 
 std::size_t PlayerMessageWindow::Waiting() {
     return Queue().size() - (Showing() ? 1 : 0);

@@ -1,8 +1,9 @@
 #pragma once
 // The one window that tells the player what went wrong: no connection, no space left, content
-// damaged or with nowhere to be stored, saves that cannot be written, damaged saves moved aside. A centred card like the
-// other windows, one short sentence in the current language and the buttons that fit (Retry,
-// Play without saving, Quit, Continue); technical detail goes to the log, never on screen.
+// damaged or with nowhere to be stored, saves that cannot be written, damaged saves moved aside. A
+// centred card like the other windows, one short sentence in the current language and the buttons
+// that fit (Retry, Play without saving, Quit, Continue); technical detail goes to the log, never on
+// screen.
 //
 // Messages are queued: one shows at a time, and a message asked for while no window exists (the
 // game scene is up, or the menu is still being built) waits for the next window. A tap on a

@@ -1,10 +1,10 @@
 #include "shell/RandomBackground.h"
 
 #include "content/packages/CachedVideos.h"
+#include "menu/MenuVideoPlayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "menu/MenuVideoPlayer.h"
 
 namespace velmora {
 

@@ -57,8 +57,7 @@ Text* PlainLabel(const std::string& name, GameObject* parent, Vector2 position, 
     return TextThatLetsTapsThrough(object, Color::White(), fontSize);
 }
 
-Text* TextThatLetsTapsThrough(GameObject* object, Color color, int fontSize,
-                              TextAnchor alignment) {
+Text* TextThatLetsTapsThrough(GameObject* object, Color color, int fontSize, TextAnchor alignment) {
     Text* text = object->AddComponent<Text>();
     text->color = color;
     text->fontSize = fontSize;
@@ -87,9 +86,9 @@ LabelledButton MakeButton(Image* face, int layer, Color textColor, int fontSize)
 }
 
 std::shared_ptr<Sprite> WholePicture(const std::shared_ptr<Texture>& texture) {
-    return std::make_shared<Sprite>(texture->name(), texture,
-                                    Rect{0, 0, static_cast<float>(texture->width()),
-                                         static_cast<float>(texture->height())});
+    return std::make_shared<Sprite>(
+        texture->name(), texture,
+        Rect{0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())});
 }
 
 Camera* BuildCamera(float orthographicSize, Color background) {

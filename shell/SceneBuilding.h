@@ -102,4 +102,3 @@ SceneAudio BuildAudio(const std::string& name, std::initializer_list<AudioSource
 
 }  // namespace scene_building
 }  // namespace velmora
-

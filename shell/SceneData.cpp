@@ -102,9 +102,8 @@ bool ReadTools(const Node& root, GameSceneData& out) {
            tools.Pair("position", out.toolPanelPosition, false) &&
            tools.Pair("buttonSize", out.toolButtonSize, true) &&
            tools.Float("spacing", out.toolSpacing, 0, 2000) &&
-           tools.Colour("color", out.toolColor) &&
-           tools.Colour("lockColor", out.lockColor) && tools.StyleOf(out.toolStyle) &&
-           ReadLabel(root, "menuButton", out.menuButton);
+           tools.Colour("color", out.toolColor) && tools.Colour("lockColor", out.lockColor) &&
+           tools.StyleOf(out.toolStyle) && ReadLabel(root, "menuButton", out.menuButton);
 }
 
 bool ReadPowerArea(const Node& panel, GameSceneData& out) {
@@ -222,8 +221,8 @@ bool ReadMedia(const Node& root, GameSceneData& out) {
     }
     Node clips(root);
     return root.Child("placeholderClips", clips) &&
-           clips.Only({"frameRate", "openingSeconds", "loopSeconds", "moveSeconds",
-                       "finalSeconds"}) &&
+           clips.Only(
+               {"frameRate", "openingSeconds", "loopSeconds", "moveSeconds", "finalSeconds"}) &&
            clips.Number("frameRate", out.clipFrameRate, 1, 240) &&
            clips.Number("openingSeconds", out.openingSeconds, 0.1, 600) &&
            clips.Number("loopSeconds", out.loopSeconds, 0.1, 600) &&

@@ -9,12 +9,11 @@ namespace velmora {
 
 using Json = nlohmann::json;
 
-SceneDataReader::SceneDataReader(const Json& value, std::string path,
-                                 SceneDataComplaint* complaint)
+SceneDataReader::SceneDataReader(const Json& value, std::string path, SceneDataComplaint* complaint)
     : SceneDataReader(value, std::move(path), complaint, Options()) {}
 
-SceneDataReader::SceneDataReader(const Json& value, std::string path,
-                                 SceneDataComplaint* complaint, Options options)
+SceneDataReader::SceneDataReader(const Json& value, std::string path, SceneDataComplaint* complaint,
+                                 Options options)
     : value(&value), path(std::move(path)), complaint(complaint), options(std::move(options)) {}
 
 bool SceneDataReader::Fail(const std::string& field, const std::string& what) const {

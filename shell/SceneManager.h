@@ -8,7 +8,8 @@
 //   3. BodyPart::StaticClear(), GameManager::StaticClear(), GameVideoPlayer::StaticClear()
 //      (ClearGameStatics; the scene registry runs the same before it starts a game);
 //   4. the scene is loaded (at the end of that frame), replacing the current one; the engine
-//      resets the process-wide state of Scene lifetime as it does so (platform/core/ProcessState.h).
+//      resets the process-wide state of Scene lifetime as it does so
+//      (platform/core/ProcessState.h).
 //
 // A replay keeps the chosen episode and the persistent object, so the game scene is set up
 // again from the episode with its current level. The menu starts a game itself. The rules

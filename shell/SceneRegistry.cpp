@@ -25,8 +25,8 @@
 #include "shell/DontDestroy.h"
 #include "shell/GameScene.h"
 #include "shell/MenuScene.h"
-#include "shell/SceneManager.h"
 #include "shell/SceneData.h"
+#include "shell/SceneManager.h"
 
 namespace velmora {
 

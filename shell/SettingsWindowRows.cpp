@@ -94,12 +94,14 @@ void VolumeSlider(GameObject* window, const char* name, const Element& look, Aud
     Element white = look;
     white.textColor = Color::White();
     AddText(value, white, TextAnchor::MiddleCenter, [group] {
-        return std::to_string(static_cast<int>(AudioSource::GroupVolume(group) * 100 + 0.5f)) + " %";
+        return std::to_string(static_cast<int>(AudioSource::GroupVolume(group) * 100 + 0.5f)) +
+               " %";
     });
     auto* slider = object->AddComponent<Slider>();
     slider->SetFillRect(RectTransform::Of(fill));
     slider->SetValueWithoutNotify(AudioSource::GroupVolume(group));
-    slider->onValueChanged.AddListener([group](float value) { AudioSource::SetGroupVolume(group, value); });
+    slider->onValueChanged.AddListener(
+        [group](float value) { AudioSource::SetGroupVolume(group, value); });
 }
 
 Button* ValueButton(GameObject* window, const char* name, const Element& look,
@@ -157,7 +159,9 @@ void AddPlayerSettingsRows(const MenuSceneData& data, GameObject* window, int li
         if (cap > 0) return std::to_string(cap);
         const LocalizationData* texts = Texts();
         return texts != nullptr ? texts->frameRateDisplay : std::string();
-    })->onClick.AddListener([] { WindowControls::SetFrameRateCap(NextCap(WindowControls::FrameRateCap())); });
+    })->onClick.AddListener([] {
+        WindowControls::SetFrameRateCap(NextCap(WindowControls::FrameRateCap()));
+    });
 }
 
 }  // namespace velmora

@@ -1,8 +1,8 @@
 #include "shell/StartupLoadingScreen.h"
 
 #include <cmath>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "content/packages/PackageFailure.h"
 #include "content/packages/PackageLoadingScreen.h"
@@ -164,8 +164,12 @@ void StartupLoadingScreen::ShowPendingFailure() {
     Log::Error("Content package of " + latest.girlName + " failed: " + latest.message);
     PlayerMessageRequest request;
     switch (ClassifyPackageFailure(latest.message)) {
-        case PackageFailureKind::NoConnection: request.message = PlayerMessage::NoConnection; break;
-        case PackageFailureKind::NoSpaceLeft: request.message = PlayerMessage::NoSpaceLeft; break;
+        case PackageFailureKind::NoConnection:
+            request.message = PlayerMessage::NoConnection;
+            break;
+        case PackageFailureKind::NoSpaceLeft:
+            request.message = PlayerMessage::NoSpaceLeft;
+            break;
         case PackageFailureKind::CannotStore:
             request.message = PlayerMessage::ContentNotStorable;
             break;

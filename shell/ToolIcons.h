@@ -58,7 +58,8 @@ public:
     static float Disc(float x, float y, Vector2 c, float r) { return Length(x - c.x, y - c.y) - r; }
     static float Capsule(float x, float y, Vector2 a, Vector2 b, float r) {
         const float dx = b.x - a.x, dy = b.y - a.y;
-        const float t = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / (dx * dx + dy * dy), 0.f, 1.f);
+        const float t =
+            std::clamp(((x - a.x) * dx + (y - a.y) * dy) / (dx * dx + dy * dy), 0.f, 1.f);
         return Length(x - a.x - dx * t, y - a.y - dy * t) - r;
     }
     // A rounded box of half size h about c, turned by degrees.
@@ -79,7 +80,8 @@ public:
         for (int i = 0; i < 10; ++i) {
             const float angle = 3.14159265f * (static_cast<float>(i) / 5.0f - 0.5f);
             const float r = i % 2 == 0 ? outer : inner;
-            corners[static_cast<std::size_t>(i)] = {c.x + r * std::cos(angle), c.y + r * std::sin(angle)};
+            corners[static_cast<std::size_t>(i)] = {c.x + r * std::cos(angle),
+                                                    c.y + r * std::sin(angle)};
         }
         float nearest = 1e9f;
         bool inside = false;

@@ -20,9 +20,12 @@ bool ParseNumber(const std::string& text, T& out) {
 Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arguments) {
     CommandLine o;
     const std::map<std::string, bool*> flags = {
-        {"--help", &o.help},           {"-h", &o.help},
-        {"--headless", &o.headless},   {"--autoplay", &o.autoplay},
-        {"--developer", &o.developer}, {"--json", &o.json},
+        {"--help", &o.help},
+        {"-h", &o.help},
+        {"--headless", &o.headless},
+        {"--autoplay", &o.autoplay},
+        {"--developer", &o.developer},
+        {"--json", &o.json},
         {"--check-layout", &o.checkLayout},
         {"--verbose", &o.verbose},
     };

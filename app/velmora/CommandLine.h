@@ -20,7 +20,7 @@ struct CommandLine {
     std::uint64_t seed = 1;
     // --seed was given: a window plays with it instead of a fresh seed per launch.
     bool seedChosen = false;
-    bool verbose = false;  // information lines on the terminal too, not only in the log file
+    bool verbose = false;       // information lines on the terminal too, not only in the log file
     std::optional<int> frames;  // stop after this many frames (headless)
     int episode = 1;            // 1 to 3, as the menu numbers them
     int level = 1;              // 1 to 11

@@ -4,19 +4,19 @@
 #include <system_error>
 
 #include "content/SaveManager.h"
-#include "platform/core/Log.h"
-#include "platform/desktop/JsonLinesAnalytics.h"
-#include "platform/headless/StandInAdService.h"
-#include "platform/services/AdService.h"
-#include "platform/services/AnalyticsService.h"
-#include "shell/AdManager.h"
-#include "shell/DebugLogger.h"
 #include "content/packages/BundlesDownloadHandler.h"
+#include "platform/core/Log.h"
 #include "platform/desktop/CurlDownloader.h"
+#include "platform/desktop/JsonLinesAnalytics.h"
 #include "platform/desktop/SqlitePreferenceStore.h"
 #include "platform/desktop/ZipContentPackageOpener.h"
+#include "platform/headless/StandInAdService.h"
 #include "platform/media/AudioSource.h"
+#include "platform/services/AdService.h"
+#include "platform/services/AnalyticsService.h"
 #include "platform/services/Preferences.h"
+#include "shell/AdManager.h"
+#include "shell/DebugLogger.h"
 #include "shell/PlayerMessageWindow.h"
 
 namespace velmora {
@@ -29,7 +29,8 @@ struct GameServices::Packages {
 GameSettings GameServices::DefaultSettings() {
     GameSettings defaults;
     // The demo packages made at setup, so that a fresh clone plays without a network.
-    defaults.contentServer = "file://" + BundlesDownloadHandler::DemoPackagesFolder().string() + "/";
+    defaults.contentServer =
+        "file://" + BundlesDownloadHandler::DemoPackagesFolder().string() + "/";
     defaults.adGameId = "4021771";
     return defaults;
 }
@@ -121,13 +122,16 @@ GameServices::GameServices(const UserFolders& folders, bool developerFlag, bool 
         }
         if (inWindow) {
             opened.store.Value()->SetFailureHandler(
-                [](SqlitePreferenceStore::WriteProblem problem) { TellSavesFailed(problem, true); });
+                [](SqlitePreferenceStore::WriteProblem problem) {
+                    TellSavesFailed(problem, true);
+                });
         }
         Preferences::Install(std::move(opened.store).Value());
     }
     SaveManager::configuredFrameRate = current.targetFrameRate;
     AudioSource::SetGroupVolume(AudioGroup::Music, static_cast<float>(current.musicVolume) / 100);
-    AudioSource::SetGroupVolume(AudioGroup::Effects, static_cast<float>(current.effectsVolume) / 100);
+    AudioSource::SetGroupVolume(AudioGroup::Effects,
+                                static_cast<float>(current.effectsVolume) / 100);
 
     BundlesDownloadHandler::Install({&packages->downloader, &packages->opener, folders.data});
     BundlesDownloadHandler::SetContentServer(current.contentServer);

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/velmora/GameServices.h"
+#include "app/velmora/UserFolders.h"
 #include "autoplay/AutoplayRuns.h"
 #include "autoplay/ScreenTour.h"
 #include "content/SaveManager.h"
-#include "app/velmora/GameServices.h"
-#include "app/velmora/UserFolders.h"
 #include "content/localization/LocalizationManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -25,20 +25,20 @@
 #include "platform/core/Time.h"
 #include "platform/desktop/FfmpegVideoBackend.h"
 #include "platform/desktop/PngScreenshot.h"
+#include "platform/desktop/RenderedLayoutCheck.h"
 #include "platform/desktop/SdlAudioMixer.h"
 #include "platform/desktop/SdlDesktopRunner.h"
+#include "platform/desktop/WavClipLoader.h"
 #include "platform/desktop/WindowScreenDriver.h"
 #include "platform/headless/HeadlessRunner.h"
-#include "platform/desktop/WavClipLoader.h"
 #include "platform/media/AudioClipLibrary.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/VideoPlayer.h"
-#include "platform/desktop/RenderedLayoutCheck.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/LayoutCheck.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/KeyboardFocus.h"
-#include "platform/ui/WindowControls.h"
 #include "platform/ui/Texture.h"
+#include "platform/ui/WindowControls.h"
 #include "shell/CpuEffectRenderer.h"
 #include "shell/GameScene.h"
 #include "shell/MenuScene.h"
@@ -145,7 +145,8 @@ int CheckEveryScreen(const CommandLine& options, std::ostream& out) {
 // The window's pause note in the player's language, once a text table has been applied.
 std::string PausedText() {
     const LocalizationManager* texts = LocalizationManager::single.get();
-    if (texts == nullptr || !texts->currentData || texts->currentData->paused.empty()) return "Paused";
+    if (texts == nullptr || !texts->currentData || texts->currentData->paused.empty())
+        return "Paused";
     return texts->currentData->paused;
 }
 
@@ -161,13 +162,14 @@ void AddKeyboardFocus() {
             return std::find(list.begin(), list.end(), object.name()) != list.end();
         };
     };
-    focus->roles.isMain = named({MenuScene::startGameName, "Choose", MenuScene::levelStartName,
-                                 MenuScene::guideNextName});
+    focus->roles.isMain = named(
+        {MenuScene::startGameName, "Choose", MenuScene::levelStartName, MenuScene::guideNextName});
     focus->roles.isBack = named({MenuScene::backButtonName, "Close", "FullViewBack", "MenuButton"});
     focus->roles.extraTargets = [] {
         std::vector<GameObject*> zones;
         if (GameObject* holder = GameObject::Find(GameScene::zonesName)) {
-            for (std::size_t i = 0; i < holder->ChildCount(); ++i) zones.push_back(holder->GetChild(i));
+            for (std::size_t i = 0; i < holder->ChildCount(); ++i)
+                zones.push_back(holder->GetChild(i));
         }
         return zones;
     };
@@ -201,8 +203,10 @@ void RememberSettings(const CommandLine& options, const WindowPlace& place, int 
     s.windowY = place.y;
     s.fullscreen = place.fullscreen;
     s.frameRateCap = frameRateCap;
-    s.musicVolume = static_cast<int>(std::lround(AudioSource::GroupVolume(AudioGroup::Music) * 100));
-    s.effectsVolume = static_cast<int>(std::lround(AudioSource::GroupVolume(AudioGroup::Effects) * 100));
+    s.musicVolume =
+        static_cast<int>(std::lround(AudioSource::GroupVolume(AudioGroup::Music) * 100));
+    s.effectsVolume =
+        static_cast<int>(std::lround(AudioSource::GroupVolume(AudioGroup::Effects) * 100));
     if (const Status saved = SavePlayerChoices(file, s); !saved.Ok()) Log::Error(saved.Error());
 }
 
@@ -291,8 +295,8 @@ int PlayEveryScreenInWindow(const CommandLine& options, const GameSettings& sett
     tour.atScreen = [&](const std::string& screen) {
         std::cout << "screen " << screen << "\n";
         if (!options.screenshots || window == nullptr || !windowError.empty()) return;
-        const std::string problem = window->Capture(
-            std::filesystem::path(*options.screenshots) / "screens" / (screen + ".png"));
+        const std::string problem = window->Capture(std::filesystem::path(*options.screenshots) /
+                                                    "screens" / (screen + ".png"));
         if (!problem.empty()) {
             Log::Error("A screenshot could not be written: " + problem);
             status = 1;
@@ -311,7 +315,8 @@ int PlayEveryScreenInWindow(const CommandLine& options, const GameSettings& sett
 
 }  // namespace
 
-int RunInWindow(const CommandLine& options, const GameSettings& settings, std::string& windowError) {
+int RunInWindow(const CommandLine& options, const GameSettings& settings,
+                std::string& windowError) {
     const std::uint64_t seed =
         LaunchSeed(options.seedChosen ? std::optional(options.seed) : std::nullopt);
     Random::Seed(seed);

@@ -11,8 +11,8 @@
 #include "app/velmora/GameServices.h"
 #include "app/velmora/Runs.h"
 #include "app/velmora/UserFolders.h"
-#include "platform/desktop/DataFolderLock.h"
 #include "platform/core/Log.h"
+#include "platform/desktop/DataFolderLock.h"
 
 int main(int argc, char** argv) {
     using namespace velmora;

@@ -1,9 +1,9 @@
 #include "content/episodes/EpisodeValidator.h"
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <cstddef>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,7 +18,9 @@
 namespace velmora {
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 bool IsLetterOrDigit(char c) {
     return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -50,8 +52,8 @@ void CheckIdentity(const EpisodeTables& tables, EpisodeFaults& faults) {
     // data/episodes/<signature>.json: the file name is how the episode is found.
     const std::string& file = faults.FileName();
     const std::string suffix = ".json";
-    if (file.size() > suffix.size() && file.compare(file.size() - suffix.size(), suffix.size(),
-                                                    suffix) == 0) {
+    if (file.size() > suffix.size() &&
+        file.compare(file.size() - suffix.size(), suffix.size(), suffix) == 0) {
         const std::size_t slash = file.find_last_of("/\\");
         const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
         const std::string stem = file.substr(start, file.size() - suffix.size() - start);
@@ -73,13 +75,14 @@ std::set<char> CheckMoves(const EpisodeTables& tables, EpisodeFaults& faults) {
     if (keys.empty()) faults.Add("combinationsNames", "must hold at least one combination");
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const std::string& key = keys[i];
-        const bool digits = key.size() == 3 && IsDigit(key[0]) && IsDigit(key[1]) &&
-                            IsDigit(key[2]);
+        const bool digits =
+            key.size() == 3 && IsDigit(key[0]) && IsDigit(key[1]) && IsDigit(key[2]);
         if (!digits || key[0] - '0' >= EpisodeLoader::toolCount ||
             key[1] - '0' >= EpisodeLoader::zoneCount || key[2] > '2') {
             faults.AddEntry("combinationsNames", i,
-                            "\"" + key + "\" must be three digits: tool 0-3, zone 0-4, "
-                                         "intensity 0-2");
+                            "\"" + key +
+                                "\" must be three digits: tool 0-3, zone 0-4, "
+                                "intensity 0-2");
             continue;
         }
         if (!seen.insert(key).second) {
@@ -96,8 +99,8 @@ std::set<char> CheckMoves(const EpisodeTables& tables, EpisodeFaults& faults) {
                            "tool-zone pair \"" + toolZone + "\" of the extra tool must offer Hard");
             }
         } else if (intensities.size() != 3) {
-            faults.Add("combinationsNames", "tool-zone pair \"" + toolZone +
-                                                "\" must offer all three intensities");
+            faults.Add("combinationsNames",
+                       "tool-zone pair \"" + toolZone + "\" must offer all three intensities");
         }
     }
 
@@ -133,8 +136,8 @@ void CheckZones(const EpisodeTables& tables, EpisodeFaults& faults) {
         }
     }
     const std::pair<std::string_view, const std::vector<int>*> ranges[] = {
-        {"solesRange", &tables.solesRange},         {"thighsRange", &tables.thighsRange},
-        {"bellyRange", &tables.bellyRange},         {"underarmsRange", &tables.underarmsRange},
+        {"solesRange", &tables.solesRange}, {"thighsRange", &tables.thighsRange},
+        {"bellyRange", &tables.bellyRange}, {"underarmsRange", &tables.underarmsRange},
         {"neckRange", &tables.neckRange},
     };
     for (const auto& [name, range] : ranges) {
@@ -210,9 +213,9 @@ void CheckAlbumEntries(std::string_view field, const std::vector<std::string>& e
             faults.AddEntry(field, i, "\"" + key + "\" appears twice");
         }
         if (i < photosOfKind.size() && static_cast<std::size_t>(*index) != photosOfKind[i]) {
-            faults.AddEntry(field, i, "\"" + entry + "\" must name photo " +
-                                          std::to_string(photosOfKind[i]) +
-                                          ", the next of its kind in album order");
+            faults.AddEntry(field, i,
+                            "\"" + entry + "\" must name photo " + std::to_string(photosOfKind[i]) +
+                                ", the next of its kind in album order");
         }
     }
 }
@@ -227,9 +230,15 @@ void CheckAlbum(const EpisodeTables& tables, const std::set<char>& tools, Episod
     std::vector<std::size_t> byCombination, byPrice, byLevel;
     for (std::size_t i = 0; i < photoCount; ++i) {
         switch (tables.photosCardType[i]) {
-            case EpisodeTables::photoByCombination: byCombination.push_back(i); break;
-            case EpisodeTables::photoByPrice: byPrice.push_back(i); break;
-            case EpisodeTables::photoByLevel: byLevel.push_back(i); break;
+            case EpisodeTables::photoByCombination:
+                byCombination.push_back(i);
+                break;
+            case EpisodeTables::photoByPrice:
+                byPrice.push_back(i);
+                break;
+            case EpisodeTables::photoByLevel:
+                byLevel.push_back(i);
+                break;
             default:
                 faults.AddEntry("photosCardType", i,
                                 "must be 1 (combination), 2 (price) or 3 (level)");
@@ -259,8 +268,7 @@ void CheckAlbum(const EpisodeTables& tables, const std::set<char>& tools, Episod
         [](std::string_view levelText) -> std::string {
             const std::optional<int> number = ParseNumber(levelText);
             if (!number || *number < 1 || *number > EpisodeLoader::levelCount) {
-                return "the level number must be 1 to " +
-                       std::to_string(EpisodeLoader::levelCount);
+                return "the level number must be 1 to " + std::to_string(EpisodeLoader::levelCount);
             }
             return {};
         },

@@ -7,8 +7,10 @@ namespace velmora {
 namespace {
 
 // The key is spelled once: the stringified field name is the key the table files use.
-#define TEXT_FIELD(group, name) \
-    LocalizationField { #group, #name, &LocalizationData::name }
+#define TEXT_FIELD(group, name)                \
+    LocalizationField {                        \
+#group, #name, &LocalizationData::name \
+    }
 
 constexpr LocalizationField fields[] = {
     TEXT_FIELD(menu, loadingInfo),
@@ -180,7 +182,9 @@ constexpr LocalizationField fields[] = {
 
 }  // namespace
 
-std::span<const LocalizationField> LocalizationData::Fields() { return fields; }
+std::span<const LocalizationField> LocalizationData::Fields() {
+    return fields;
+}
 
 const LocalizationField* LocalizationData::FindField(std::string_view key) {
     auto found = std::find_if(std::begin(fields), std::end(fields),

@@ -76,8 +76,8 @@ public:
     // Messages to the player (start-up failures, saves) and their buttons; {path} in
     // messageSavesMovedAside stands for the file the old saves were moved to.
     std::string messageNoConnection, messageNoSpaceLeft, messageContentDamaged,
-        messageContentNotStorable, messageSavesNotWritable, messageSavesMovedAside, messageRetry, messagePlayWithoutSaving,
-        messageQuit, messageContinue, messageNotSaving;
+        messageContentNotStorable, messageSavesNotWritable, messageSavesMovedAside, messageRetry,
+        messagePlayWithoutSaving, messageQuit, messageContinue, messageNotSaving;
     // The window's own notes and the player's settings of it.
     std::string paused, musicVolume, effectsVolume, fullScreen, frameRate, frameRateDisplay;
 

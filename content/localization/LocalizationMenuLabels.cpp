@@ -3,10 +3,14 @@
 namespace velmora {
 namespace {
 
-#define LABEL(key) \
-    LocalizationLabel { #key "Text", #key, &LocalizationData::key }
-#define NAMED_LABEL(label, key) \
-    LocalizationLabel { #label, #key, &LocalizationData::key }
+#define LABEL(key)                                \
+    LocalizationLabel {                           \
+#key "Text", #key, &LocalizationData::key \
+    }
+#define NAMED_LABEL(label, key)              \
+    LocalizationLabel {                      \
+#label, #key, &LocalizationData::key \
+    }
 
 constexpr LocalizationLabel beforeCards[] = {
     LABEL(loadingInfo),
@@ -96,7 +100,11 @@ constexpr LocalizationLabel afterCards[] = {
 
 }  // namespace
 
-std::span<const LocalizationLabel> LocalizationMenuLabels::BeforeCards() { return beforeCards; }
-std::span<const LocalizationLabel> LocalizationMenuLabels::AfterCards() { return afterCards; }
+std::span<const LocalizationLabel> LocalizationMenuLabels::BeforeCards() {
+    return beforeCards;
+}
+std::span<const LocalizationLabel> LocalizationMenuLabels::AfterCards() {
+    return afterCards;
+}
 
 }  // namespace velmora

@@ -18,7 +18,9 @@ using nlohmann::json;
 constexpr std::string_view girlsDataKey = "girlsData";
 constexpr char separator = '|';
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 // Collects every fault of one file, so a translator sees all of them in one run.
 class TableErrors {
@@ -228,8 +230,8 @@ Result<LocalizationData> LocalizationTableLoader::LoadLanguage(Language language
         case Language::Russian:
             return AsPlainTable(LocalizationData_Russian::Load());
     }
-    return Result<LocalizationData>::Failure(
-        "no text table for language " + std::to_string(static_cast<int>(language)));
+    return Result<LocalizationData>::Failure("no text table for language " +
+                                             std::to_string(static_cast<int>(language)));
 }
 
 }  // namespace velmora

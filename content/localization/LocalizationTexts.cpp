@@ -10,8 +10,10 @@ struct PersonalityField {
     std::string LocalizationData::*value;
 };
 
-#define PERSONALITY(label, caption, value) \
-    PersonalityField { #label, #caption, &LocalizationData::caption, &LocalizationData::value }
+#define PERSONALITY(label, caption, value)                                     \
+    PersonalityField {                                                         \
+#label, #caption, &LocalizationData::caption, &LocalizationData::value \
+    }
 
 // In the order the profile is filled; the label names match LocalizationMenuLabels.
 constexpr PersonalityField personalityFields[] = {

@@ -110,8 +110,7 @@ Task DownloadTask(std::string address, fs::path file, PackageCheck check, Outcom
 }
 
 // Transfers until one succeeds or the attempts are used up, pausing longer after each failure.
-Task DownloadWithRetries(std::string address, fs::path file, PackageCheck check,
-                         Outcome* outcome) {
+Task DownloadWithRetries(std::string address, fs::path file, PackageCheck check, Outcome* outcome) {
     float pause = BundlesDownloadHandler::tuning.firstPauseSeconds;
     for (int attempt = 1;; ++attempt) {
         Outcome one;
@@ -168,7 +167,9 @@ bool HasScheme(std::string_view text) {
 
 }  // namespace
 
-void BundlesDownloadHandler::Install(PackageServices installed) { services = std::move(installed); }
+void BundlesDownloadHandler::Install(PackageServices installed) {
+    services = std::move(installed);
+}
 
 std::string BundlesDownloadHandler::ContentServerAddress(std::string_view setting) {
     while (!setting.empty() && std::isspace(static_cast<unsigned char>(setting.front()))) {
@@ -230,8 +231,7 @@ void BundlesDownloadHandler::LoadDataAsync(Component* owner, std::string_view gi
 }
 
 void BundlesDownloadHandler::LoadDataAsync(Component* owner, std::string_view girlName,
-                                           std::string_view bundleDownloadUrl,
-                                           PackageCheck check) {
+                                           std::string_view bundleDownloadUrl, PackageCheck check) {
     if (bundleDownloadUrl.empty()) return;
     if (owner == nullptr) {
         Log::Error("Content package requested without an owner");
@@ -269,9 +269,8 @@ void BundlesDownloadHandler::LoadDataAsync(Component* owner, std::string_view gi
     }
     const fs::path file = PackageFile(girlName);
     caches.try_emplace(std::string(girlName), false);
-    owner->StartCoroutine(
-        PackageTask(std::string(girlName), bucketName + std::string(packagePath), file,
-                    std::move(check)));
+    owner->StartCoroutine(PackageTask(std::string(girlName), bucketName + std::string(packagePath),
+                                      file, std::move(check)));
 }
 
 Task BundlesDownloadHandler::PackageTask(std::string girlName, std::string address,

@@ -29,8 +29,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Task.h"
 #include "platform/core/ProcessState.h"
+#include "platform/core/Task.h"
 
 namespace velmora {
 
@@ -102,8 +102,8 @@ public:
     static void Clear();
 
 private:
-    static Task PackageTask(std::string girlName, std::string address,
-                            std::filesystem::path file, PackageCheck check);
+    static Task PackageTask(std::string girlName, std::string address, std::filesystem::path file,
+                            PackageCheck check);
 
     static inline ProcessWide<PackageServices, Lifetime::Process> services;
 };

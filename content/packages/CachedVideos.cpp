@@ -42,8 +42,8 @@ CachedVideos::Clips CachedVideos::ClipsOf(const std::shared_ptr<const ContentPac
         if (!found) continue;
         std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(found->bytes.data),
                                          found->bytes.size);
-        VideoClipRef clip =
-            VideoClip::Create({entry.name, entry.frames, entry.fps, entry.duration}, bytes, package);
+        VideoClipRef clip = VideoClip::Create({entry.name, entry.frames, entry.fps, entry.duration},
+                                              bytes, package);
         if (clip) clips.push_back(std::move(clip));
     }
     return clips;

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/media/VideoClip.h"
 #include "platform/core/ProcessState.h"
+#include "platform/media/VideoClip.h"
 
 namespace velmora {
 
@@ -43,7 +43,8 @@ public:
     static void Clear();
 
 private:
-    static inline ProcessWide<std::map<std::string, Clips, std::less<>>, Lifetime::Process> videosDic;
+    static inline ProcessWide<std::map<std::string, Clips, std::less<>>, Lifetime::Process>
+        videosDic;
     static inline ProcessWide<bool, Lifetime::Process> allDataLoaded{false};
 };
 

@@ -34,12 +34,26 @@ PackageFailureKind ClassifyPackageFailure(std::string_view error) {
     }
     // What curl says when the server is not there, does not answer, or answers with an error
     // status; a file:// server folder that is missing reads the same to the player.
-    if (ContainsAny(text, {"http status", "couldn't connect", "could not connect",
-                           "failed to connect", "could not resolve", "couldn't resolve",
-                           "timed out", "timeout", "stalled", "connection", "network",
-                           "the transfer failed", "failure when receiving", "recv failure",
-                           "send failure", "ssl", "couldn't read a file:// file",
-                           "couldn't open file", "empty reply", "too many redirects"})) {
+    if (ContainsAny(text, {"http status",
+                           "couldn't connect",
+                           "could not connect",
+                           "failed to connect",
+                           "could not resolve",
+                           "couldn't resolve",
+                           "timed out",
+                           "timeout",
+                           "stalled",
+                           "connection",
+                           "network",
+                           "the transfer failed",
+                           "failure when receiving",
+                           "recv failure",
+                           "send failure",
+                           "ssl",
+                           "couldn't read a file:// file",
+                           "couldn't open file",
+                           "empty reply",
+                           "too many redirects"})) {
         return PackageFailureKind::NoConnection;
     }
     return PackageFailureKind::ContentDamaged;

@@ -12,8 +12,12 @@ PackageLoadingScreen& Installed() {
 
 }  // namespace
 
-void PackageLoadingScreen::Install(PackageLoadingScreen screen) { Installed() = std::move(screen); }
+void PackageLoadingScreen::Install(PackageLoadingScreen screen) {
+    Installed() = std::move(screen);
+}
 
-const PackageLoadingScreen& PackageLoadingScreen::Current() { return Installed(); }
+const PackageLoadingScreen& PackageLoadingScreen::Current() {
+    return Installed();
+}
 
 }  // namespace velmora

@@ -8,7 +8,9 @@
 
 namespace velmora {
 
-Transform& Component::transform() const { return owner->transform(); }
+Transform& Component::transform() const {
+    return owner->transform();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return created && isEnabled && owner != nullptr && owner->activeInHierarchy();

@@ -26,6 +26,8 @@ void SetDataRoot(std::string newRoot) {
     root() = newRoot.empty() ? InstallLayout::DataFolder().string() : std::move(newRoot);
 }
 
-const std::string& DataRoot() { return root(); }
+const std::string& DataRoot() {
+    return root();
+}
 
 }  // namespace velmora

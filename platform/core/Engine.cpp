@@ -44,9 +44,13 @@ Engine& Engine::Current() {
     return *current;
 }
 
-bool Engine::HasCurrent() { return current != nullptr; }
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
 
-void Engine::RegisterScene(int index, SceneBuilder build) { scenes[index] = std::move(build); }
+void Engine::RegisterScene(int index, SceneBuilder build) {
+    scenes[index] = std::move(build);
+}
 
 void Engine::LoadScene(int index) {
     if (scenes.find(index) == scenes.end()) {
@@ -199,7 +203,9 @@ void Engine::RunSceneLoaded(int index) {
     }
 }
 
-void Engine::AddRoot(std::unique_ptr<GameObject> object) { roots.push_back(std::move(object)); }
+void Engine::AddRoot(std::unique_ptr<GameObject> object) {
+    roots.push_back(std::move(object));
+}
 
 std::unique_ptr<GameObject> Engine::DetachRoot(GameObject* object) {
     auto it = std::find_if(roots.begin(), roots.end(),
@@ -211,9 +217,13 @@ std::unique_ptr<GameObject> Engine::DetachRoot(GameObject* object) {
     return owned;
 }
 
-void Engine::KeepAcrossScenes(GameObject* object) { object->kept = true; }
+void Engine::KeepAcrossScenes(GameObject* object) {
+    object->kept = true;
+}
 
-void Engine::QueueDestroy(GameObject* object) { destroyQueue.emplace_back(object); }
+void Engine::QueueDestroy(GameObject* object) {
+    destroyQueue.emplace_back(object);
+}
 
 void Engine::ProcessDestroyQueue() {
     // Destroy callbacks may queue further objects; take them in the same pass.

@@ -51,8 +51,8 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 GameObject* GameObject::Instantiate(const Prefab& prefab, GameObject* parent) {
     Engine& engine = Engine::Current();
     engine.BeginBuild();
-    GameObject* root =
-        prefab.createRoot != nullptr ? prefab.createRoot(prefab.name, parent) : Create(prefab.name, parent);
+    GameObject* root = prefab.createRoot != nullptr ? prefab.createRoot(prefab.name, parent)
+                                                    : Create(prefab.name, parent);
     if (prefab.build) prefab.build(*root);
     engine.EndBuild();
     return root;

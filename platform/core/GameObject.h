@@ -78,7 +78,9 @@ public:
 
     Transform& transform() const { return *transformPtr; }
     template <class T>
-    T* GetTransform() const { return dynamic_cast<T*>(transformPtr.get()); }
+    T* GetTransform() const {
+        return dynamic_cast<T*>(transformPtr.get());
+    }
 
     template <class T, class... Args>
     T* AddComponent(Args&&... args);

@@ -34,7 +34,9 @@ State& state() {
 
 // The engine counts a frame at its start: whether called between frames or during one, the next
 // frame to run is the present count plus one.
-std::uint64_t NextFrame() { return Time::FrameCount() + 1; }
+std::uint64_t NextFrame() {
+    return Time::FrameCount() + 1;
+}
 
 ButtonState& Button(int button) {
     assert(button >= 0 && button < Input::MouseButtonCount && "pointer buttons are 0, 1 and 2");
@@ -64,27 +66,57 @@ void Release(ButtonState& b) {
     if (b.held) Change(b, false);
 }
 
-bool Held(const ButtonState& b) { return b.changeFrame > Time::FrameCount() ? b.heldBefore : b.held; }
+bool Held(const ButtonState& b) {
+    return b.changeFrame > Time::FrameCount() ? b.heldBefore : b.held;
+}
 
-bool InThisFrame(std::uint64_t stamp) { return stamp != 0 && stamp == Time::FrameCount(); }
+bool InThisFrame(std::uint64_t stamp) {
+    return stamp != 0 && stamp == Time::FrameCount();
+}
 
 }  // namespace
 
-Vector2 Input::MousePosition() { return state().pointer; }
-bool Input::GetMouseButton(int button) { return Held(Button(button)); }
-bool Input::GetMouseButtonDown(int button) { return InThisFrame(Button(button).downFrame); }
-bool Input::GetMouseButtonUp(int button) { return InThisFrame(Button(button).upFrame); }
+Vector2 Input::MousePosition() {
+    return state().pointer;
+}
+bool Input::GetMouseButton(int button) {
+    return Held(Button(button));
+}
+bool Input::GetMouseButtonDown(int button) {
+    return InThisFrame(Button(button).downFrame);
+}
+bool Input::GetMouseButtonUp(int button) {
+    return InThisFrame(Button(button).upFrame);
+}
 
-bool Input::GetKey(KeyCode key) { return Held(Key(key)); }
-bool Input::GetKeyDown(KeyCode key) { return InThisFrame(Key(key).downFrame); }
-bool Input::GetKeyUp(KeyCode key) { return InThisFrame(Key(key).upFrame); }
+bool Input::GetKey(KeyCode key) {
+    return Held(Key(key));
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return InThisFrame(Key(key).downFrame);
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return InThisFrame(Key(key).upFrame);
+}
 
-void Input::SetMousePosition(Vector2 screenPixels) { state().pointer = screenPixels; }
-void Input::PressMouseButton(int button) { Press(Button(button)); }
-void Input::ReleaseMouseButton(int button) { Release(Button(button)); }
-void Input::PressKey(KeyCode key) { Press(Key(key)); }
-void Input::ReleaseKey(KeyCode key) { Release(Key(key)); }
+void Input::SetMousePosition(Vector2 screenPixels) {
+    state().pointer = screenPixels;
+}
+void Input::PressMouseButton(int button) {
+    Press(Button(button));
+}
+void Input::ReleaseMouseButton(int button) {
+    Release(Button(button));
+}
+void Input::PressKey(KeyCode key) {
+    Press(Key(key));
+}
+void Input::ReleaseKey(KeyCode key) {
+    Release(Key(key));
+}
 
-void Input::Reset() { state() = State{}; }
+void Input::Reset() {
+    state() = State{};
+}
 
 }  // namespace velmora

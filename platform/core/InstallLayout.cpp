@@ -28,8 +28,14 @@ fs::path InstallLayout::Folder(std::string_view installed, std::string_view inCh
     return fs::path(VELMORA_SOURCE_DIR) / inCheckout;
 }
 
-fs::path InstallLayout::DataFolder() { return Folder("data", "data"); }
-fs::path InstallLayout::DemoPackagesFolder() { return Folder("demo-packages", "build/demo-packages"); }
-fs::path InstallLayout::DemoSoundsFolder() { return Folder("demo-sounds", "build/demo-sounds"); }
+fs::path InstallLayout::DataFolder() {
+    return Folder("data", "data");
+}
+fs::path InstallLayout::DemoPackagesFolder() {
+    return Folder("demo-packages", "build/demo-packages");
+}
+fs::path InstallLayout::DemoSoundsFolder() {
+    return Folder("demo-sounds", "build/demo-sounds");
+}
 
 }  // namespace velmora

@@ -21,8 +21,12 @@ Registry& registry() {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Information, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Information, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     Registry& r = registry();
@@ -46,10 +50,18 @@ void Log::RemoveListener(ListenerId id) {
              ls.end());
 }
 
-void Log::SetEcho(bool echo) { registry().echo = echo; }
-bool Log::Echo() { return registry().echo; }
-void Log::SetEchoInformation(bool echo) { registry().echoInformation = echo; }
-bool Log::EchoInformation() { return registry().echoInformation; }
+void Log::SetEcho(bool echo) {
+    registry().echo = echo;
+}
+bool Log::Echo() {
+    return registry().echo;
+}
+void Log::SetEchoInformation(bool echo) {
+    registry().echoInformation = echo;
+}
+bool Log::EchoInformation() {
+    return registry().echoInformation;
+}
 
 LogCapture::LogCapture(bool silence) : previousEcho(Log::Echo()) {
     if (silence) Log::SetEcho(false);
@@ -63,12 +75,13 @@ LogCapture::~LogCapture() {
     Log::SetEcho(previousEcho);
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 bool LogCapture::ContainsError(std::string_view text) const {
-    return std::any_of(lines.begin(), lines.end(), [&](const Line& l) {
-        return l.level == LogLevel::Error && l.text == text;
-    });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const Line& l) { return l.level == LogLevel::Error && l.text == text; });
 }
 
 std::size_t LogCapture::Count(std::string_view text) const {

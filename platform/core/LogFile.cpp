@@ -26,10 +26,13 @@ Result<std::unique_ptr<LogFile>> LogFile::Open(const std::filesystem::path& file
 
 LogFile::LogFile(std::filesystem::path file, std::ofstream out)
     : file(std::move(file)), out(std::move(out)) {
-    listener = Log::AddListener([this](LogLevel level, std::string_view text) { Append(level, text); });
+    listener =
+        Log::AddListener([this](LogLevel level, std::string_view text) { Append(level, text); });
 }
 
-LogFile::~LogFile() { Log::RemoveListener(listener); }
+LogFile::~LogFile() {
+    Log::RemoveListener(listener);
+}
 
 void LogFile::Append(LogLevel level, std::string_view text) {
     using namespace std::chrono;

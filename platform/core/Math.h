@@ -84,11 +84,21 @@ struct Rect {
 
 namespace Mathf {
 
-constexpr float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
-constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+constexpr float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+constexpr int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+constexpr float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+constexpr float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 // Hermite smooth step between from and to, t clamped to 0..1.
 constexpr float SmoothStep(float from, float to, float t) {
     t = Clamp01(t);
@@ -96,9 +106,15 @@ constexpr float SmoothStep(float from, float to, float t) {
     return to * t + from * (1.0f - t);
 }
 // Rounds halves away from zero (2.5 -> 3, -2.5 -> -3), as every number on screen does.
-inline float RoundHalfAwayFromZero(float v) { return std::round(v); }
-inline int RoundToInt(float v) { return static_cast<int>(std::lround(v)); }
-inline float Sign(float v) { return v >= 0 ? 1.0f : -1.0f; }
+inline float RoundHalfAwayFromZero(float v) {
+    return std::round(v);
+}
+inline int RoundToInt(float v) {
+    return static_cast<int>(std::lround(v));
+}
+inline float Sign(float v) {
+    return v >= 0 ? 1.0f : -1.0f;
+}
 
 }  // namespace Mathf
 
@@ -116,8 +132,12 @@ V MoveTowardsVector(V current, V target, float maxDistance) {
     if (sqr == 0 || (maxDistance >= 0 && sqr <= maxDistance * maxDistance)) return target;
     return current + delta / std::sqrt(sqr) * maxDistance;
 }
-inline Vector2 MoveTowards(Vector2 c, Vector2 t, float d) { return MoveTowardsVector(c, t, d); }
-inline Vector3 MoveTowards(Vector3 c, Vector3 t, float d) { return MoveTowardsVector(c, t, d); }
+inline Vector2 MoveTowards(Vector2 c, Vector2 t, float d) {
+    return MoveTowardsVector(c, t, d);
+}
+inline Vector3 MoveTowards(Vector3 c, Vector3 t, float d) {
+    return MoveTowardsVector(c, t, d);
+}
 
 // Colours move each channel separately.
 inline Color MoveTowards(Color c, Color t, float d) {

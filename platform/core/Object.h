@@ -36,8 +36,8 @@ public:
         if (object != nullptr) life = object->Lifetime();
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : pointer(other.Unchecked()), life(other.LifeToken()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : pointer(other.Unchecked()), life(other.LifeToken()) {}
 
     // Null once the object is gone.
     T* get() const { return life.expired() ? nullptr : pointer; }

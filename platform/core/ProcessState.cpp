@@ -34,8 +34,9 @@ void ProcessState::Unregister(void* state) {
 
 std::size_t ProcessState::Count(Lifetime lifetime) {
     const std::vector<Entry>& entries = Entries();
-    return static_cast<std::size_t>(std::count_if(
-        entries.begin(), entries.end(), [lifetime](const Entry& e) { return e.lifetime == lifetime; }));
+    return static_cast<std::size_t>(
+        std::count_if(entries.begin(), entries.end(),
+                      [lifetime](const Entry& e) { return e.lifetime == lifetime; }));
 }
 
 void ProcessState::ResetUpTo(Lifetime widest) {

@@ -85,8 +85,8 @@ class ProcessWide : public T {
 public:
     ProcessWide() : T(), initial(static_cast<const T&>(*this)), registration(this) {}
     template <class... Args>
-        requires std::constructible_from<T, Args...> && (sizeof...(Args) > 0)
-    explicit ProcessWide(Args&&... args)
+    requires std::constructible_from<T, Args...> &&
+        (sizeof...(Args) > 0) explicit ProcessWide(Args&&... args)
         : T(std::forward<Args>(args)...),
           initial(static_cast<const T&>(*this)),
           registration(this) {}
@@ -110,7 +110,7 @@ private:
 // A piece of process-wide state of scalar type (a flag, a count, a configured number): it reads
 // and writes as that scalar.
 template <class T, Lifetime lifetime>
-    requires std::is_scalar_v<T>
+requires std::is_scalar_v<T>
 class ProcessWide<T, lifetime> {
 public:
     ProcessWide(T value = T()) : value(value), initial(value), registration(this) {}

@@ -10,7 +10,8 @@ namespace velmora {
 class Random {
 public:
     static void Seed(std::uint64_t seed);
-    // Uniform integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
+    // Uniform integer in [minInclusive, maxExclusive); returns minInclusive when the range is
+    // empty.
     static int Range(int minInclusive, int maxExclusive);
     // Uniform real in [minInclusive, maxInclusive].
     static float Range(float minInclusive, float maxInclusive);

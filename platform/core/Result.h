@@ -155,15 +155,15 @@ private:
 
 // Returns the failure of a Result or Status from the enclosing function (which returns a Result
 // or a Status), and goes on when it succeeded.
-#define VELMORA_TRY(expression)                                        \
-    do {                                                               \
-        auto&& velmoraTried = (expression);                            \
-        if (!velmoraTried.Ok()) return velmoraTried.Problem();         \
+#define VELMORA_TRY(expression)                                \
+    do {                                                       \
+        auto&& velmoraTried = (expression);                    \
+        if (!velmoraTried.Ok()) return velmoraTried.Problem(); \
     } while (false)
 
 // Declares name, holding the value of a successful Result, or returns its failure from the
 // enclosing function.
-#define VELMORA_TRY_ASSIGN(name, expression)                                          \
-    auto VELMORA_TRY_NAME_(__LINE__) = (expression);                                  \
+#define VELMORA_TRY_ASSIGN(name, expression)                                             \
+    auto VELMORA_TRY_NAME_(__LINE__) = (expression);                                     \
     if (!VELMORA_TRY_NAME_(__LINE__).Ok()) return VELMORA_TRY_NAME_(__LINE__).Problem(); \
     auto name = std::move(VELMORA_TRY_NAME_(__LINE__)).Value()

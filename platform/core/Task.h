@@ -44,7 +44,7 @@ struct TaskCursor {
     double waitUntil = 0;             // for time waits
     TaskState* state = nullptr;       // the started task
     WaitKind wait = WaitKind::None;
-    bool resuming = false;            // on the stack right now
+    bool resuming = false;  // on the stack right now
     // The task ended or was stopped during the current resume: the scheduler looks at it.
     bool halted = false;
 };
@@ -61,9 +61,9 @@ public:
     };
 
     struct promise_type {
-        TaskCursor* root = nullptr;              // of the started task this coroutine runs in
-        std::coroutine_handle<> continuation;    // the awaiting coroutine, when nested
-        TaskCursor cursor;                       // used when this is the outermost coroutine
+        TaskCursor* root = nullptr;            // of the started task this coroutine runs in
+        std::coroutine_handle<> continuation;  // the awaiting coroutine, when nested
+        TaskCursor cursor;                     // used when this is the outermost coroutine
         Task get_return_object() { return Task(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -102,15 +102,15 @@ private:
 
 // The rest of a started task, shared with its handles: it outlives the task's frames.
 struct TaskState {
-    TaskCursor* cursor = nullptr;               // in the outermost frame, while that lives
-    bool ended = false;                         // ran to its end
-    bool stopped = false;                       // stopped by its owner; never ends
-    std::uint32_t slot = 0;                     // place in the scheduler's list (set by it)
-    std::function<bool()> condition;            // for condition waits
+    TaskCursor* cursor = nullptr;     // in the outermost frame, while that lives
+    bool ended = false;               // ran to its end
+    bool stopped = false;             // stopped by its owner; never ends
+    std::uint32_t slot = 0;           // place in the scheduler's list (set by it)
+    std::function<bool()> condition;  // for condition waits
     Component* owner = nullptr;
-    std::uint64_t order = 0;                    // start order: the resume order of a frame
-    Task task;                                  // the outermost coroutine
-    std::weak_ptr<TaskState> self;              // set by the scheduler
+    std::uint64_t order = 0;                        // start order: the resume order of a frame
+    Task task;                                      // the outermost coroutine
+    std::weak_ptr<TaskState> self;                  // set by the scheduler
     std::vector<std::weak_ptr<TaskState>> waiters;  // tasks waiting for this one to end
 };
 
@@ -174,7 +174,9 @@ struct WaitAwaiter {
     void Suspend(TaskCursor* root, std::coroutine_handle<> waiter) noexcept;
 };
 
-inline NextFrameAwaiter NextFrame() noexcept { return {}; }
+inline NextFrameAwaiter NextFrame() noexcept {
+    return {};
+}
 WaitAwaiter WaitSeconds(float seconds);
 WaitAwaiter WaitRealtime(float seconds);
 WaitAwaiter WaitUntil(std::function<bool()> condition);

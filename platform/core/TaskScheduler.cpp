@@ -8,7 +8,9 @@
 
 namespace velmora {
 
-TaskScheduler::~TaskScheduler() { StopAll(); }
+TaskScheduler::~TaskScheduler() {
+    StopAll();
+}
 
 TaskHandle TaskScheduler::Start(Component* owner, Task task) {
     if (!task.Valid()) return {};

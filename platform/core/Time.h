@@ -19,7 +19,8 @@ public:
     // Real (unscaled) seconds since the engine started; simulated in headless runs.
     static double RealtimeSinceStartup() { return state.realtime; }
     static std::uint64_t FrameCount() { return state.frameCount; }
-    // The frame rate the platform aims for when it is not tied to the display; -1: platform default.
+    // The frame rate the platform aims for when it is not tied to the display; -1: platform
+    // default.
     static int TargetFrameRate() { return state.targetFrameRate; }
     static void SetTargetFrameRate(int framesPerSecond);
 

@@ -249,7 +249,7 @@ ClipPlayVerdict ClipPlayCheck::Check(const std::filesystem::path& file, bool asL
     }
     if (indexed > 0 && decoded.frames != indexed) {
         verdict.refusal = std::to_string(decoded.frames) + " frames decode of the " +
-                             std::to_string(indexed) + " its index lists";
+                          std::to_string(indexed) + " its index lists";
         return verdict;
     }
     verdict.facts.frames = decoded.frames;
@@ -264,7 +264,7 @@ ClipPlayVerdict ClipPlayCheck::Check(const std::filesystem::path& file, bool asL
     }
     if (decoded.trailingBlack > 0) {
         verdict.warnings.push_back("the last " + std::to_string(decoded.trailingBlack) +
-                                      " frame(s) are black");
+                                   " frame(s) are black");
     }
     if (decoded.firstPts != AV_NOPTS_VALUE && decoded.lastPts != AV_NOPTS_VALUE) {
         const double spanned =

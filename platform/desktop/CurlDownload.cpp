@@ -94,8 +94,8 @@ Status CurlDownload::Fetch(const fs::path& part) {
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
     CURL* easy = MakeEasy(request.url, options, errorBuffer);
-    Status outcome = easy == nullptr ? Status::Failure("cannot start a transfer")
-                                       : Transfer(easy, errorBuffer);
+    Status outcome =
+        easy == nullptr ? Status::Failure("cannot start a transfer") : Transfer(easy, errorBuffer);
     if (easy != nullptr) curl_easy_cleanup(easy);
     if (outcome) {
         // Writes the rest and syncs: the checks below and the request's own check then read
@@ -177,8 +177,8 @@ Status CurlDownload::Transfer(void* easyHandle, const char* errorBuffer) {
         return Status::FailureAt(place, "HTTP status " + std::to_string(status));
     }
     if (result != CURLE_OK) {
-        return Status::FailureAt(
-            place, errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result));
+        return Status::FailureAt(place,
+                                 errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result));
     }
     return Status::Success();
 }
@@ -222,13 +222,13 @@ Status CurlDownload::CheckBody() {
     std::uint64_t size = received.load(std::memory_order_relaxed);
     if (request.expectedSize && size != *request.expectedSize) {
         return Status::FailureAt(place, "received " + std::to_string(size) + " bytes, expected " +
-                                              std::to_string(*request.expectedSize));
+                                            std::to_string(*request.expectedSize));
     }
     if (request.expectedSha256.empty()) return Status::Success();
     const std::string& digest = body.Digest();
     if (!Sha256::SameDigest(digest, request.expectedSha256)) {
-        return Status::FailureAt(place, "the body's SHA-256 " + digest +
-                                              " is not the expected " + request.expectedSha256);
+        return Status::FailureAt(place, "the body's SHA-256 " + digest + " is not the expected " +
+                                            request.expectedSha256);
     }
     return Status::Success();
 }

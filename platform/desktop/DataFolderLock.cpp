@@ -31,8 +31,8 @@ DataFolderLock DataFolderLock::Take(const fs::path& folder) {
     const int descriptor = OpenLockTarget(folder);
     if (descriptor < 0) {
         return {-1, Outcome::Failed,
-                "the data folder \"" + folder.string() + "\" cannot be opened: " +
-                    std::strerror(errno)};
+                "the data folder \"" + folder.string() +
+                    "\" cannot be opened: " + std::strerror(errno)};
     }
     if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) return {descriptor, Outcome::Held, {}};
     const int error = errno;
@@ -41,9 +41,9 @@ DataFolderLock DataFolderLock::Take(const fs::path& folder) {
         return {-1, Outcome::HeldElsewhere,
                 "the game is already running with the data folder \"" + folder.string() + "\""};
     }
-    return {-1, Outcome::Failed,
-            "the data folder \"" + folder.string() + "\" cannot be locked: " +
-                std::strerror(error)};
+    return {
+        -1, Outcome::Failed,
+        "the data folder \"" + folder.string() + "\" cannot be locked: " + std::strerror(error)};
 }
 
 DataFolderLock::DataFolderLock(int descriptor, Outcome result, std::string problem)

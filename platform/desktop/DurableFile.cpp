@@ -11,7 +11,8 @@ namespace velmora {
 
 Status DurableFile::SyncDescriptor(int descriptor, const std::filesystem::path& file) {
     if (::fsync(descriptor) != 0) {
-        return Status::FailureAt(file.string(), std::string("cannot sync: ") + std::strerror(errno));
+        return Status::FailureAt(file.string(),
+                                 std::string("cannot sync: ") + std::strerror(errno));
     }
     return Status::Success();
 }
@@ -19,7 +20,8 @@ Status DurableFile::SyncDescriptor(int descriptor, const std::filesystem::path& 
 Status DurableFile::Sync(const std::filesystem::path& file) {
     int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
-        return Status::FailureAt(file.string(), std::string("cannot open: ") + std::strerror(errno));
+        return Status::FailureAt(file.string(),
+                                 std::string("cannot open: ") + std::strerror(errno));
     }
     Status synced = SyncDescriptor(descriptor, file);
     ::close(descriptor);
@@ -29,7 +31,7 @@ Status DurableFile::Sync(const std::filesystem::path& file) {
 Status DurableFile::Replace(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (std::rename(from.c_str(), to.c_str()) != 0) {
         return Status::Failure("cannot rename " + from.string() + " to " + to.string() + ": " +
-                                 std::strerror(errno));
+                               std::strerror(errno));
     }
     std::filesystem::path folder = to.parent_path().empty() ? "." : to.parent_path();
     int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

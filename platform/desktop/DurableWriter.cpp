@@ -32,7 +32,7 @@ Status DurableWriter::Open(const std::filesystem::path& path, BodyHash hash) {
     descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (descriptor < 0 && errno == ELOOP) {
         return Status::Failure(Where("cannot create") +
-                                 "a symbolic link is in its place; it is not followed");
+                               "a symbolic link is in its place; it is not followed");
     }
     if (descriptor < 0) return Status::Failure(Where("cannot create") + std::strerror(errno));
     try {

@@ -58,9 +58,9 @@ Status FfmpegClipDecoder::Open(std::span<const std::byte> bytes, double framesPe
 Status FfmpegClipDecoder::CheckStreams() {
     AVFormatContext* format = input.format();
     videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
-    audioIndex = videoIndex < 0 ? -1
-                                : av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex,
-                                                      nullptr, 0);
+    audioIndex = videoIndex < 0
+                     ? -1
+                     : av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, videoIndex, nullptr, 0);
     if (std::string refusal = ClipAcceptance::DecoderRefusal(*format, videoIndex, audioIndex);
         !refusal.empty()) {
         return Status::Failure(std::move(refusal));
@@ -91,7 +91,8 @@ Status FfmpegClipDecoder::OpenPictures(int threads) {
         // threads help clips encoded in slices.
         video->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
     }
-    if (avcodec_open2(video, codec, nullptr) < 0) return Status::Failure("the clip's video cannot be decoded");
+    if (avcodec_open2(video, codec, nullptr) < 0)
+        return Status::Failure("the clip's video cannot be decoded");
     pictureThreads = threads;
     return Status::Success();
 }
@@ -169,8 +170,7 @@ void FfmpegClipDecoder::SeekPictures(std::int64_t first) {
     // A jump starts the decoder afresh anyway: the moment to take on more threads.
     if (wantThreads && pictureThreads == 1) {
         wantThreads = false;
-        if (OpenPictures(ThreadsFor(pixels, neededSpeedup)).Ok() || OpenPictures(1).Ok())
-            return;
+        if (OpenPictures(ThreadsFor(pixels, neededSpeedup)).Ok() || OpenPictures(1).Ok()) return;
         avcodec_free_context(&video);  // no decoder at all: the pictures end here
         damaged = true;
         return;

@@ -82,7 +82,7 @@ Result<ManifestClip> DescribeClip(const PackageWriterClip& clip) {
 }  // namespace
 
 Result<PackageManifest> PackageWriter::Write(const fs::path& out,
-                                               const std::vector<PackageWriterClip>& clips) {
+                                             const std::vector<PackageWriterClip>& clips) {
     using Result = velmora::Result<PackageManifest>;
     std::vector<ManifestClip> described;
     for (const PackageWriterClip& clip : clips) {
@@ -117,8 +117,7 @@ Result<PackageManifest> PackageWriter::Write(const fs::path& out,
     return Result::Success(std::move(manifest));
 }
 
-Status PackageWriter::WriteArchive(const fs::path& out,
-                                     const std::vector<ArchiveEntry>& entries) {
+Status PackageWriter::WriteArchive(const fs::path& out, const std::vector<ArchiveEntry>& entries) {
     const fs::path temporary = TemporaryPath(out);
     Status written = WriteZip(temporary, entries);
     if (!written) return written;

@@ -42,17 +42,17 @@ public:
     // every hash checked before it is renamed into place, so a source that changed while it
     // was packed fails the write instead of shipping.
     static Result<PackageManifest> Write(const std::filesystem::path& out,
-                                           const std::vector<PackageWriterClip>& clips);
+                                         const std::vector<PackageWriterClip>& clips);
 
     // Writes exactly these entries, stored, in this order, with no check of names or contents:
     // the means to make any archive, damaged ones included (tests build hostile packages with
     // it). Atomic like Write. At least one entry.
     static Status WriteArchive(const std::filesystem::path& out,
-                                 const std::vector<ArchiveEntry>& entries);
+                               const std::vector<ArchiveEntry>& entries);
 
 private:
     static Status WriteZip(const std::filesystem::path& file,
-                             const std::vector<ArchiveEntry>& entries);
+                           const std::vector<ArchiveEntry>& entries);
 };
 
 }  // namespace velmora

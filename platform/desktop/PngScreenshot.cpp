@@ -19,7 +19,9 @@ struct PngScreenshot::Impl {
 
 PngScreenshot::PngScreenshot() : impl(std::make_unique<Impl>()) {}
 
-PngScreenshot::~PngScreenshot() { Prepare(0, 0); }
+PngScreenshot::~PngScreenshot() {
+    Prepare(0, 0);
+}
 
 bool PngScreenshot::Prepare(int width, int height) {
     if (impl->surface != nullptr && impl->surface->w == width && impl->surface->h == height) {

@@ -11,7 +11,9 @@ RenderedLayoutCheck::RenderedLayoutCheck() : painter(std::make_unique<SdlTextPai
 
 RenderedLayoutCheck::~RenderedLayoutCheck() = default;
 
-bool RenderedLayoutCheck::Ready() const { return painter->Ready(); }
+bool RenderedLayoutCheck::Ready() const {
+    return painter->Ready();
+}
 
 LayoutSnapshot RenderedLayoutCheck::Snapshot() {
     const Camera* camera = Camera::main();

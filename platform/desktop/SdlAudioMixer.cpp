@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -205,8 +205,8 @@ AudioClipRef SdlAudioMixer::Core::Audible(const AudioClipRef& clip) {
     return audible;
 }
 
-Result<AudioClipRef> SdlAudioMixer::DecodeWav(std::string name,
-                                                std::span<const std::byte> bytes, int sampleRate) {
+Result<AudioClipRef> SdlAudioMixer::DecodeWav(std::string name, std::span<const std::byte> bytes,
+                                              int sampleRate) {
     using Result = velmora::Result<AudioClipRef>;
     if (bytes.empty()) return Result::Failure("no WAV bytes");
     if (sampleRate < 0) return Result::Failure("a sample rate must be positive");
@@ -265,8 +265,8 @@ Result<AudioClipRef> SdlAudioMixer::DecodeWav(std::string name,
         return Result::Failure(std::string("the WAV samples cannot be converted: ") +
                                SDL_GetError());
     }
-    samples.resize(std::min(static_cast<std::size_t>(got) / sizeof(float),
-                            convertedFrames * format.channels));
+    samples.resize(
+        std::min(static_cast<std::size_t>(got) / sizeof(float), convertedFrames * format.channels));
     samples.resize(samples.size() - samples.size() % format.channels);
     if (samples.empty()) return Result::Failure("the WAV file holds no whole sample frames");
     AudioClipRef clip =
@@ -308,7 +308,7 @@ Result<std::unique_ptr<SdlAudioMixer>> SdlAudioMixer::Open() {
     mixer->device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (mixer->device == 0) {
         return Result<std::unique_ptr<SdlAudioMixer>>::Failure(std::string("No audio device: ") +
-                                                                 SDL_GetError());
+                                                               SDL_GetError());
     }
     SDL_PauseAudioDevice(mixer->device, 0);
     return Result<std::unique_ptr<SdlAudioMixer>>::Success(std::move(mixer));

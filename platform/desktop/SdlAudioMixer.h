@@ -47,7 +47,7 @@ public:
     // count, at sampleRate (0: the file's own rate); the duration follows from the samples.
     // Fails with the reason (SDL's, or a header naming no usable rate or channel count).
     static Result<AudioClipRef> DecodeWav(std::string name, std::span<const std::byte> bytes,
-                                            int sampleRate = 0);
+                                          int sampleRate = 0);
 
     // Mixes the next out.size() / Channels frames of every voice into out (overwriting it).
     void Mix(std::span<float> out);

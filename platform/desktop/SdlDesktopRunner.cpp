@@ -89,10 +89,10 @@ SdlDesktopRunner::SdlDesktopRunner(Engine& engine, DesktopOptions options)
     // Without controller support the game is still played with the mouse and the keyboard.
     impl->controllersStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    impl->window = SDL_CreateWindow(
-        this->options.title.c_str(), this->options.windowX.value_or(SDL_WINDOWPOS_CENTERED),
-        this->options.windowY.value_or(SDL_WINDOWPOS_CENTERED), this->options.windowWidth,
-        this->options.windowHeight, flags);
+    impl->window = SDL_CreateWindow(this->options.title.c_str(),
+                                    this->options.windowX.value_or(SDL_WINDOWPOS_CENTERED),
+                                    this->options.windowY.value_or(SDL_WINDOWPOS_CENTERED),
+                                    this->options.windowWidth, this->options.windowHeight, flags);
     if (impl->window == nullptr) {
         openError = std::string("the window could not open: ") + SDL_GetError();
         return;
@@ -135,16 +135,21 @@ SdlDesktopRunner::~SdlDesktopRunner() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-SDL_Window* SdlDesktopRunner::window() const { return impl->window; }
+SDL_Window* SdlDesktopRunner::window() const {
+    return impl->window;
+}
 
-int SdlDesktopRunner::ControllerCount() const { return static_cast<int>(impl->controllers.size()); }
+int SdlDesktopRunner::ControllerCount() const {
+    return static_cast<int>(impl->controllers.size());
+}
 
 void SdlDesktopRunner::HandleController(const SDL_Event& e) {
     switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED:
             // SDL reports the controllers present at start-up this way too.
             if (SDL_GameController* opened = SDL_GameControllerOpen(e.cdevice.which)) {
-                const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(opened));
+                const SDL_JoystickID id =
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(opened));
                 if (!impl->controllers.emplace(id, opened).second) SDL_GameControllerClose(opened);
             }
             break;
@@ -166,8 +171,10 @@ void SdlDesktopRunner::HandleController(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (auto key = KeyFromControllerButton(e.cbutton.button)) {
-                if (e.type == SDL_CONTROLLERBUTTONDOWN) Input::PressKey(*key);
-                else Input::ReleaseKey(*key);
+                if (e.type == SDL_CONTROLLERBUTTONDOWN)
+                    Input::PressKey(*key);
+                else
+                    Input::ReleaseKey(*key);
             }
             break;
         case SDL_CONTROLLERAXISMOTION: {
@@ -185,7 +192,8 @@ void SdlDesktopRunner::HandleController(const SDL_Event& e) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -240,7 +248,9 @@ void SdlDesktopRunner::SetPaused(bool paused) {
     if (pauseHook) pauseHook(paused);
 }
 
-void SdlDesktopRunner::ToggleFullscreen() { SetFullscreen(!isFullscreen); }
+void SdlDesktopRunner::ToggleFullscreen() {
+    SetFullscreen(!isFullscreen);
+}
 
 void SdlDesktopRunner::SetFullscreen(bool on) {
     if (impl->window == nullptr || on == isFullscreen) return;
@@ -275,22 +285,35 @@ void SdlDesktopRunner::HandleEvents(bool& quit) {
     SDL_Event e;
     while (SDL_PollEvent(&e) != 0) {
         switch (e.type) {
-            case SDL_QUIT: quit = true; break;
+            case SDL_QUIT:
+                quit = true;
+                break;
             case SDL_WINDOWEVENT:
                 // Another window's news (one closed before this one opened, its events still
                 // queued) says nothing about this window's focus.
                 if (e.window.windowID != SDL_GetWindowID(impl->window)) break;
                 switch (e.window.event) {
-                    case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        focused = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        focused = true;
+                        break;
                     // A hidden window (unmapped, on another desktop) is as gone as a minimised one.
                     case SDL_WINDOWEVENT_MINIMIZED:
-                    case SDL_WINDOWEVENT_HIDDEN: minimised = true; break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        minimised = true;
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                    case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
-                    case SDL_WINDOWEVENT_EXPOSED: exposed = true; break;
-                    default: break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        minimised = false;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        exposed = true;
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_MOUSEMOTION:
@@ -301,23 +324,29 @@ void SdlDesktopRunner::HandleEvents(bool& quit) {
             case SDL_MOUSEBUTTONUP: {
                 Input::SetMousePosition(Vector2(static_cast<float>(e.button.x),
                                                 static_cast<float>(ReferenceHeight - e.button.y)));
-                int button = e.button.button == SDL_BUTTON_LEFT    ? 0
-                             : e.button.button == SDL_BUTTON_RIGHT ? 1
+                int button = e.button.button == SDL_BUTTON_LEFT     ? 0
+                             : e.button.button == SDL_BUTTON_RIGHT  ? 1
                              : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                     : -1;
                 if (button < 0) break;
-                if (e.type == SDL_MOUSEBUTTONDOWN) Input::PressMouseButton(button);
-                else Input::ReleaseMouseButton(button);
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    Input::PressMouseButton(button);
+                else
+                    Input::ReleaseMouseButton(button);
                 break;
             }
             case SDL_CONTROLLERDEVICEADDED:
             case SDL_CONTROLLERDEVICEREMOVED:
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
-            case SDL_CONTROLLERAXISMOTION: HandleController(e); break;
+            case SDL_CONTROLLERAXISMOTION:
+                HandleController(e);
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
-            case SDL_FINGERMOTION: HandleFinger(e); break;
+            case SDL_FINGERMOTION:
+                HandleFinger(e);
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const SDL_Keycode key = e.key.keysym.sym;
@@ -328,12 +357,15 @@ void SdlDesktopRunner::HandleEvents(bool& quit) {
                     break;
                 }
                 if (auto mapped = KeyFromSdl(key)) {
-                    if (e.type == SDL_KEYDOWN) Input::PressKey(*mapped);
-                    else Input::ReleaseKey(*mapped);
+                    if (e.type == SDL_KEYDOWN)
+                        Input::PressKey(*mapped);
+                    else
+                        Input::ReleaseKey(*mapped);
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
     SetPaused(!focused || minimised);
@@ -358,7 +390,9 @@ void SdlDesktopRunner::SetFrameRateCap(int framesPerSecond) {
     nextFrameDue.reset();
 }
 
-int SdlDesktopRunner::DisplayRefreshRate() const { return impl->displayRate; }
+int SdlDesktopRunner::DisplayRefreshRate() const {
+    return impl->displayRate;
+}
 
 int SdlDesktopRunner::PacingRate() const {
     const int asked = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 0;
@@ -404,7 +438,8 @@ void SdlDesktopRunner::Run(const std::function<bool()>& keepRunning, long maxFra
         }
         const RunnerClock::TimePoint now = clock.now();
         const double seconds =
-            lastFrame ? std::max(0.0, std::chrono::duration<double>(now - *lastFrame).count()) : 0.0;
+            lastFrame ? std::max(0.0, std::chrono::duration<double>(now - *lastFrame).count())
+                      : 0.0;
         lastFrame = now;
         engine.Frame(seconds);
         ++frames;

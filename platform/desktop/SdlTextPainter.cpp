@@ -104,7 +104,8 @@ std::vector<SdlTextPainter::Line> SdlTextPainter::Layout(const Text& label, floa
                 Piece piece{std::move(word), size, run.style.bold, rgba, w, height};
                 line.width += w;
                 if (!line.pieces.empty() && line.pieces.back().size == piece.size &&
-                    line.pieces.back().bold == piece.bold && line.pieces.back().rgba == piece.rgba) {
+                    line.pieces.back().bold == piece.bold &&
+                    line.pieces.back().rgba == piece.rgba) {
                     line.pieces.back().text += piece.text;
                     line.pieces.back().width += piece.width;
                 } else {
@@ -226,10 +227,10 @@ void SdlTextPainter::Paint(const DrawCommand& command, int screenHeight) {
             const Piece& shown = p.shown[i].pieces[j];
             if (Rendered* r = Render(shown)) {
                 // Runs of a smaller size sit on the line's bottom, near the shared baseline.
-                SDL_Rect to{x,
-                            p.top + p.ToScreen(y + static_cast<float>(line.height -
-                                                                      line.pieces[j].height)),
-                            r->width, r->height};
+                SDL_Rect to{
+                    x,
+                    p.top + p.ToScreen(y + static_cast<float>(line.height - line.pieces[j].height)),
+                    r->width, r->height};
                 SDL_RenderCopy(renderer, r->texture, nullptr, &to);
             }
             x += shown.width;

@@ -74,9 +74,9 @@ private:
         std::vector<Line> lines;  // the lines drawn
         std::vector<int> advances;
         std::vector<ShownLine> shown;  // the lines drawn, at the screen's size
-        int needed = 0;     // the lines the text needs
-        int total = 0;      // the height of the lines drawn
-        float firstY = 0;   // the first line's top below the box's top
+        int needed = 0;                // the lines the text needs
+        int total = 0;                 // the height of the lines drawn
+        float firstY = 0;              // the first line's top below the box's top
         int ToScreen(float units) const { return static_cast<int>(std::lround(units * scale)); }
     };
     Placed Place(const DrawCommand& command, int screenHeight);

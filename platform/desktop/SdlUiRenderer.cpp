@@ -15,9 +15,13 @@
 namespace velmora {
 namespace {
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 
-SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+SDL_Color ToSdl(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
 
 // The placeholder picture runs from the panels' blue at the top to a deeper one at the bottom.
 constexpr Color PlaceholderTop{0x14 / 255.0f, 0x1A / 255.0f, 0x2A / 255.0f, 1};
@@ -31,10 +35,10 @@ std::vector<SDL_Vertex> ToSdl(const std::vector<DrawVertex>& from, int screenHei
         // The draw list counts from the lower-left corner with v up; SDL from the top-left.
         // Corners land on whole pixels: the software rasteriser drops a row where two thin
         // triangles (a rim's) meet at a fraction of a pixel, and UI edges look crisper so.
-        vertices.push_back({{std::round(v.screen.x),
-                             std::round(static_cast<float>(screenHeight) - v.screen.y)},
-                            color,
-                            {v.uv.x, 1.0f - v.uv.y}});
+        vertices.push_back(
+            {{std::round(v.screen.x), std::round(static_cast<float>(screenHeight) - v.screen.y)},
+             color,
+             {v.uv.x, 1.0f - v.uv.y}});
     }
     return vertices;
 }
@@ -81,8 +85,8 @@ int SdlUiRenderer::ApplyFrameEffects(const std::function<int(Texture& frame)>& e
     }
     if (effectTexture == nullptr || effectWidth != w || effectHeight != h) {
         if (effectTexture != nullptr) SDL_DestroyTexture(effectTexture);
-        effectTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                          SDL_TEXTUREACCESS_STREAMING, w, h);
+        effectTexture =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
         effectWidth = effectTexture != nullptr ? w : 0;
         effectHeight = effectTexture != nullptr ? h : 0;
         if (effectTexture == nullptr) return ran;
@@ -126,8 +130,8 @@ bool SdlUiRenderer::SetClip(const Rect& clip, int screenHeight) {
     // logical size of a window's renderer and places it in the letterboxed viewport.
     const int left = static_cast<int>(std::lround(clip.x));
     const int right = static_cast<int>(std::lround(clip.x + clip.width));
-    const int top = static_cast<int>(std::lround(static_cast<float>(screenHeight) -
-                                                 (clip.y + clip.height)));
+    const int top =
+        static_cast<int>(std::lround(static_cast<float>(screenHeight) - (clip.y + clip.height)));
     const int bottom = static_cast<int>(std::lround(static_cast<float>(screenHeight) - clip.y));
     if (right <= left || bottom <= top) return false;
     const SDL_Rect area{left, top, right - left, bottom - top};
@@ -150,14 +154,16 @@ void SdlUiRenderer::BlurBehind(const DrawCommand& c, int screenHeight) {
     float sx = 1, sy = 1;
     SDL_RenderGetScale(renderer, &sx, &sy);
     SDL_Rect logical{static_cast<int>(minX), static_cast<int>(screenHeight - maxY),
-                     static_cast<int>(std::ceil(maxX - minX)), static_cast<int>(std::ceil(maxY - minY))};
+                     static_cast<int>(std::ceil(maxX - minX)),
+                     static_cast<int>(std::ceil(maxY - minY))};
     SDL_Rect pixels{static_cast<int>(logical.x * sx), static_cast<int>(logical.y * sy),
                     static_cast<int>(logical.w * sx), static_cast<int>(logical.h * sy)};
     SDL_Rect output{0, 0, outputWidth, outputHeight};
     SDL_Rect area;
     if (!SDL_IntersectRect(&pixels, &output, &area)) return;
     std::vector<std::uint8_t> behind(static_cast<std::size_t>(area.w) * area.h * 4);
-    if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, behind.data(), area.w * 4) != 0) {
+    if (SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA32, behind.data(), area.w * 4) !=
+        0) {
         return;
     }
     BoxBlur(behind, area.w, area.h, std::max(1, static_cast<int>(radius * sy)));
@@ -203,10 +209,10 @@ void SdlUiRenderer::DrawVideoPlaceholder(const DrawCommand& c, int screenHeight)
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const float v = std::clamp(c.vertices[i].uv.y, 0.0f, 1.0f);
         auto mix = [v](float bottom, float top) { return bottom + (top - bottom) * v; };
-        vertices[i].color = ToSdl(Color(mix(PlaceholderBottom.r, PlaceholderTop.r) * c.color.r,
-                                        mix(PlaceholderBottom.g, PlaceholderTop.g) * c.color.g,
-                                        mix(PlaceholderBottom.b, PlaceholderTop.b) * c.color.b,
-                                        c.color.a));
+        vertices[i].color =
+            ToSdl(Color(mix(PlaceholderBottom.r, PlaceholderTop.r) * c.color.r,
+                        mix(PlaceholderBottom.g, PlaceholderTop.g) * c.color.g,
+                        mix(PlaceholderBottom.b, PlaceholderTop.b) * c.color.b, c.color.a));
         minX = std::min(minX, vertices[i].position.x);
         maxX = std::max(maxX, vertices[i].position.x);
         minY = std::min(minY, vertices[i].position.y);

@@ -58,7 +58,7 @@ Result<std::string> Sha256::HexOfFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return Result<std::string>::Failure(file.string() +
-                                              ": cannot open: " + std::strerror(errno));
+                                            ": cannot open: " + std::strerror(errno));
     }
     Sha256 hash;
     std::vector<char> buffer(1 << 20);

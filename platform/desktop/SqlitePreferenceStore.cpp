@@ -33,7 +33,9 @@ bool IsDamage(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+std::string Quoted(const fs::path& path) {
+    return "\"" + path.string() + "\"";
+}
 
 fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
     std::string text = path.string();
@@ -121,7 +123,8 @@ MoveResult MoveAside(const fs::path& file) {
     std::error_code error;
     fs::rename(file, target, error);
     if (error) {
-        return {{}, Status::Failure("could not move " + Quoted(file) + " aside: " + error.message())};
+        return {{},
+                Status::Failure("could not move " + Quoted(file) + " aside: " + error.message())};
     }
     for (std::string_view suffix : siblingSuffixes) {
         const fs::path sibling = WithSuffix(file, suffix);
@@ -247,9 +250,8 @@ SqlitePreferenceStore::Attempt SqlitePreferenceStore::Inspect(const fs::path& fi
     if (sizeError || size == 0) return {Outcome::Usable, nullptr, {}};  // nothing to judge yet
 
     sqlite3* database = nullptr;
-    const int openCode =
-        sqlite3_open_v2(file.c_str(), &database, SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE,
-                        nullptr);
+    const int openCode = sqlite3_open_v2(file.c_str(), &database,
+                                         SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE, nullptr);
     const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(database, sqlite3_close_v2);
     if (openCode != SQLITE_OK) {
         return Judge(file, openCode,
@@ -339,21 +341,26 @@ bool SqlitePreferenceStore::Prepare() {
                                   nullptr) == SQLITE_OK;
     };
     return prepare("SELECT value FROM preferences WHERE name = ?1", &selectValue) &&
-           prepare("INSERT INTO preferences (name, value) VALUES (?1, ?2) "
-                   "ON CONFLICT (name) DO UPDATE SET value = excluded.value",
-                   &upsertValue) &&
+           prepare(
+               "INSERT INTO preferences (name, value) VALUES (?1, ?2) "
+               "ON CONFLICT (name) DO UPDATE SET value = excluded.value",
+               &upsertValue) &&
            prepare("DELETE FROM preferences", &deleteAll);
 }
 
 static SqlitePreferenceStore::WriteProblem ProblemOf(int code) {
     switch (code & 0xff) {
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return SqlitePreferenceStore::WriteProblem::Busy;
-        case SQLITE_FULL: return SqlitePreferenceStore::WriteProblem::NoSpace;
+        case SQLITE_LOCKED:
+            return SqlitePreferenceStore::WriteProblem::Busy;
+        case SQLITE_FULL:
+            return SqlitePreferenceStore::WriteProblem::NoSpace;
         case SQLITE_READONLY:
         case SQLITE_PERM:
-        case SQLITE_CANTOPEN: return SqlitePreferenceStore::WriteProblem::ReadOnly;
-        default: return SqlitePreferenceStore::WriteProblem::Other;
+        case SQLITE_CANTOPEN:
+            return SqlitePreferenceStore::WriteProblem::ReadOnly;
+        default:
+            return SqlitePreferenceStore::WriteProblem::Other;
     }
 }
 
@@ -456,7 +463,8 @@ bool SqlitePreferenceStore::LookUp(std::string_view key) const {
 
 std::int32_t SqlitePreferenceStore::GetInt(std::string_view key) const {
     if (const Value* waiting = Pending(key)) {
-        return std::holds_alternative<std::int32_t>(*waiting) ? std::get<std::int32_t>(*waiting) : 0;
+        return std::holds_alternative<std::int32_t>(*waiting) ? std::get<std::int32_t>(*waiting)
+                                                              : 0;
     }
     StatementUse use(selectValue);
     if (!LookUp(key) || sqlite3_column_type(selectValue, 0) != SQLITE_INTEGER) return 0;

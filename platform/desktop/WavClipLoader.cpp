@@ -55,8 +55,7 @@ AudioClipRef WavClipLoader::Load(const std::string& name) {
     return read.Value();
 }
 
-Result<AudioClipRef> WavClipLoader::Read(const fs::path& file, std::string name,
-                                           int sampleRate) {
+Result<AudioClipRef> WavClipLoader::Read(const fs::path& file, std::string name, int sampleRate) {
     using Result = velmora::Result<AudioClipRef>;
     if (sampleRate < 1) return Result::Failure("a sample rate must be positive");
     std::ifstream in(file, std::ios::binary);

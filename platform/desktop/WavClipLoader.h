@@ -30,7 +30,7 @@ public:
 
     // The file as float samples at sampleRate, named name. Fails with the reason.
     static Result<AudioClipRef> Read(const std::filesystem::path& file, std::string name,
-                                       int sampleRate = SdlAudioMixer::SampleRate);
+                                     int sampleRate = SdlAudioMixer::SampleRate);
 
     // A loader for AudioClipLibrary::SetLoader that reads from folder.
     static AudioClipLibrary::Loader LibraryLoader(std::filesystem::path folder);

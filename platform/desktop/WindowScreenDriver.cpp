@@ -19,7 +19,9 @@ constexpr int captureTurns = 20;
 WindowScreenDriver::WindowScreenDriver(Engine& engine, DesktopOptions options)
     : runner(engine, std::move(options)) {}
 
-void WindowScreenDriver::RunFrame() { runner.Run({}, 1); }
+void WindowScreenDriver::RunFrame() {
+    runner.Run({}, 1);
+}
 
 void WindowScreenDriver::Tap(Vector2 screenPoint) {
     SDL_Window* window = runner.window();
@@ -41,8 +43,8 @@ std::string WindowScreenDriver::Capture(const std::filesystem::path& file) {
     for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) return std::string("no picture to write: ") + SDL_GetError();
     const int saved = IMG_SavePNG(surface, file.c_str());
     SDL_FreeSurface(surface);

@@ -68,12 +68,11 @@ Status CheckEntries(const Archive& archive, const Locations& locations) {
         zip_stat_init(&stat);
         if (zip_stat_index(archive.Get(), i, ZIP_FL_ENC_RAW, &stat) != 0 ||
             (stat.valid & ZIP_STAT_NAME) == 0 || location.name != stat.name) {
-            return Status::Failure("entry " + std::to_string(i) +
-                                     " does not read the same twice");
+            return Status::Failure("entry " + std::to_string(i) + " does not read the same twice");
         }
         if (!PackageManifest::IsPlainName(location.name)) {
             return Status::Failure("entry name " + Quoted(location.name) +
-                                     " is not a plain name (no path separator, no \"..\")");
+                                   " is not a plain name (no path separator, no \"..\")");
         }
         if ((stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE) {
             return Status::Failure("entry " + Quoted(location.name) + " is encrypted");
@@ -83,8 +82,8 @@ Status CheckEntries(const Archive& archive, const Locations& locations) {
         }
         if (stat.comp_method != ZIP_CM_STORE || location.method != 0) {
             return Status::Failure("entry " + Quoted(location.name) + " is compressed (method " +
-                                     std::to_string(stat.comp_method) +
-                                     "); packages hold stored entries only");
+                                   std::to_string(stat.comp_method) +
+                                   "); packages hold stored entries only");
         }
         if (stat.size != stat.comp_size || stat.size != location.size ||
             stat.comp_size != location.compressedSize) {
@@ -125,8 +124,8 @@ Result<PackageManifest> ReadManifest(const Archive& archive, const Locations& lo
 }
 
 Result<std::vector<ClipView>> MatchManifest(const MappedFile& mapping,
-                                              const PackageManifest& manifest,
-                                              const Locations& locations) {
+                                            const PackageManifest& manifest,
+                                            const Locations& locations) {
     using Result = velmora::Result<std::vector<ClipView>>;
     // One index of the entries by name, so that matching costs one look-up per clip: a
     // package of 65,535 entries opens in about the time of one of a few hundred.
@@ -163,7 +162,7 @@ Result<std::vector<ClipView>> MatchManifest(const MappedFile& mapping,
 }
 
 Status VerifyHashes(const PackageManifest& manifest, const std::vector<ClipView>& views,
-                      const OpenProgress& progress) {
+                    const OpenProgress& progress) {
     std::uint64_t total = 0;
     for (const ClipView& view : views) total += view.size;
     std::uint64_t hashed = 0;
@@ -180,7 +179,7 @@ Status VerifyHashes(const PackageManifest& manifest, const std::vector<ClipView>
         }
         if (hash.FinishHex() != manifest.Clips()[i].sha256) {
             return Status::Failure("clip " + Quoted(manifest.Clips()[i].name) +
-                                     ": SHA-256 does not match the manifest");
+                                   ": SHA-256 does not match the manifest");
         }
     }
     return Status::Success();
@@ -197,16 +196,14 @@ Result<std::shared_ptr<ZipContentPackage>> ZipContentPackage::Open(
     if (!mapping) return mapping.Problem();
     const MappedFile& bytes = mapping.Value();
 
-    velmora::Result<Locations> locations =
-        ZipEntryLayout::Read(bytes.Data(), bytes.Size());
+    velmora::Result<Locations> locations = ZipEntryLayout::Read(bytes.Data(), bytes.Size());
     if (!locations) return locations.Problem().Within(place);
     velmora::Result<std::unique_ptr<Archive>> archive = Archive::Open(bytes);
     if (!archive) return archive.Problem().Within(place);
     if (Status entries = CheckEntries(*archive.Value(), locations.Value()); !entries) {
         return entries.Problem().Within(place);
     }
-    velmora::Result<PackageManifest> manifest =
-        ReadManifest(*archive.Value(), locations.Value());
+    velmora::Result<PackageManifest> manifest = ReadManifest(*archive.Value(), locations.Value());
     if (!manifest) return manifest.Problem().Within(place);
     velmora::Result<std::vector<ClipView>> views =
         MatchManifest(bytes, manifest.Value(), locations.Value());

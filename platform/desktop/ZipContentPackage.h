@@ -36,8 +36,8 @@ public:
 
     // Errors start with the file's path. progress may be empty.
     static Result<std::shared_ptr<ZipContentPackage>> Open(const std::filesystem::path& file,
-                                                             HashCheck check,
-                                                             const OpenProgress& progress = {});
+                                                           HashCheck check,
+                                                           const OpenProgress& progress = {});
 
     const PackageManifest& Manifest() const override { return manifest; }
     std::optional<PackageClip> FindClip(std::string_view name) const override;

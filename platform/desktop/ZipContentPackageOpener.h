@@ -12,9 +12,8 @@ namespace velmora {
 
 class ZipContentPackageOpener final : public ContentPackageOpener {
 public:
-    Result<std::shared_ptr<ContentPackage>> Open(const std::filesystem::path& file,
-                                                   HashCheck check,
-                                                   const OpenProgress& progress) const override;
+    Result<std::shared_ptr<ContentPackage>> Open(const std::filesystem::path& file, HashCheck check,
+                                                 const OpenProgress& progress) const override;
 };
 
 }  // namespace velmora

@@ -40,8 +40,8 @@ public:
                                                              << 16;
     }
     std::uint64_t U64(std::uint64_t offset) const {
-        return static_cast<std::uint64_t>(U32(offset)) |
-               static_cast<std::uint64_t>(U32(offset + 4)) << 32;
+        return static_cast<std::uint64_t>(U32(offset)) | static_cast<std::uint64_t>(U32(offset + 4))
+                                                             << 32;
     }
     std::string_view Text(std::uint64_t offset, std::size_t length) const {
         return {reinterpret_cast<const char*>(data + offset), length};
@@ -114,7 +114,7 @@ Result<Directory> FindDirectory(const Bytes& bytes) {
 // in the order uncompressed size, compressed size, local header offset, each present only when
 // saturated.
 Status ReadZip64Extra(const Bytes& bytes, std::uint64_t extra, std::uint16_t extraLength,
-                        ZipEntryLocation& entry) {
+                      ZipEntryLocation& entry) {
     std::uint64_t* const fields[] = {&entry.size, &entry.compressedSize, &entry.localHeaderOffset};
     std::size_t wanted = 0;
     for (std::uint64_t* field : fields) wanted += *field == Saturated32 ? 8 : 0;
@@ -176,7 +176,7 @@ Status RejectOverlaps(std::vector<const ZipEntryLocation*> entries) {
         const ZipEntryLocation& before = *entries[i - 1];
         if (before.dataOffset + before.compressedSize > entries[i]->localHeaderOffset) {
             return Status::Failure("entries \"" + before.name + "\" and \"" + entries[i]->name +
-                                     "\" overlap");
+                                   "\" overlap");
         }
     }
     return Status::Success();
@@ -196,14 +196,15 @@ LayoutResult ZipEntryLayout::Read(const std::uint8_t* data, std::size_t size) {
     const std::uint64_t end = directory.offset + directory.size;
     for (std::uint64_t i = 0; i < directory.entries; ++i) {
         if (at + CentralRecordSize > end || bytes.U32(at) != CentralRecordSignature) {
-            return LayoutResult::Failure("central directory record " + std::to_string(i) + " is damaged");
+            return LayoutResult::Failure("central directory record " + std::to_string(i) +
+                                         " is damaged");
         }
         std::uint16_t nameLength = bytes.U16(at + 28);
         std::uint64_t recordSize =
             CentralRecordSize + nameLength + bytes.U16(at + 30) + bytes.U16(at + 32);
         if (at + recordSize > end) {
             return LayoutResult::Failure("central directory record " + std::to_string(i) +
-                                   " runs past the directory");
+                                         " runs past the directory");
         }
         ZipEntryLocation entry;
         entry.name = std::string(bytes.Text(at + CentralRecordSize, nameLength));
@@ -211,17 +212,18 @@ LayoutResult ZipEntryLayout::Read(const std::uint8_t* data, std::size_t size) {
         if ((entry.flags & DataDescriptorFlag) != 0) {
             // Sizes and CRC after the data (zip -fd, zip writing to a pipe): a local header
             // that does not say what it holds cannot be checked against the directory.
-            return LayoutResult::Failure("entry \"" + entry.name +
-                                   "\" has its sizes in a data descriptor (zip -fd and zip "
-                                   "writing to a pipe make them); pack it with velmora-pack, or "
-                                   "with zip -0 into a file");
+            return LayoutResult::Failure(
+                "entry \"" + entry.name +
+                "\" has its sizes in a data descriptor (zip -fd and zip "
+                "writing to a pipe make them); pack it with velmora-pack, or "
+                "with zip -0 into a file");
         }
         entry.method = bytes.U16(at + 10);
         entry.compressedSize = bytes.U32(at + 20);
         entry.size = bytes.U32(at + 24);
         entry.localHeaderOffset = bytes.U32(at + 42);
         if (Status wide = ReadZip64Extra(bytes, at + CentralRecordSize + nameLength,
-                                           bytes.U16(at + 30), entry);
+                                         bytes.U16(at + 30), entry);
             !wide) {
             return wide.Problem();
         }
@@ -231,7 +233,8 @@ LayoutResult ZipEntryLayout::Read(const std::uint8_t* data, std::size_t size) {
         entries.push_back(std::move(entry));
         at += recordSize;
     }
-    if (at != end) return LayoutResult::Failure("the central directory holds more than its records");
+    if (at != end)
+        return LayoutResult::Failure("the central directory holds more than its records");
 
     for (const ZipEntryLocation& entry : entries) {
         if (!names.insert(entry.name).second) {

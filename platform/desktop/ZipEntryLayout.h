@@ -36,8 +36,7 @@ struct ZipEntryLocation {
 class ZipEntryLayout {
 public:
     // Entries in central-directory order (the order of libzip's indices).
-    static Result<std::vector<ZipEntryLocation>> Read(const std::uint8_t* bytes,
-                                                        std::size_t size);
+    static Result<std::vector<ZipEntryLocation>> Read(const std::uint8_t* bytes, std::size_t size);
 };
 
 }  // namespace velmora

@@ -11,7 +11,9 @@ void HeadlessRunner::SetFramesPerSecond(double framesPerSecond) {
     frameSeconds = 1.0 / framesPerSecond;
 }
 
-void HeadlessRunner::RunFrame() { engine.Frame(frameSeconds); }
+void HeadlessRunner::RunFrame() {
+    engine.Frame(frameSeconds);
+}
 
 void HeadlessRunner::RunFrames(int count) {
     for (int i = 0; i < count; ++i) RunFrame();

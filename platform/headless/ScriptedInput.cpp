@@ -4,9 +4,13 @@
 
 namespace velmora {
 
-ScriptedInput::ScriptedInput(HeadlessRunner& runner) : runner(runner) { Input::Reset(); }
+ScriptedInput::ScriptedInput(HeadlessRunner& runner) : runner(runner) {
+    Input::Reset();
+}
 
-ScriptedInput::~ScriptedInput() { Input::Reset(); }
+ScriptedInput::~ScriptedInput() {
+    Input::Reset();
+}
 
 void ScriptedInput::Tap(Vector2 screenPoint) {
     Input::SetMousePosition(screenPoint);

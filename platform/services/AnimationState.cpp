@@ -13,7 +13,9 @@ enum Order { FadeInOrder = 0, FrameEventOrder = 1, PlayEndOrder = 2 };
 }  // namespace
 
 AnimationState::AnimationState(const AnimationData& animation, float fadeIn, int plays)
-    : data(&animation), fadeInSeconds(std::max(fadeIn, 0.0f)), playTimes(plays),
+    : data(&animation),
+      fadeInSeconds(std::max(fadeIn, 0.0f)),
+      playTimes(plays),
       weight(fadeInSeconds > 0 ? 0.0f : 1.0f) {
     assert(plays >= 0 && "play times are 0 (for ever) or more");
     assert(animation.duration > 0 && "validated data has a positive duration");
@@ -49,7 +51,9 @@ void AnimationState::Advance(float deltaSeconds, std::vector<Happening>& out) {
 
     if (fadingOut) {
         fadeOutElapsed += deltaSeconds;
-        weight = fadeOutSeconds > 0 ? fadeOutFrom * std::max(0.0f, 1 - fadeOutElapsed / fadeOutSeconds) : 0;
+        weight = fadeOutSeconds > 0
+                     ? fadeOutFrom * std::max(0.0f, 1 - fadeOutElapsed / fadeOutSeconds)
+                     : 0;
         return;
     }
 
@@ -62,8 +66,8 @@ void AnimationState::Advance(float deltaSeconds, std::vector<Happening>& out) {
             // A fade that ends exactly at the end of a play belongs to that play.
             const float duration = data->duration;
             int play = std::max(static_cast<int>(std::ceil(fadeInSeconds / duration)) - 1, 0);
-            out.push_back({play, fadeInSeconds - static_cast<float>(play) * duration, FadeInOrder, 0,
-                           AnimationEventType::FadeInComplete, nullptr});
+            out.push_back({play, fadeInSeconds - static_cast<float>(play) * duration, FadeInOrder,
+                           0, AnimationEventType::FadeInComplete, nullptr});
         } else {
             weight = fadeInElapsed / fadeInSeconds;
         }
@@ -116,7 +120,8 @@ void AnimationState::CollectPlayEnds(double from, double to, std::vector<Happeni
         if (end * duration <= from) continue;
         bool last = playTimes > 0 && end >= playTimes;
         out.push_back({end - 1, data->duration, PlayEndOrder, end,
-                       last ? AnimationEventType::Complete : AnimationEventType::LoopComplete, nullptr});
+                       last ? AnimationEventType::Complete : AnimationEventType::LoopComplete,
+                       nullptr});
         if (last) break;
     }
 }

@@ -39,9 +39,9 @@ private:
     friend class SkeletonAnimation;
 
     struct Happening {
-        int play;           // which play it belongs to, from 0
-        float timeInPlay;   // seconds into that play
-        int order;          // at one time: fade-in complete, frame events, play end
+        int play;          // which play it belongs to, from 0
+        float timeInPlay;  // seconds into that play
+        int order;         // at one time: fade-in complete, frame events, play end
         int sequence;
         AnimationEventType type;
         const FrameEventData* frameEvent;

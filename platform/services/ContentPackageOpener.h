@@ -19,8 +19,8 @@ public:
     // a package or does not match its manifest gives a failure that names the file and the
     // fault. progress may be empty. Any thread; calls on different threads may overlap.
     virtual Result<std::shared_ptr<ContentPackage>> Open(const std::filesystem::path& file,
-                                                           HashCheck check,
-                                                           const OpenProgress& progress) const = 0;
+                                                         HashCheck check,
+                                                         const OpenProgress& progress) const = 0;
 };
 
 }  // namespace velmora

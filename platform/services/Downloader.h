@@ -3,11 +3,11 @@
 // whole transfer succeeded and the bytes are the ones the caller expects.
 //
 // A download writes into "<destination>.part" beside the destination, checks the size and the
-// SHA-256 the request gives (each only when given) and the request's own check, makes the file durable and renames it onto
-// the destination, so the destination always holds either its previous file or the complete,
-// verified new one, never a part. On any failure (an HTTP status of 400 or more, a reset, a
-// stall, too many redirects, a short or a wrong body, a cancel) the part file is removed and
-// the destination is left as it was.
+// SHA-256 the request gives (each only when given) and the request's own check, makes the file
+// durable and renames it onto the destination, so the destination always holds either its previous
+// file or the complete, verified new one, never a part. On any failure (an HTTP status of 400 or
+// more, a reset, a stall, too many redirects, a short or a wrong body, a cancel) the part file is
+// removed and the destination is left as it was.
 //
 // Only one download at a time may target a given destination (they would share the part
 // file). The destination's folder must exist.

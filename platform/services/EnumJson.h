@@ -22,15 +22,13 @@
 namespace velmora {
 
 template <class E>
-    requires std::is_enum_v<E>
-std::string EnumToJson(E value) {
+requires std::is_enum_v<E> std::string EnumToJson(E value) {
     return nlohmann::json(static_cast<std::underlying_type_t<E>>(value)).dump();
 }
 
 // Any value of the underlying type, declared or not.
 template <class E>
-    requires std::is_enum_v<E>
-std::optional<E> EnumFromJson(std::string_view text) {
+requires std::is_enum_v<E> std::optional<E> EnumFromJson(std::string_view text) {
     using Underlying = std::underlying_type_t<E>;
     const nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr,
                                                         /*allow_exceptions=*/false);
@@ -46,8 +44,7 @@ std::optional<E> EnumFromJson(std::string_view text) {
 
 // Only values from first to last inclusive, for enums whose enumerators are contiguous.
 template <class E>
-    requires std::is_enum_v<E>
-std::optional<E> EnumFromJson(std::string_view text, E first, E last) {
+requires std::is_enum_v<E> std::optional<E> EnumFromJson(std::string_view text, E first, E last) {
     const std::optional<E> value = EnumFromJson<E>(text);
     if (!value) return std::nullopt;
     using Underlying = std::underlying_type_t<E>;

@@ -26,7 +26,9 @@ std::string MemoryPreferenceStore::GetString(std::string_view key) const {
     return text ? *text : std::string();
 }
 
-bool MemoryPreferenceStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+bool MemoryPreferenceStore::HasKey(std::string_view key) const {
+    return Find(key) != nullptr;
+}
 
 bool MemoryPreferenceStore::DeleteAll() {
     values.clear();

@@ -33,7 +33,7 @@ std::string Quoted(std::string_view text) {
 Status CheckShape(std::string_view text) {
     if (text.size() > PackageManifest::MaximumTextSize) {
         return Status::Failure("larger than " +
-                                 std::to_string(PackageManifest::MaximumTextSize >> 20) + " MB");
+                               std::to_string(PackageManifest::MaximumTextSize >> 20) + " MB");
     }
     constexpr std::size_t maximumSeparators = 16 * PackageManifest::MaximumClips + 16;
     int depth = 0;
@@ -42,31 +42,38 @@ Status CheckShape(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
             continue;
         }
         switch (c) {
-            case '"': inString = true; break;
+            case '"':
+                inString = true;
+                break;
             case '{':
             case '[':
                 if (++depth > PackageManifest::MaximumDepth) {
                     return Status::Failure("nested deeper than " +
-                                             std::to_string(PackageManifest::MaximumDepth) +
-                                             " levels");
+                                           std::to_string(PackageManifest::MaximumDepth) +
+                                           " levels");
                 }
                 break;
             case '}':
-            case ']': --depth; break;
+            case ']':
+                --depth;
+                break;
             case ',':
             case ':':
                 if (++separators > maximumSeparators) {
                     return Status::Failure("holds more values than " +
-                                             std::to_string(PackageManifest::MaximumClips) +
-                                             " clips can");
+                                           std::to_string(PackageManifest::MaximumClips) +
+                                           " clips can");
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return Status::Success();
@@ -122,7 +129,7 @@ json ParseRejectingDuplicateKeys(std::string_view text, std::string& duplicateKe
 
 // place: the object's path ("clips[2]"), empty for the manifest itself.
 Status RejectUnknownFields(const json& object, std::initializer_list<std::string_view> known,
-                             const std::string& place) {
+                           const std::string& place) {
     for (const auto& [key, value] : object.items()) {
         if (std::find(known.begin(), known.end(), key) == known.end()) {
             if (place.empty()) return Status::Failure("unknown field " + Quoted(key));
@@ -147,8 +154,7 @@ Status ReadText(const json& clip, std::size_t index, std::string_view field, std
     return Status::Success();
 }
 
-Status ReadSigned(const json& clip, std::size_t index, std::string_view field,
-                    std::int64_t& out) {
+Status ReadSigned(const json& clip, std::size_t index, std::string_view field, std::int64_t& out) {
     const json* value = Member(clip, field);
     if (value == nullptr) return Status::FailureAt(ClipField(index, field), "missing");
     bool fits = value->is_number_integer() &&
@@ -161,7 +167,7 @@ Status ReadSigned(const json& clip, std::size_t index, std::string_view field,
 }
 
 Status ReadUnsigned(const json& clip, std::size_t index, std::string_view field,
-                      std::uint64_t& out) {
+                    std::uint64_t& out) {
     const json* value = Member(clip, field);
     if (value == nullptr) return Status::FailureAt(ClipField(index, field), "missing");
     if (!value->is_number_unsigned()) {
@@ -208,16 +214,20 @@ bool IsPositiveFinite(double value) {
 
 Status ValidateClip(const ManifestClip& clip, std::size_t index) {
     if (!PackageManifest::IsPlainName(clip.name)) {
-        return Status::FailureAt(ClipField(index, "name"), Quoted(clip.name) +
-            " is not a plain name (1 to 255 bytes, no path separator, no \"..\")");
+        return Status::FailureAt(
+            ClipField(index, "name"),
+            Quoted(clip.name) +
+                " is not a plain name (1 to 255 bytes, no path separator, no \"..\")");
     }
     if (!PackageManifest::IsPlainName(clip.entry)) {
-        return Status::FailureAt(ClipField(index, "entry"), Quoted(clip.entry) +
-            " is not a plain name (1 to 255 bytes, no path separator, no \"..\")");
+        return Status::FailureAt(
+            ClipField(index, "entry"),
+            Quoted(clip.entry) +
+                " is not a plain name (1 to 255 bytes, no path separator, no \"..\")");
     }
     if (clip.entry == PackageManifest::EntryName) {
         return Status::FailureAt(ClipField(index, "entry"),
-                                   "must not be " + Quoted(PackageManifest::EntryName));
+                                 "must not be " + Quoted(PackageManifest::EntryName));
     }
     if (clip.frames <= 0) {
         return Status::FailureAt(ClipField(index, "frames"), "must be a positive integer");
@@ -285,12 +295,11 @@ Status PackageManifest::Validate() const {
         const ManifestClip& clip = clips[i];
         if (Status valid = ValidateClip(clip, i); !valid) return valid;
         if (!names.insert(clip.name).second) {
-            return Status::FailureAt(ClipField(i, "name"), Quoted(clip.name) +
-                                     " is listed twice");
+            return Status::FailureAt(ClipField(i, "name"), Quoted(clip.name) + " is listed twice");
         }
         if (!entries.insert(clip.entry).second) {
-            return Status::FailureAt(ClipField(i, "entry"), Quoted(clip.entry) +
-                                     " is listed twice");
+            return Status::FailureAt(ClipField(i, "entry"),
+                                     Quoted(clip.entry) + " is listed twice");
         }
     }
     return Status::Success();

@@ -36,16 +36,24 @@ bool Preferences::SetInt(std::string_view key, std::int32_t value) {
     return Store().SetInt(key, value);
 }
 
-std::int32_t Preferences::GetInt(std::string_view key) { return Store().GetInt(key); }
+std::int32_t Preferences::GetInt(std::string_view key) {
+    return Store().GetInt(key);
+}
 
 bool Preferences::SetString(std::string_view key, std::string_view value) {
     return Store().SetString(key, value);
 }
 
-std::string Preferences::GetString(std::string_view key) { return Store().GetString(key); }
+std::string Preferences::GetString(std::string_view key) {
+    return Store().GetString(key);
+}
 
-bool Preferences::HasKey(std::string_view key) { return Store().HasKey(key); }
+bool Preferences::HasKey(std::string_view key) {
+    return Store().HasKey(key);
+}
 
-bool Preferences::DeleteAll() { return Store().DeleteAll(); }
+bool Preferences::DeleteAll() {
+    return Store().DeleteAll();
+}
 
 }  // namespace velmora

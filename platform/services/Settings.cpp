@@ -17,9 +17,12 @@ using nlohmann::json;
 
 const char* ModeName(AdStandInMode mode) {
     switch (mode) {
-        case AdStandInMode::Normal: return "normal";
-        case AdStandInMode::NotReady: return "not-ready";
-        case AdStandInMode::Fails: return "fails";
+        case AdStandInMode::Normal:
+            return "normal";
+        case AdStandInMode::NotReady:
+            return "not-ready";
+        case AdStandInMode::Fails:
+            return "fails";
     }
     return "normal";
 }
@@ -40,8 +43,10 @@ public:
 
     void Text(const char* key, std::string& out) {
         if (const json* v = Find(key)) {
-            if (v->is_string()) out = v->get<std::string>();
-            else Wrong(key, "a text");
+            if (v->is_string())
+                out = v->get<std::string>();
+            else
+                Wrong(key, "a text");
         }
     }
     void Integer(const char* key, int& out, int minimum, int maximum) {
@@ -69,14 +74,16 @@ public:
     }
     void Flag(const char* key, bool& out) {
         if (const json* v = Find(key)) {
-            if (v->is_boolean()) out = v->get<bool>();
-            else Wrong(key, "true or false");
+            if (v->is_boolean())
+                out = v->get<bool>();
+            else
+                Wrong(key, "true or false");
         }
     }
     void Mode(const char* key, AdStandInMode& out) {
         if (const json* v = Find(key)) {
-            for (AdStandInMode m : {AdStandInMode::Normal, AdStandInMode::NotReady,
-                                    AdStandInMode::Fails}) {
+            for (AdStandInMode m :
+                 {AdStandInMode::Normal, AdStandInMode::NotReady, AdStandInMode::Fails}) {
                 if (v->is_string() && v->get<std::string>() == ModeName(m)) {
                     out = m;
                     return;
@@ -92,9 +99,9 @@ private:
         return it == object.end() ? nullptr : &*it;
     }
     void Wrong(const char* key, const std::string& expected) {
-        errors.emplace_back(file + ": field \"" + key + "\" must be " + expected +
-                                "; the default is used",
-                            file + ": " + key);
+        errors.emplace_back(
+            file + ": field \"" + key + "\" must be " + expected + "; the default is used",
+            file + ": " + key);
     }
 
     const json& object;
@@ -111,8 +118,10 @@ std::string ReadProblem(ReadResult read) {
     switch (read) {
         case ReadResult::NotAFile:
             return "is not a regular file (a folder, a pipe or a device); the defaults are used";
-        case ReadResult::TooLarge: return "is larger than 1 MB; the defaults are used";
-        default: return "could not be read; the defaults are used";
+        case ReadResult::TooLarge:
+            return "is larger than 1 MB; the defaults are used";
+        default:
+            return "could not be read; the defaults are used";
     }
 }
 
@@ -247,11 +256,10 @@ SettingsResult LoadSettings(const std::filesystem::path& file, const GameSetting
     read.Integer("effectsVolume", s.effectsVolume, 0, 100);
     for (const auto& [key, value] : parsed.items()) {
         (void)value;
-        static const char* known[] = {"contentServer", "adGameId",     "targetFrameRate",
-                                      "developer",     "analytics",    "adStandIn",
-                                      "frameRateCap",  "fullscreen",   "windowWidth",
-                                      "windowHeight",  "windowX",      "windowY",
-                                      "musicVolume",   "effectsVolume"};
+        static const char* known[] = {
+            "contentServer", "adGameId",     "targetFrameRate", "developer",    "analytics",
+            "adStandIn",     "frameRateCap", "fullscreen",      "windowWidth",  "windowHeight",
+            "windowX",       "windowY",      "musicVolume",     "effectsVolume"};
         bool isKnown = false;
         for (const char* k : known) isKnown = isKnown || key == k;
         if (!isKnown) {

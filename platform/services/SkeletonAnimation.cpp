@@ -18,7 +18,9 @@ const BoneTimeline* FindTimeline(const AnimationData& animation, const std::stri
     return nullptr;
 }
 
-Vector2 Blend(Vector2 from, Vector2 to, float weight) { return Lerp(Vector3(from), Vector3(to), weight).XY(); }
+Vector2 Blend(Vector2 from, Vector2 to, float weight) {
+    return Lerp(Vector3(from), Vector3(to), weight).XY();
+}
 
 }  // namespace
 
@@ -40,7 +42,8 @@ bool SkeletonAnimation::HasAnimation(std::string_view name) const {
     return data != nullptr && data->FindAnimation(name) != nullptr;
 }
 
-Ref<AnimationState> SkeletonAnimation::FadeIn(std::string_view name, float fadeInSeconds, int playTimes) {
+Ref<AnimationState> SkeletonAnimation::FadeIn(std::string_view name, float fadeInSeconds,
+                                              int playTimes) {
     assert(playTimes >= 0 && "play times are Forever (0) or a count");
     if (data == nullptr) {
         Log::Error("Skeleton animation has no data");
@@ -67,7 +70,8 @@ Ref<AnimationState> SkeletonAnimation::CurrentState() const {
     return Ref<AnimationState>(states.back().get());
 }
 
-SkeletonAnimation::ListenerId SkeletonAnimation::AddEventListener(AnimationEventType type, Listener listener,
+SkeletonAnimation::ListenerId SkeletonAnimation::AddEventListener(AnimationEventType type,
+                                                                  Listener listener,
                                                                   const Object* owner) {
     assert(listener && "an event listener must be callable");
     ListenerId id = nextListenerId++;
@@ -120,8 +124,9 @@ void SkeletonAnimation::ApplyPose() {
     std::vector<const std::string*> touched;
     for (const auto& state : states) {
         for (const BoneTimeline& timeline : state->Data().bones) {
-            bool seen = std::any_of(touched.begin(), touched.end(),
-                                    [&](const std::string* name) { return *name == timeline.bone; });
+            bool seen = std::any_of(touched.begin(), touched.end(), [&](const std::string* name) {
+                return *name == timeline.bone;
+            });
             if (!seen) touched.push_back(&timeline.bone);
         }
     }
@@ -137,10 +142,13 @@ void SkeletonAnimation::ApplyPose() {
             if (timeline == nullptr) continue;
             float t = state->CurrentTime();
             float w = state->Weight();
-            if (!timeline->position.empty()) position = Blend(position, SampleKeys(timeline->position, t), w);
+            if (!timeline->position.empty())
+                position = Blend(position, SampleKeys(timeline->position, t), w);
             if (!timeline->scale.empty()) scale = Blend(scale, SampleKeys(timeline->scale, t), w);
-            if (!timeline->rotation.empty()) rotation = Mathf::Lerp(rotation, SampleKeys(timeline->rotation, t), w);
-            if (!timeline->alpha.empty()) alpha = Mathf::Lerp(alpha, SampleKeys(timeline->alpha, t), w);
+            if (!timeline->rotation.empty())
+                rotation = Mathf::Lerp(rotation, SampleKeys(timeline->rotation, t), w);
+            if (!timeline->alpha.empty())
+                alpha = Mathf::Lerp(alpha, SampleKeys(timeline->alpha, t), w);
         }
         Transform& t = bone->object->transform();
         t.localPosition = {position.x, position.y, t.localPosition.z};
@@ -162,12 +170,14 @@ SkeletonAnimation::BonePose* SkeletonAnimation::FindBone(const std::string& path
         return nullptr;
     }
     const Transform& t = object->transform();
-    BonePose pose{Ref<GameObject>(object), t.localPosition.XY(), t.localScale.XY(), t.localRotation};
+    BonePose pose{Ref<GameObject>(object), t.localPosition.XY(), t.localScale.XY(),
+                  t.localRotation};
     return &bones.emplace(path, pose).first->second;
 }
 
 void SkeletonAnimation::Dispatch(const std::vector<PendingEvent>& events) {
-    std::erase_if(listeners, [](const ListenerEntry& e) { return e.hasOwner && e.owner.expired(); });
+    std::erase_if(listeners,
+                  [](const ListenerEntry& e) { return e.hasOwner && e.owner.expired(); });
     for (const PendingEvent& pending : events) {
         // A listener may have replaced the animation while earlier events of this frame were
         // told: a replaced state says no more, so its completion never reaches anyone.

@@ -20,8 +20,12 @@ Value Sample(const std::vector<Key>& keys, float time, Value (*lerp)(Value, Valu
     return keys.back().value;
 }
 
-float LerpFloat(float a, float b, float t) { return Mathf::Lerp(a, b, t); }
-Vector2 LerpVector(Vector2 a, Vector2 b, float t) { return Lerp(Vector3(a), Vector3(b), t).XY(); }
+float LerpFloat(float a, float b, float t) {
+    return Mathf::Lerp(a, b, t);
+}
+Vector2 LerpVector(Vector2 a, Vector2 b, float t) {
+    return Lerp(Vector3(a), Vector3(b), t).XY();
+}
 
 }  // namespace
 

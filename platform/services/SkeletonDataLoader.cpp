@@ -40,7 +40,8 @@ public:
         for (auto it = object.begin(); it != object.end(); ++it) {
             bool known = std::any_of(allowed.begin(), allowed.end(),
                                      [&](const char* name) { return it.key() == name; });
-            if (!known) return Fail(Join(field, it.key()), std::string("is not a field of ") + what);
+            if (!known)
+                return Fail(Join(field, it.key()), std::string("is not a field of ") + what);
         }
         return true;
     }
@@ -48,7 +49,8 @@ public:
     bool Number(const Json& value, const std::string& field, float& out) {
         if (!value.is_number()) return Fail(field, "must be a number");
         double number = value.get<double>();
-        if (!std::isfinite(number) || std::fabs(number) > 1e30) return Fail(field, "must be a finite number");
+        if (!std::isfinite(number) || std::fabs(number) > 1e30)
+            return Fail(field, "must be a finite number");
         out = static_cast<float>(number);
         return true;
     }
@@ -56,7 +58,8 @@ public:
     bool Time(const Json& key, const std::string& field, float duration, float& out) {
         if (!key.contains("time")) return Fail(Join(field, "time"), "is missing");
         if (!Number(key["time"], Join(field, "time"), out)) return false;
-        if (out < 0 || out > duration) return Fail(Join(field, "time"), "must lie within 0 and the duration");
+        if (out < 0 || out > duration)
+            return Fail(Join(field, "time"), "must lie within 0 and the duration");
         return true;
     }
 
@@ -75,7 +78,8 @@ private:
 enum class TrackKind { Position, Scale, Rotation, Alpha };
 
 bool ReadVectorValue(Validator& v, const Json& value, const std::string& field, Vector2& out) {
-    if (!value.is_array() || value.size() != 2) return v.Fail(field, "must be an array of two numbers [x, y]");
+    if (!value.is_array() || value.size() != 2)
+        return v.Fail(field, "must be an array of two numbers [x, y]");
     return v.Number(value[0], Validator::Index(field, 0), out.x) &&
            v.Number(value[1], Validator::Index(field, 1), out.y);
 }
@@ -83,7 +87,8 @@ bool ReadVectorValue(Validator& v, const Json& value, const std::string& field, 
 bool ReadFloatValue(Validator& v, const Json& value, const std::string& field, TrackKind kind,
                     float& out) {
     if (!v.Number(value, field, out)) return false;
-    if (kind == TrackKind::Alpha && (out < 0 || out > 1)) return v.Fail(field, "must lie within 0 and 1");
+    if (kind == TrackKind::Alpha && (out < 0 || out > 1))
+        return v.Fail(field, "must lie within 0 and 1");
     return true;
 }
 
@@ -91,7 +96,8 @@ bool ReadFloatValue(Validator& v, const Json& value, const std::string& field, T
 template <class Key>
 bool ReadTrack(Validator& v, const Json& track, const std::string& field, TrackKind kind,
                float duration, std::vector<Key>& keys) {
-    if (!track.is_array() || track.empty()) return v.Fail(field, "must be a non-empty array of keys");
+    if (!track.is_array() || track.empty())
+        return v.Fail(field, "must be a non-empty array of keys");
     for (std::size_t i = 0; i < track.size(); ++i) {
         const Json& key = track[i];
         std::string keyField = Validator::Index(field, i);
@@ -100,7 +106,8 @@ bool ReadTrack(Validator& v, const Json& track, const std::string& field, TrackK
         Key read;
         if (!v.Time(key, keyField, duration, read.time)) return false;
         if (!keys.empty() && read.time < keys.back().time) {
-            return v.Fail(Validator::Join(keyField, "time"), "must not be below the previous key's time");
+            return v.Fail(Validator::Join(keyField, "time"),
+                          "must not be below the previous key's time");
         }
         if (!key.contains("value")) return v.Fail(Validator::Join(keyField, "value"), "is missing");
         std::string valueField = Validator::Join(keyField, "value");
@@ -120,19 +127,20 @@ bool ReadBone(Validator& v, const std::string& name, const Json& tracks, const s
               float duration, BoneTimeline& out) {
     if (name.empty()) return v.Fail(field, "a bone path must not be empty");
     if (!tracks.is_object()) return v.Fail(field, "must be an object of tracks");
-    if (!v.OnlyFields(tracks, field, {"position", "scale", "rotation", "alpha"}, "a bone")) return false;
+    if (!v.OnlyFields(tracks, field, {"position", "scale", "rotation", "alpha"}, "a bone"))
+        return false;
     out.bone = name;
     auto track = [&](const char* key) { return Validator::Join(field, key); };
-    if (tracks.contains("position") &&
-        !ReadTrack(v, tracks["position"], track("position"), TrackKind::Position, duration, out.position)) {
+    if (tracks.contains("position") && !ReadTrack(v, tracks["position"], track("position"),
+                                                  TrackKind::Position, duration, out.position)) {
         return false;
     }
     if (tracks.contains("scale") &&
         !ReadTrack(v, tracks["scale"], track("scale"), TrackKind::Scale, duration, out.scale)) {
         return false;
     }
-    if (tracks.contains("rotation") &&
-        !ReadTrack(v, tracks["rotation"], track("rotation"), TrackKind::Rotation, duration, out.rotation)) {
+    if (tracks.contains("rotation") && !ReadTrack(v, tracks["rotation"], track("rotation"),
+                                                  TrackKind::Rotation, duration, out.rotation)) {
         return false;
     }
     if (tracks.contains("alpha") &&
@@ -160,15 +168,17 @@ bool ReadEvents(Validator& v, const Json& events, const std::string& field, floa
         read.name = event["name"].get<std::string>();
         out.push_back(std::move(read));
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const FrameEventData& a, const FrameEventData& b) { return a.time < b.time; });
+    std::stable_sort(out.begin(), out.end(), [](const FrameEventData& a, const FrameEventData& b) {
+        return a.time < b.time;
+    });
     return true;
 }
 
 bool ReadAnimation(Validator& v, const std::string& name, const Json& body, AnimationData& out) {
     std::string field = Validator::Join("animations", name);
     if (!body.is_object()) return v.Fail(field, "must be an object");
-    if (!v.OnlyFields(body, field, {"duration", "fadeIn", "bones", "events"}, "an animation")) return false;
+    if (!v.OnlyFields(body, field, {"duration", "fadeIn", "bones", "events"}, "an animation"))
+        return false;
     out.name = name;
     std::string durationField = Validator::Join(field, "duration");
     if (!body.contains("duration")) return v.Fail(durationField, "is missing");
@@ -182,18 +192,19 @@ bool ReadAnimation(Validator& v, const std::string& name, const Json& body, Anim
     if (body.contains("bones")) {
         const Json& bones = body["bones"];
         std::string bonesField = Validator::Join(field, "bones");
-        if (!bones.is_object()) return v.Fail(bonesField, "must be an object from bone path to tracks");
+        if (!bones.is_object())
+            return v.Fail(bonesField, "must be an object from bone path to tracks");
         for (auto it = bones.begin(); it != bones.end(); ++it) {
             BoneTimeline timeline;
-            if (!ReadBone(v, it.key(), it.value(), Validator::Join(bonesField, it.key()), out.duration,
-                          timeline)) {
+            if (!ReadBone(v, it.key(), it.value(), Validator::Join(bonesField, it.key()),
+                          out.duration, timeline)) {
                 return false;
             }
             out.bones.push_back(std::move(timeline));
         }
     }
-    if (body.contains("events") &&
-        !ReadEvents(v, body["events"], Validator::Join(field, "events"), out.duration, out.events)) {
+    if (body.contains("events") && !ReadEvents(v, body["events"], Validator::Join(field, "events"),
+                                               out.duration, out.events)) {
         return false;
     }
     return true;
@@ -201,7 +212,8 @@ bool ReadAnimation(Validator& v, const std::string& name, const Json& body, Anim
 
 }  // namespace
 
-SkeletonDataLoader::Result SkeletonDataLoader::Parse(std::string_view text, std::string_view sourceName) {
+SkeletonDataLoader::Result SkeletonDataLoader::Parse(std::string_view text,
+                                                     std::string_view sourceName) {
     Validator v(sourceName);
     Json root = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) {
@@ -232,7 +244,8 @@ SkeletonDataLoader::Result SkeletonDataLoader::Parse(std::string_view text, std:
         if (!ReadAnimation(v, it.key(), it.value(), animation)) return v.Failed();
         read.push_back(std::move(animation));
     }
-    return Result::Success(std::make_shared<const SkeletonData>(std::string(sourceName), std::move(read)));
+    return Result::Success(
+        std::make_shared<const SkeletonData>(std::string(sourceName), std::move(read)));
 }
 
 SkeletonDataLoader::Result SkeletonDataLoader::Load(std::string_view relativePath) {

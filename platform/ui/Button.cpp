@@ -2,7 +2,9 @@
 
 namespace velmora {
 
-bool Button::IsInteractable() const { return interactable && IsActiveAndEnabled(); }
+bool Button::IsInteractable() const {
+    return interactable && IsActiveAndEnabled();
+}
 
 bool Button::Click() {
     if (!IsInteractable()) return false;

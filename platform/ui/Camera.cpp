@@ -12,9 +12,13 @@ Camera* Camera::main() {
     return camera != nullptr && camera->enabled() ? camera : nullptr;
 }
 
-int Camera::pixelWidth() const { return Screen::width(); }
+int Camera::pixelWidth() const {
+    return Screen::width();
+}
 
-int Camera::pixelHeight() const { return Screen::height(); }
+int Camera::pixelHeight() const {
+    return Screen::height();
+}
 
 float Camera::aspect() const {
     return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());

@@ -21,7 +21,9 @@ Camera* Canvas::worldCamera() const {
     return set != nullptr ? set : Camera::main();
 }
 
-RectTransform* Canvas::rectTransform() const { return RectTransform::Of(gameObject()); }
+RectTransform* Canvas::rectTransform() const {
+    return RectTransform::Of(gameObject());
+}
 
 bool Canvas::isRootCanvas() const {
     for (GameObject* p = gameObject()->parent(); p != nullptr; p = p->parent()) {
@@ -63,7 +65,9 @@ void Canvas::Refresh() {
     rect->SetPosition({eye.x, eye.y, eye.z + planeDistance});
 }
 
-void Canvas::OnCreate() { Refresh(); }
+void Canvas::OnCreate() {
+    Refresh();
+}
 
 void Canvas::OnFrame() {
     Refresh();

@@ -51,7 +51,7 @@ struct DrawCommand {
     const Text* label = nullptr;  // Label only
     // The element that drew the command, for checks that name it.
     const Graphic* graphic = nullptr;
-    float pixelsPerUnit = 1;      // Label only: screen pixels per pixel of the label's rect
+    float pixelsPerUnit = 1;  // Label only: screen pixels per pixel of the label's rect
     // From an overlay canvas: drawn after the screen effects, over the camera's picture.
     bool overlay = false;
     // Under a RectMask2D: nothing of the command shows outside clipRect (screen pixels from

@@ -46,10 +46,14 @@ Vector2 BoundaryPoint(Vector2 centre, Vector2 half, float angle) {
 
 float StartAngle(int origin) {
     switch (origin) {
-        case FillOrigin::RadialRight: return 0;
-        case FillOrigin::RadialTop: return Tau / 4;
-        case FillOrigin::RadialLeft: return Tau / 2;
-        default: return -Tau / 4;  // bottom
+        case FillOrigin::RadialRight:
+            return 0;
+        case FillOrigin::RadialTop:
+            return Tau / 4;
+        case FillOrigin::RadialLeft:
+            return Tau / 2;
+        default:
+            return -Tau / 4;  // bottom
     }
 }
 
@@ -62,8 +66,8 @@ void AddRadial(std::vector<FillVertex>& out, const Mapper& map, Rect r, const Fi
     // The sweep's own ends plus every corner it passes: between two of these the rectangle's
     // edge is straight, so a fan of triangles from the centre is exact.
     std::vector<float> stops{0, sweep};
-    const Vector2 corners[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height},
-                                {r.x + r.width, r.y}};
+    const Vector2 corners[4] = {
+        {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
     for (Vector2 c : corners) {
         float a = std::atan2(c.y - centre.y, c.x - centre.x);
         float t = std::fmod(direction * (a - start), Tau);
@@ -152,8 +156,8 @@ void AddFan(std::vector<FillVertex>& out, const Mapper& map, const Polygon& p) {
 
 // A radial fill of the rounded shape: the sweep cut into pieces of at most a quarter turn,
 // each the shape clipped to a wedge from the centre, which is convex.
-void AddRoundedRadial(std::vector<FillVertex>& out, const Mapper& map, Rect r,
-                      const Polygon& shape, const FillShape& s) {
+void AddRoundedRadial(std::vector<FillVertex>& out, const Mapper& map, Rect r, const Polygon& shape,
+                      const FillShape& s) {
     const Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
     const float start = StartAngle(s.origin);
     const float sweep = Tau * s.amount;
@@ -243,8 +247,12 @@ std::vector<FillVertex> FillTriangles(Rect rect, Rect uv, const FillShape& shape
 }
 
 FillShape FillShapeOf(const Image& image) {
-    return {image.type, image.fillMethod, image.fillOrigin, image.fillClockwise,
-            static_cast<float>(image.fillAmount), image.cornerRadius};
+    return {image.type,
+            image.fillMethod,
+            image.fillOrigin,
+            image.fillClockwise,
+            static_cast<float>(image.fillAmount),
+            image.cornerRadius};
 }
 
 }  // namespace velmora

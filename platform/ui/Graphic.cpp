@@ -6,7 +6,9 @@
 
 namespace velmora {
 
-RectTransform* Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
+RectTransform* Graphic::rectTransform() const {
+    return RectTransform::Of(gameObject());
+}
 
 bool Graphic::Raycast(Vector2 screenPoint, const Camera* camera) const {
     RectTransform* rect = rectTransform();

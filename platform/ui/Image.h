@@ -15,8 +15,8 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 // fillOrigin values per method.
 namespace FillOrigin {
-inline constexpr int Left = 0, Right = 1;         // Horizontal
-inline constexpr int Bottom = 0, Top = 1;         // Vertical
+inline constexpr int Left = 0, Right = 1;  // Horizontal
+inline constexpr int Bottom = 0, Top = 1;  // Vertical
 inline constexpr int RadialBottom = 0, RadialRight = 1, RadialTop = 2, RadialLeft = 3;  // Radial360
 }  // namespace FillOrigin
 

@@ -91,7 +91,8 @@ Rect KeyboardFocus::ScreenRectOf(const GameObject& object) {
         return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
     }
     const Vector2 at = ToScreen(Camera::main(), object.transform().position());
-    return {at.x - pointTargetSide / 2, at.y - pointTargetSide / 2, pointTargetSide, pointTargetSide};
+    return {at.x - pointTargetSide / 2, at.y - pointTargetSide / 2, pointTargetSide,
+            pointTargetSide};
 }
 
 void KeyboardFocus::OnCreate() {
@@ -183,7 +184,8 @@ void KeyboardFocus::Move(const std::vector<Target>& targets, Vector2 direction) 
         const Vector2 c = t.rect.Center();
         const float ahead = (c.x - from.x) * direction.x + (c.y - from.y) * direction.y;
         if (ahead <= 1) continue;
-        const float sideways = std::abs((c.x - from.x) * direction.y - (c.y - from.y) * direction.x);
+        const float sideways =
+            std::abs((c.x - from.x) * direction.y - (c.y - from.y) * direction.x);
         const float score = ahead + sidewaysWeight * sideways;
         if (score < bestScore) {
             bestScore = score;
@@ -233,7 +235,8 @@ void KeyboardFocus::PlaceRing(const Target* target) {
     fromRect = wasShown ? shownRect : toRect;
     easeLeft = wasShown ? easeSeconds : 0;
     if (const Image* face = target->object->GetComponent<Image>()) {
-        ring.get()->cornerRadius = face->cornerRadius > 0 ? face->cornerRadius + ringGap + ringWidth : 0;
+        ring.get()->cornerRadius =
+            face->cornerRadius > 0 ? face->cornerRadius + ringGap + ringWidth : 0;
     }
     ringRoot.get()->SetActive(true);
 }
@@ -241,8 +244,9 @@ void KeyboardFocus::PlaceRing(const Target* target) {
 void KeyboardFocus::OnFrame() {
     // The pointer in use hides the ring; a tap of our own moved it, which does not count.
     const Vector2 pointer = Input::MousePosition();
-    const bool pointerUsed = !tappedLastFrame && (Input::GetMouseButtonDown(0) ||
-                                                  pointer.x != lastPointer.x || pointer.y != lastPointer.y);
+    const bool pointerUsed =
+        !tappedLastFrame &&
+        (Input::GetMouseButtonDown(0) || pointer.x != lastPointer.x || pointer.y != lastPointer.y);
     lastPointer = pointer;
     tappedLastFrame = false;
     if (pointerUsed && active) {
@@ -275,8 +279,9 @@ void KeyboardFocus::OnFrame() {
     if (moved || enter) active = true;
     if (!active) return;
 
-    const auto current = std::find_if(targets.begin(), targets.end(),
-                                      [this](const Target& t) { return t.object == focused.get(); });
+    const auto current = std::find_if(targets.begin(), targets.end(), [this](const Target& t) {
+        return t.object == focused.get();
+    });
     if (starting || current == targets.end()) {
         // The first key shows the ring on the main button; so does a screen that took the
         // focused thing away.
@@ -286,7 +291,8 @@ void KeyboardFocus::OnFrame() {
     } else if (Slider* slider = current->object->GetComponent<Slider>();
                slider != nullptr && direction.x != 0) {
         // Left and right on a slider change its value by a tenth of its range.
-        slider->SetValue(slider->value() + direction.x * (slider->maxValue() - slider->minValue()) / 10);
+        slider->SetValue(slider->value() +
+                         direction.x * (slider->maxValue() - slider->minValue()) / 10);
     } else if (moved) {
         Move(targets, direction);
     } else if (enter) {

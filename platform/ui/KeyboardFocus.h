@@ -8,9 +8,9 @@
 // "Tappable" is what a tap at the thing's centre would reach: every active, interactable
 // button (and slider) that the pointer's hit test finds on top there, so nothing hidden under a
 // window is visited; and any further targets the game names (its zones). On a slider, left and
-// right change its value by a tenth of its range instead of moving the focus. A tap is a press and a release
-// of the primary pointer at the centre, fed through Input like a real one, so buttons, zones
-// and anything else that listens to the pointer take it alike.
+// right change its value by a tenth of its range instead of moving the focus. A tap is a press and
+// a release of the primary pointer at the centre, fed through Input like a real one, so buttons,
+// zones and anything else that listens to the pointer take it alike.
 //
 // The ring (4 px of #FFEB04 with 6 px of space outside the target's edge) appears with the
 // first key, eases to a new target in 0.1 s, stays inside the screen, and hides again when the

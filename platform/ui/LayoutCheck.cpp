@@ -41,8 +41,12 @@ constexpr std::array<std::pair<LayoutRule, std::string_view>, 7> ruleNames = {{
     {LayoutRule::TextCovered, "text-covered"},
 }};
 
-float Right(const Rect& r) { return r.x + r.width; }
-float Top(const Rect& r) { return r.y + r.height; }
+float Right(const Rect& r) {
+    return r.x + r.width;
+}
+float Top(const Rect& r) {
+    return r.y + r.height;
+}
 
 Rect BoundsOf(const std::vector<DrawVertex>& vertices) {
     if (vertices.empty()) return {};
@@ -54,9 +58,13 @@ Rect BoundsOf(const std::vector<DrawVertex>& vertices) {
     return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
-bool PlainWhite(const Color& c) { return c.r >= 0.95f && c.g >= 0.95f && c.b >= 0.95f; }
+bool PlainWhite(const Color& c) {
+    return c.r >= 0.95f && c.g >= 0.95f && c.b >= 0.95f;
+}
 
-bool Degenerate(const Rect& r) { return r.width < 0.5f || r.height < 0.5f; }
+bool Degenerate(const Rect& r) {
+    return r.width < 0.5f || r.height < 0.5f;
+}
 
 // Whether inner lies within outer, give or take the slack.
 bool Inside(const Rect& inner, const Rect& outer) {
@@ -129,7 +137,8 @@ void AddZeroSizeGraphics(GameObject& object, const Camera& camera,
         if (rt == nullptr) continue;
         const Rect own = rt->rect();
         if (own.width > 0 && own.height > 0) continue;
-        if (const auto* text = dynamic_cast<const Text*>(g); text != nullptr && text->text.empty()) {
+        if (const auto* text = dynamic_cast<const Text*>(g);
+            text != nullptr && text->text.empty()) {
             continue;
         }
         if (!NothingScaledAway(object) || !OnAShownCanvas(object, camera)) continue;
@@ -150,20 +159,20 @@ void AddZeroSizeGraphics(GameObject& object, const Camera& camera,
 
 void CheckOwn(const LayoutElement& e, Vector2 screen, std::vector<LayoutFault>& faults) {
     if (e.zeroSize) {
-        faults.push_back({LayoutRule::ZeroSize, e.path, "",
-                          "its box is " + Box(e.box) + " on the screen"});
+        faults.push_back(
+            {LayoutRule::ZeroSize, e.path, "", "its box is " + Box(e.box) + " on the screen"});
         return;
     }
     const Rect whole{0, 0, screen.x, screen.y};
     // A backdrop that covers the whole screen may reach past it on any shape.
-    const bool backdrop = e.box.x <= 0 && e.box.y <= 0 && Right(e.box) >= screen.x &&
-                          Top(e.box) >= screen.y;
+    const bool backdrop =
+        e.box.x <= 0 && e.box.y <= 0 && Right(e.box) >= screen.x && Top(e.box) >= screen.y;
     // Under a clip only its part within the clip shows.
     const Rect drawn = e.label ? e.fit.ink : e.box;
     const Rect shown = e.clipped ? IntersectRects(drawn, e.clip) : drawn;
     if (!backdrop && !Degenerate(shown) && !Inside(shown, whole)) {
-        faults.push_back({LayoutRule::OutsideScreen, e.path, "",
-                          Box(shown) + " on a screen of " + Box(whole)});
+        faults.push_back(
+            {LayoutRule::OutsideScreen, e.path, "", Box(shown) + " on a screen of " + Box(whole)});
     }
     // Content moving through a viewport (a list, a drum) is cut at its edge by design; a text
     // whose own box is within its clip but whose lines spill past it is cut by mistake.
@@ -175,16 +184,17 @@ void CheckOwn(const LayoutElement& e, Vector2 screen, std::vector<LayoutFault>& 
         const bool dropped = e.fit.linesShown < e.fit.lines;
         const bool overflows = !Inside(e.fit.ink, e.box);
         if (dropped || overflows) {
-            std::string detail = dropped ? std::to_string(e.fit.lines - e.fit.linesShown) + " of " +
-                                               std::to_string(e.fit.lines) + " lines dropped"
-                                         : "its text " + Box(e.fit.ink) + " overflows its box " +
-                                               Box(e.box);
+            std::string detail =
+                dropped ? std::to_string(e.fit.lines - e.fit.linesShown) + " of " +
+                              std::to_string(e.fit.lines) + " lines dropped"
+                        : "its text " + Box(e.fit.ink) + " overflows its box " + Box(e.box);
             if (e.text != nullptr) detail += " (\"" + e.text->text + "\")";
             faults.push_back({LayoutRule::TextDoesNotFit, e.path, "", detail});
         }
     }
     if (e.namesPicture && !e.pictureFound) {
-        faults.push_back({LayoutRule::MissingPicture, e.path, "", "it is drawn without its picture"});
+        faults.push_back(
+            {LayoutRule::MissingPicture, e.path, "", "it is drawn without its picture"});
     }
 }
 
@@ -243,8 +253,8 @@ LayoutSnapshot SnapshotOf(const std::vector<DrawCommand>& commands, Vector2 scre
             // picture the player sees a white box. Other tints are colour fills that a
             // picture would only dress up.
             e.namesPicture = true;
-            e.pictureFound = (c.texture && !c.texture->pixels().empty()) ||
-                             (findPicture && findPicture(c));
+            e.pictureFound =
+                (c.texture && !c.texture->pixels().empty()) || (findPicture && findPicture(c));
         }
         snapshot.elements.push_back(std::move(e));
     }
@@ -309,9 +319,9 @@ std::vector<LayoutFault> CheckLayout(const LayoutSnapshot& snapshot) {
                 faults.push_back({LayoutRule::TextsOverlap, text.path, later.path,
                                   Box(seen[i]) + " and " + Box(seen[j])});
             } else if (later.alpha >= hidingAlpha && Overlap(seen[i], later.box)) {
-                faults.push_back({LayoutRule::TextCovered, text.path, later.path,
-                                  "its text " + Box(seen[i]) + " is partly under " +
-                                      Box(later.box)});
+                faults.push_back(
+                    {LayoutRule::TextCovered, text.path, later.path,
+                     "its text " + Box(seen[i]) + " is partly under " + Box(later.box)});
             }
         }
     }
@@ -352,8 +362,8 @@ Result<LayoutExceptions> LayoutExceptions::Parse(std::string_view json) {
         const std::string index = std::to_string(i);
         // The text names the entry by its number, the place by its path in the document.
         auto fault = [&](const std::string& what, const char* field) {
-            const std::string place = "exceptions[" + index + "]" + (field ? "." : "") +
-                                      (field ? field : "");
+            const std::string place =
+                "exceptions[" + index + "]" + (field ? "." : "") + (field ? field : "");
             return Result<LayoutExceptions>(Failure("exception " + index + ": " + what, place));
         };
         auto text = [&](const char* key) -> std::string {
@@ -388,7 +398,9 @@ Result<LayoutExceptions> LayoutExceptions::Load(const std::string& file) {
     return parsed;
 }
 
-std::string LayoutExceptions::DefaultFile() { return DataPath("layouts/layout-exceptions.json"); }
+std::string LayoutExceptions::DefaultFile() {
+    return DataPath("layouts/layout-exceptions.json");
+}
 
 const LayoutException* LayoutExceptions::Covering(std::string_view screen,
                                                   const LayoutFault& fault) const {

@@ -23,8 +23,8 @@ class Graphic;
 
 // How a label's text lays out in its box, in screen pixels.
 struct TextFit {
-    int lines = 0;        // lines the text needs
-    int linesShown = 0;   // lines the renderer draws (fewer when a truncating box drops some)
+    int lines = 0;       // lines the text needs
+    int linesShown = 0;  // lines the renderer draws (fewer when a truncating box drops some)
     // The lines as drawn, aligned in the box (pixels from the screen's lower-left corner);
     // it may reach past the box when the text does not fit.
     Rect ink;

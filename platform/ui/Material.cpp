@@ -12,14 +12,18 @@ bool Material::HasProperty(const std::string& name) const {
            floats.contains(name) || colors.contains(name) || textures.contains(name);
 }
 
-void Material::SetFloat(const std::string& name, float value) { floats[name] = value; }
+void Material::SetFloat(const std::string& name, float value) {
+    floats[name] = value;
+}
 
 float Material::GetFloat(const std::string& name) const {
     auto it = floats.find(name);
     return it != floats.end() ? it->second : 0.0f;
 }
 
-void Material::SetColor(const std::string& name, Color value) { colors[name] = value; }
+void Material::SetColor(const std::string& name, Color value) {
+    colors[name] = value;
+}
 
 Color Material::GetColor(const std::string& name) const {
     auto it = colors.find(name);

@@ -40,7 +40,8 @@ void PausedNote::Build() {
     RectTransform* dim = MakeRect("Dim", object, {0, 0}, {1, 1}, {0, 0});
     dim->gameObject().AddComponent<Image>()->color = Color(0, 0, 0, 1 - pictureBrightness);
 
-    RectTransform* card = MakeRect("Card", object, {0.5f, 0.5f}, {0.5f, 0.5f}, {cardWidth, cardHeight});
+    RectTransform* card =
+        MakeRect("Card", object, {0.5f, 0.5f}, {0.5f, 0.5f}, {cardWidth, cardHeight});
     Image* panel = card->gameObject().AddComponent<Image>();
     panel->color = panelColor;
     panel->cornerRadius = cornerRadius;

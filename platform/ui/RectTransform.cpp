@@ -5,8 +5,12 @@
 namespace velmora {
 namespace {
 
-Vector2 Times(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
-Vector2 OneMinus(Vector2 a) { return {1 - a.x, 1 - a.y}; }
+Vector2 Times(Vector2 a, Vector2 b) {
+    return {a.x * b.x, a.y * b.y};
+}
+Vector2 OneMinus(Vector2 a) {
+    return {1 - a.x, 1 - a.y};
+}
 void SetXY(Vector3& v, Vector2 xy) {
     v.x = xy.x;
     v.y = xy.y;
@@ -60,13 +64,17 @@ Vector2 RectTransform::anchoredPosition() const {
     return localPosition.XY() - reference;
 }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Times(delta, pivotPoint); }
+Vector2 RectTransform::offsetMin() const {
+    return anchoredPosition() - Times(delta, pivotPoint);
+}
 
 Vector2 RectTransform::offsetMax() const {
     return anchoredPosition() + Times(delta, OneMinus(pivotPoint));
 }
 
-Vector2 RectTransform::size() const { return AnchorRectSize() + delta; }
+Vector2 RectTransform::size() const {
+    return AnchorRectSize() + delta;
+}
 
 Rect RectTransform::rect() const {
     Vector2 s = size();
@@ -79,9 +87,13 @@ void RectTransform::Reanchor(Vector2 keptAnchoredPosition) {
     SetXY(localPosition, appliedReference + keptAnchoredPosition);
 }
 
-void RectTransform::SetAnchorMin(Vector2 value) { SetAnchors(value, maxAnchor); }
+void RectTransform::SetAnchorMin(Vector2 value) {
+    SetAnchors(value, maxAnchor);
+}
 
-void RectTransform::SetAnchorMax(Vector2 value) { SetAnchors(minAnchor, value); }
+void RectTransform::SetAnchorMax(Vector2 value) {
+    SetAnchors(minAnchor, value);
+}
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Vector2 kept = anchoredPosition();
@@ -98,7 +110,9 @@ void RectTransform::SetPivot(Vector2 value) {
     SyncDescendants();
 }
 
-void RectTransform::SetAnchoredPosition(Vector2 value) { Reanchor(value); }
+void RectTransform::SetAnchoredPosition(Vector2 value) {
+    Reanchor(value);
+}
 
 void RectTransform::SetSizeDelta(Vector2 value) {
     Vector2 kept = anchoredPosition();
@@ -136,8 +150,8 @@ void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float wanted) {
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
     Rect r = rect();
-    return {Vector3(r.x, r.y), Vector3(r.x, r.y + r.height),
-            Vector3(r.x + r.width, r.y + r.height), Vector3(r.x + r.width, r.y)};
+    return {Vector3(r.x, r.y), Vector3(r.x, r.y + r.height), Vector3(r.x + r.width, r.y + r.height),
+            Vector3(r.x + r.width, r.y)};
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() const {

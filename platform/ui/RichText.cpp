@@ -35,10 +35,14 @@ std::size_t ReadTag(std::string_view text, OpenTag& open, bool& closing) {
     closing = !body.empty() && body.front() == '/';
     if (closing) {
         body.remove_prefix(1);
-        if (body == "b") open.kind = TagKind::Bold;
-        else if (body == "color") open.kind = TagKind::Color;
-        else if (body == "size") open.kind = TagKind::Size;
-        else return 0;
+        if (body == "b")
+            open.kind = TagKind::Bold;
+        else if (body == "color")
+            open.kind = TagKind::Color;
+        else if (body == "size")
+            open.kind = TagKind::Size;
+        else
+            return 0;
         return length;
     }
     if (body == "b") {
@@ -66,9 +70,15 @@ TextStyle StyleOf(const TextStyle& base, const std::vector<OpenTag>& open) {
     TextStyle style = base;
     for (const OpenTag& tag : open) {
         switch (tag.kind) {
-            case TagKind::Bold: style.bold = true; break;
-            case TagKind::Color: style.color = tag.color; break;
-            case TagKind::Size: style.size = tag.size; break;
+            case TagKind::Bold:
+                style.bold = true;
+                break;
+            case TagKind::Color:
+                style.color = tag.color;
+                break;
+            case TagKind::Size:
+                style.size = tag.size;
+                break;
         }
     }
     return style;

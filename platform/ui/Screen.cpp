@@ -17,9 +17,13 @@ ScreenSize& Current() {
 
 }  // namespace
 
-int Screen::width() { return Current().width; }
+int Screen::width() {
+    return Current().width;
+}
 
-int Screen::height() { return Current().height; }
+int Screen::height() {
+    return Current().height;
+}
 
 void Screen::SetSize(int width, int height) {
     if (width <= 0 || height <= 0) {

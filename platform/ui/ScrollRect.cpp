@@ -11,8 +11,12 @@
 namespace velmora {
 namespace {
 
-float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float AxisOf(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float& Axis(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float AxisOf(Vector2 v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
 
 // A critically damped spring towards target that takes about smoothTime seconds (the
 // widely used closed-form approximation).
@@ -104,7 +108,9 @@ Vector2 ScrollRect::OffsetFor(Vector2 contentDelta) const {
     return offset;
 }
 
-Vector2 ScrollRect::OutOfBounds() const { return OffsetFor(Vector2()); }
+Vector2 ScrollRect::OutOfBounds() const {
+    return OffsetFor(Vector2());
+}
 
 void ScrollRect::MoveContent(Vector2 anchoredPosition) {
     RectTransform* moved = content();
@@ -151,7 +157,9 @@ void ScrollRect::Advance(float dt) {
     previousPosition = moved->anchoredPosition();
 }
 
-void ScrollRect::OnFrame() { Advance(Time::UnscaledDeltaTime()); }
+void ScrollRect::OnFrame() {
+    Advance(Time::UnscaledDeltaTime());
+}
 
 void ScrollRect::OnDisable() {
     dragging = false;

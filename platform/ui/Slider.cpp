@@ -46,9 +46,13 @@ void Slider::SetWholeNumbers(bool value) {
     Apply(current, true);
 }
 
-void Slider::SetValue(float value) { Apply(value, true); }
+void Slider::SetValue(float value) {
+    Apply(value, true);
+}
 
-void Slider::SetValueWithoutNotify(float value) { Apply(value, false); }
+void Slider::SetValueWithoutNotify(float value) {
+    Apply(value, false);
+}
 
 void Slider::SetNormalizedValue(float fraction) {
     if (std::isnan(fraction)) return;

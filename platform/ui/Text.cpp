@@ -6,6 +6,8 @@ TextStyle Text::BaseStyle() const {
     return {color, fontSize, fontStyle == FontStyle::Bold};
 }
 
-std::vector<TextLine> Text::Lines() const { return RichText::Parse(text, BaseStyle(), richText); }
+std::vector<TextLine> Text::Lines() const {
+    return RichText::Parse(text, BaseStyle(), richText);
+}
 
 }  // namespace velmora

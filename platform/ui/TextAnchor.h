@@ -16,7 +16,11 @@ enum class TextAnchor {
 };
 
 // The anchor as fractions of the free space: x 0 left .. 1 right, y 0 top .. 1 bottom.
-constexpr float TextAnchorHorizontal(TextAnchor a) { return static_cast<int>(a) % 3 * 0.5f; }
-constexpr float TextAnchorFromTop(TextAnchor a) { return static_cast<int>(a) / 3 * 0.5f; }
+constexpr float TextAnchorHorizontal(TextAnchor a) {
+    return static_cast<int>(a) % 3 * 0.5f;
+}
+constexpr float TextAnchorFromTop(TextAnchor a) {
+    return static_cast<int>(a) / 3 * 0.5f;
+}
 
 }  // namespace velmora

@@ -21,13 +21,17 @@ bool WindowControls::Available() {
     return h.fullscreen && h.setFullscreen && h.frameRateCap && h.setFrameRateCap;
 }
 
-bool WindowControls::Fullscreen() { return Available() && Installed().fullscreen(); }
+bool WindowControls::Fullscreen() {
+    return Available() && Installed().fullscreen();
+}
 
 void WindowControls::SetFullscreen(bool on) {
     if (Available()) Installed().setFullscreen(on);
 }
 
-int WindowControls::FrameRateCap() { return Available() ? Installed().frameRateCap() : 0; }
+int WindowControls::FrameRateCap() {
+    return Available() ? Installed().frameRateCap() : 0;
+}
 
 void WindowControls::SetFrameRateCap(int framesPerSecond) {
     if (Available()) Installed().setFrameRateCap(framesPerSecond);

@@ -37,8 +37,8 @@ void BuildCanvasTop(GameObject* canvas, const GameSceneData& data, Built& b) {
     GameObject* blur = Ui("Blur", canvas);
     Stretch(blur);
     b.blur = Fill(blur, data.blurColor);
-    b.blur->material = std::make_shared<Material>("Blur", std::vector<std::string>{
-                                                              UIGameManager::blurParameter});
+    b.blur->material =
+        std::make_shared<Material>("Blur", std::vector<std::string>{UIGameManager::blurParameter});
     BlockZones(blur);
     blur->SetActive(false);
 

@@ -90,10 +90,10 @@ void BuildPowerPanel(GameObject* canvas, const GameSceneData& data, Built& b) {
     std::array<Text*, 5> made{};
     for (int row = 0; row < 2; ++row) {
         const float middle = rowsTop - rowHeight * (static_cast<float>(row) + 0.5f);
-        Text* caption = MakeText(row == 0 ? "IrritationCaption" : "ChanceCaption", info,
-                                 {captionsRight - columnWidth / 2, middle},
-                                 {columnWidth, rowHeight}, look.textColor, captionSize,
-                                 TextAnchor::MiddleRight);
+        Text* caption =
+            MakeText(row == 0 ? "IrritationCaption" : "ChanceCaption", info,
+                     {captionsRight - columnWidth / 2, middle}, {columnWidth, rowHeight},
+                     look.textColor, captionSize, TextAnchor::MiddleRight);
         caption->verticalOverflow = VerticalWrapMode::Overflow;
         made[static_cast<std::size_t>(row)] = caption;
     }
@@ -113,17 +113,17 @@ void BuildPowerPanel(GameObject* canvas, const GameSceneData& data, Built& b) {
     const float split = card.size.x / 2 - card.size.x / 3;
     const float captionsWidth = split + card.size.x / 2 - card.style.cornerRadius / 2;
     for (int row = 0; row < 2; ++row) {
-        Text* caption = MakeText(row == 0 ? "RangeCaption" : "CostCaption", points,
-                                 {split - tableGap - captionsWidth / 2, -line * row},
-                                 {captionsWidth, line}, card.textColor, card.fontSize,
-                                 TextAnchor::MiddleRight);
+        Text* caption =
+            MakeText(row == 0 ? "RangeCaption" : "CostCaption", points,
+                     {split - tableGap - captionsWidth / 2, -line * row}, {captionsWidth, line},
+                     card.textColor, card.fontSize, TextAnchor::MiddleRight);
         caption->horizontalOverflow = HorizontalWrapMode::Overflow;
         made[static_cast<std::size_t>(3 + row)] = caption;
     }
     const float valuesWidth = card.size.x / 2 - split;
-    b.pointInfo = MakeText("Text", points, {split - tableGap + valuesWidth / 2, -line / 2},
-                           {valuesWidth, line * 2}, card.textColor, card.fontSize,
-                           TextAnchor::MiddleLeft);
+    b.pointInfo =
+        MakeText("Text", points, {split - tableGap + valuesWidth / 2, -line / 2},
+                 {valuesWidth, line * 2}, card.textColor, card.fontSize, TextAnchor::MiddleLeft);
     b.pointInfo->horizontalOverflow = HorizontalWrapMode::Overflow;
     GameObject* area = Ui("IntensityArea", canvas);
     Place(area, data.powerAreaPosition, data.powerAreaSize);

@@ -39,7 +39,7 @@ void BuildTools(GameObject* canvas, const GameSceneData& data, Built& b) {
     auto normalLook = WholePicture(Flat("tool_normal", data.toolColor));
     auto selectedLook =
         WholePicture(Flat("tool_selected", data.toolStyle.rimColor.WithAlpha(data.toolColor.a)));
-    
+
     // Painted once a run: the pictures never change, and a replay builds the scene again.
     static const std::array<std::shared_ptr<Texture>, toolCount> glyphs = {
         ToolIcon(0), ToolIcon(1), ToolIcon(2), ToolIcon(3)};

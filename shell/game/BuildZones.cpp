@@ -38,9 +38,9 @@ std::shared_ptr<Texture> RingPicture() {
     ring.Paint(
         [centre](float x, float y) { return std::fabs(IconPainter::Disc(x, y, centre, 54)) - 4; },
         Color::White());
-    ring.Paint(
-        [centre](float x, float y) { return std::fabs(IconPainter::Disc(x, y, centre, 40)) - 1.5f; },
-        Color(1, 1, 1, 0.6f));
+    ring.Paint([centre](float x,
+                        float y) { return std::fabs(IconPainter::Disc(x, y, centre, 40)) - 1.5f; },
+               Color(1, 1, 1, 0.6f));
     return ring.Finish("zone_mark");
 }
 

@@ -30,9 +30,8 @@ void BlockZones(GameObject* object) {
 }
 
 LabelledButton MakeButton(const std::string& name, GameObject* parent, const Label& look) {
-    LabelledButton made = scene_building::MakeButton(BoxImage(name, parent, look, "button"),
-                                                     Layers::Default, look.textColor,
-                                                     look.fontSize);
+    LabelledButton made = scene_building::MakeButton(
+        BoxImage(name, parent, look, "button"), Layers::Default, look.textColor, look.fontSize);
     BlockZones(made.object());
     return made;
 }

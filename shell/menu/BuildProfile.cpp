@@ -25,61 +25,61 @@ constexpr int toolPictures = 5;
 // The album's card template, in the child order the album relies on.
 Prefab PhotoCard(const MenuSceneData& data) {
     const Element look = data.Get("photoCard");
-    return Prefab{"Photo", [look](GameObject& root) {
-                      root.layer = Layers::UI;
-                      // The album's content is mirrored (see the album below); the card
-                      // mirrors itself back so that its picture and texts read the right way.
-                      root.transform().localScale.x = -1;
-                      RectTransform::Of(&root)->SetSizeDelta(look.size);
-                      // A locked card shows a plain card until its photo is unlocked.
-                      Image* face = Fill(&root, Color::White());
-                      face->sprite = placeholder_pictures::CardUnlessDrawn(
-                          "photo_locked", look.size, Color(0.15f, 0.19f, 0.29f, 1), 0);
-                      root.AddComponent<Button>()->SetTargetGraphic(face);
-                      GameObject* frame = Ui("Frame", &root);
-                      Stretch(frame);
-                      Fill(frame, look.color)->raycastTarget = false;
-                      // The status line, then a heading of up to two lines.
-                      Element line = look;
-                      line.size = {look.size.x - 40, 40};
-                      line.position = {0, look.size.y * 0.5f - 40};
-                      Label("Status", &root, line);
-                      line.size.y = 76;
-                      line.position.y -= 64;
-                      Label("Heading", &root, line);
-                      GameObject* combination = Ui("Combination", &root);
-                      Place(combination, {0, 0}, {look.size.x, 90});
-                      for (int k = 0; k < 3; ++k) {
-                          GameObject* slot = Ui("Slot", combination);
-                          Place(slot, {(static_cast<float>(k) - 1) * 90, 0}, {80, 80});
-                          GameObject* tool = Ui("Tool", slot);
-                          Stretch(tool);
-                          Fill(tool, Color::White())->raycastTarget = false;
-                      }
-                      combination->SetActive(false);
-                      GameObject* price = Ui("Price", &root);
-                      Place(price, {0, -20}, {look.size.x, 150});
-                      GameObject* costBack = Ui("CostBack", price);
-                      Place(costBack, {0, 40}, {look.size.x - 40, 50});
-                      Caption(costBack, "Cost", look);
-                      Element buyLook = look;
-                      buyLook.position = {0, -40};
-                      buyLook.size = {look.size.x * 0.6f, 56};
-                      MakeButton("Buy", price, buyLook);
-                      price->SetActive(false);
-                      GameObject* level = Ui("Level", &root);
-                      Place(level, {0, -20}, {look.size.x, 80});
-                      Caption(level, "LevelText", look);
-                      level->SetActive(false);
-                      // The mark of a photo that opens full size once it is unlocked.
-                      GameObject* corner = Ui("Corner", &root);
-                      Place(corner, {look.size.x * 0.5f - 32, -look.size.y * 0.5f + 32}, {40, 40});
-                      Image* mark = Fill(corner, Color::White());
-                      mark->sprite =
-                          placeholder_pictures::ExpandUnlessDrawn("photo_corner", {40, 40});
-                      mark->raycastTarget = false;
-                      root.AddComponent<PhotoCardFocus>();
-                  }};
+    return Prefab{
+        "Photo", [look](GameObject& root) {
+            root.layer = Layers::UI;
+            // The album's content is mirrored (see the album below); the card
+            // mirrors itself back so that its picture and texts read the right way.
+            root.transform().localScale.x = -1;
+            RectTransform::Of(&root)->SetSizeDelta(look.size);
+            // A locked card shows a plain card until its photo is unlocked.
+            Image* face = Fill(&root, Color::White());
+            face->sprite = placeholder_pictures::CardUnlessDrawn("photo_locked", look.size,
+                                                                 Color(0.15f, 0.19f, 0.29f, 1), 0);
+            root.AddComponent<Button>()->SetTargetGraphic(face);
+            GameObject* frame = Ui("Frame", &root);
+            Stretch(frame);
+            Fill(frame, look.color)->raycastTarget = false;
+            // The status line, then a heading of up to two lines.
+            Element line = look;
+            line.size = {look.size.x - 40, 40};
+            line.position = {0, look.size.y * 0.5f - 40};
+            Label("Status", &root, line);
+            line.size.y = 76;
+            line.position.y -= 64;
+            Label("Heading", &root, line);
+            GameObject* combination = Ui("Combination", &root);
+            Place(combination, {0, 0}, {look.size.x, 90});
+            for (int k = 0; k < 3; ++k) {
+                GameObject* slot = Ui("Slot", combination);
+                Place(slot, {(static_cast<float>(k) - 1) * 90, 0}, {80, 80});
+                GameObject* tool = Ui("Tool", slot);
+                Stretch(tool);
+                Fill(tool, Color::White())->raycastTarget = false;
+            }
+            combination->SetActive(false);
+            GameObject* price = Ui("Price", &root);
+            Place(price, {0, -20}, {look.size.x, 150});
+            GameObject* costBack = Ui("CostBack", price);
+            Place(costBack, {0, 40}, {look.size.x - 40, 50});
+            Caption(costBack, "Cost", look);
+            Element buyLook = look;
+            buyLook.position = {0, -40};
+            buyLook.size = {look.size.x * 0.6f, 56};
+            MakeButton("Buy", price, buyLook);
+            price->SetActive(false);
+            GameObject* level = Ui("Level", &root);
+            Place(level, {0, -20}, {look.size.x, 80});
+            Caption(level, "LevelText", look);
+            level->SetActive(false);
+            // The mark of a photo that opens full size once it is unlocked.
+            GameObject* corner = Ui("Corner", &root);
+            Place(corner, {look.size.x * 0.5f - 32, -look.size.y * 0.5f + 32}, {40, 40});
+            Image* mark = Fill(corner, Color::White());
+            mark->sprite = placeholder_pictures::ExpandUnlessDrawn("photo_corner", {40, 40});
+            mark->raycastTarget = false;
+            root.AddComponent<PhotoCardFocus>();
+        }};
 }
 
 }  // namespace

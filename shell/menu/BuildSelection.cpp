@@ -165,10 +165,11 @@ void DressEpisode(const MenuSceneData& data, EpisodeData& episode, int card,
     }
     for (std::size_t i = 0; i < episode.photos.size(); ++i) {
         const float shift = static_cast<float>(static_cast<int>(i % 3) - 1) * 0.35f;
-        episode.photos[i] = placeholder_pictures::PortraitUnlessDrawn(
-            episode.photos[i], data.Get("photoCard").size,
-            {.hue = hue + static_cast<float>(i % 4) * 6, .label = "PHOTO " + std::to_string(i + 1),
-             .figureShift = shift});
+        episode.photos[i] =
+            placeholder_pictures::PortraitUnlessDrawn(episode.photos[i], data.Get("photoCard").size,
+                                                      {.hue = hue + static_cast<float>(i % 4) * 6,
+                                                       .label = "PHOTO " + std::to_string(i + 1),
+                                                       .figureShift = shift});
     }
 }
 

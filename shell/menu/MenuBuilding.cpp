@@ -1,6 +1,7 @@
 #include "shell/menu/MenuBuilding.h"
 
 #include "content/localization/LocalizationManager.h"
+#include "menu/MenuAudioManager.h"
 #include "menu/UIMenuManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
-#include "menu/MenuAudioManager.h"
 
 namespace velmora::menu_building {
 

@@ -1,5 +1,5 @@
-// The skeletal animation runtime (platform/services/SkeletonAnimation): fading in a named animation,
-// its frame events and fade-in notifications on the frame loop.
+// The skeletal animation runtime (platform/services/SkeletonAnimation): fading in a named
+// animation, its frame events and fade-in notifications on the frame loop.
 
 #include <gtest/gtest.h>
 

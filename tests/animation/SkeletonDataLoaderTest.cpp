@@ -1,4 +1,5 @@
-// platform/services/SkeletonDataLoader: reading animation files, their faults, and every shipped animation.
+// platform/services/SkeletonDataLoader: reading animation files, their faults, and every shipped
+// animation.
 
 #include <gtest/gtest.h>
 
@@ -147,7 +148,8 @@ TEST(SkeletonDataLoader, AFaultIsPlacedAtTheFileAndTheField) {
         {R"({"animations": []})", "animations/mark.json: animations"},
     };
     for (const auto& c : cases) {
-        SkeletonDataLoader::Result result = SkeletonDataLoader::Parse(c.json, "animations/mark.json");
+        SkeletonDataLoader::Result result =
+            SkeletonDataLoader::Parse(c.json, "animations/mark.json");
         ASSERT_FALSE(result) << c.json;
         EXPECT_EQ(result.Problem().Place(), c.place) << result.Error();
     }

@@ -66,7 +66,8 @@ protected:
 TEST_F(ContentCalloutsTest, EachStepIsCalledAtItsMomentAndInItsOrder) {
     RecordCalls();
     EpisodeData* data = MakeCard("ZanneEp2");
-    ASSERT_EQ(calls, std::vector<std::string>{"music, Lang absent"}) << "first, before the language";
+    ASSERT_EQ(calls, std::vector<std::string>{"music, Lang absent"})
+        << "first, before the language";
 
     calls.clear();
     ASSERT_TRUE(card.choose->Click());

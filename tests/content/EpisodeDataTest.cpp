@@ -169,14 +169,16 @@ TEST_F(EpisodeDataTest, ALevelPastTheTablesSetsNothingUp) {
     EpisodeData* data = MakeCard("MirelEp1");
     data->level = 11;
     EpisodeData::SetCurrData(data);
-    EXPECT_TRUE(log.ContainsError("Level index has no entry in the level tables, the game is not set up"));
+    EXPECT_TRUE(
+        log.ContainsError("Level index has no entry in the level tables, the game is not set up"));
     EXPECT_FALSE(rules->sessionInfo);
 }
 
 TEST_F(EpisodeDataTest, TheChosenEpisodeIsCarriedIntoEveryGameSceneLoad) {
     GameManager* rules = nullptr;
     engine.RegisterScene(0, [] {});
-    engine.RegisterScene(1, [&] { rules = GameObject::Create("Rules")->AddComponent<GameManager>(); });
+    engine.RegisterScene(1,
+                         [&] { rules = GameObject::Create("Rules")->AddComponent<GameManager>(); });
     GameObject* list = UiObject("EpisodeList", nullptr);
     EpisodeData* data = MakeCard("MirelEp1", list);
     data->ChoseData();
@@ -259,8 +261,9 @@ TEST_F(EpisodeDataTest, ADamagedOrMissingRecordIsNotRewritten) {
 
 TEST_F(EpisodeDataTest, TheCardShowsItsTextsAndZoneRanges) {
     EpisodeData* data = MakeCard("MirelEp1");
-    data->SetupGirlCard("Mirel|The girl next door|About me|Choose|Sensitivity|Neck |Underarms |"
-                        "Belly |Thighs |Soles ");
+    data->SetupGirlCard(
+        "Mirel|The girl next door|About me|Choose|Sensitivity|Neck |Underarms |"
+        "Belly |Thighs |Soles ");
     EXPECT_EQ(card.girlName->text, "Mirel");
     EXPECT_EQ(card.episodeName->text, "The girl next door");
     EXPECT_EQ(card.about->text, "About me");
@@ -268,11 +271,12 @@ TEST_F(EpisodeDataTest, TheCardShowsItsTextsAndZoneRanges) {
     const auto range = [](const std::vector<int>& r) {
         return std::to_string(r[0]) + "-" + std::to_string(r[1]);
     };
-    const std::string table = "<size=31><color=#1B93BA><b>Sensitivity:</b></color></size>\n"
-                              "Neck " + range(data->neckRange) + "\nUnderarms " +
-                              range(data->underarmsRange) + "\nBelly " + range(data->bellyRange) +
-                              "\nThighs " + range(data->thighsRange) + "\nSoles " +
-                              range(data->solesRange) + "\n";
+    const std::string table =
+        "<size=31><color=#1B93BA><b>Sensitivity:</b></color></size>\n"
+        "Neck " +
+        range(data->neckRange) + "\nUnderarms " + range(data->underarmsRange) + "\nBelly " +
+        range(data->bellyRange) + "\nThighs " + range(data->thighsRange) + "\nSoles " +
+        range(data->solesRange) + "\n";
     EXPECT_EQ(card.ticklishness->text, table);
     EXPECT_NE(table.find("Neck 3-7\n"), std::string::npos);
 

@@ -48,8 +48,8 @@ TEST(ShippedEpisodesTest, TablesHaveTheShapesTheGameReads) {
         combinationLists.insert(t.combinationsNames);
 
         // Every level the menu offers and the harder one after it; difficulty rises.
-        for (const std::vector<int>* table :
-             {&t.livePoints, &t.scorePoints, &t.angerPoints, &t.scoreAreasNums, &t.angerAreasNums}) {
+        for (const std::vector<int>* table : {&t.livePoints, &t.scorePoints, &t.angerPoints,
+                                              &t.scoreAreasNums, &t.angerAreasNums}) {
             EXPECT_EQ(table->size(), 11u);
         }
         EXPECT_TRUE(std::is_sorted(t.scorePoints.begin(), t.scorePoints.end()));
@@ -92,10 +92,10 @@ TEST(EpisodeLoaderTest, FilesThatAreNotEpisodesAreRefused) {
         const char* text;
         const char* error;
     };
-    for (const Case& c : {Case{"", "MirelEp1.json: not valid JSON"},
-                          Case{"{", "MirelEp1.json: not valid JSON"},
-                          Case{"[]", "MirelEp1.json: an episode must be a JSON object"},
-                          Case{"\"Mirel\"", "MirelEp1.json: an episode must be a JSON object"}}) {
+    for (const Case& c :
+         {Case{"", "MirelEp1.json: not valid JSON"}, Case{"{", "MirelEp1.json: not valid JSON"},
+          Case{"[]", "MirelEp1.json: an episode must be a JSON object"},
+          Case{"\"Mirel\"", "MirelEp1.json: an episode must be a JSON object"}}) {
         const Result<EpisodeTables> result = EpisodeLoader::Parse(c.text, "MirelEp1.json");
         ASSERT_FALSE(result.Ok()) << c.text;
         EXPECT_NE(result.Error().find(c.error), std::string::npos) << result.Error();
@@ -160,14 +160,16 @@ TEST(EpisodeLoaderTest, EveryFaultNamesTheFileAndTheField) {
          "\"combinationsNames\" entry 0"},
         {"intensity 3", [](json& f) { f["combinationsNames"][0] = "003"; },
          "\"combinationsNames\" entry 0"},
-        {"combination twice", [](json& f) { f["combinationsNames"][1] = f["combinationsNames"][0]; },
+        {"combination twice",
+         [](json& f) { f["combinationsNames"][1] = f["combinationsNames"][0]; },
          "\"combinationsNames\" entry 1: \"000\" appears twice"},
         {"intensity missing", [](json& f) { EraseMove(f, "001"); },
          "\"combinationsNames\": tool-zone pair \"00\" must offer all three intensities"},
         {"extra tool without Hard",
          [](json& f) { f["combinationsNames"][IndexOf(f, "302")] = "301"; },
          "\"combinationsNames\": tool-zone pair \"30\" of the extra tool must offer Hard"},
-        {"irritation missing", [](json& f) { f["angersCost"].erase(0); }, "\"angersCost\": must hold"},
+        {"irritation missing", [](json& f) { f["angersCost"].erase(0); },
+         "\"angersCost\": must hold"},
         {"negative irritation", [](json& f) { f["angersCost"][4] = -1; },
          "\"angersCost\" entry 4: must be 0 or more"},
         {"clip missing", [](json& f) { f["videosPaths"].erase(0); }, "\"videosPaths\": must hold"},
@@ -177,9 +179,16 @@ TEST(EpisodeLoaderTest, EveryFaultNamesTheFileAndTheField) {
          "\"combinationsCost\": must hold one stamina cost per zone"},
         {"free zone", [](json& f) { f["combinationsCost"][2] = 0; },
          "\"combinationsCost\" entry 2: must be 1 or more"},
-        {"range upside down", [](json& f) { f["solesRange"] = {9, 4}; },
+        {"range upside down",
+         [](json& f) {
+             f["solesRange"] = {9, 4};
+         },
          "\"solesRange\": must have 0 <= lowest <= highest"},
-        {"range negative", [](json& f) { f["bellyRange"] = {-1, 3}; }, "\"bellyRange\""},
+        {"range negative",
+         [](json& f) {
+             f["bellyRange"] = {-1, 3};
+         },
+         "\"bellyRange\""},
         {"range of one", [](json& f) { f["neckRange"] = {3}; }, "\"neckRange\": must hold two"},
         {"level missing", [](json& f) { f["livePoints"].erase(10); },
          "\"livePoints\": must hold an entry for each level index 0-10"},
@@ -192,7 +201,8 @@ TEST(EpisodeLoaderTest, EveryFaultNamesTheFileAndTheField) {
          "\"angerAreasNums\" entry 0: must be 0 to 6"},
         {"unknown unlock kind", [](json& f) { f["photosCardType"][0] = 4; },
          "\"photosCardType\" entry 0: must be 1"},
-        {"album smaller than its record", [](json& f) {
+        {"album smaller than its record",
+         [](json& f) {
              f["photosCardType"].erase(6);
              f["photoNames"].erase(6);
              f["photosAchives"].erase(2);
@@ -229,7 +239,8 @@ TEST(EpisodeLoaderTest, EveryFaultNamesTheFileAndTheField) {
         const Result<EpisodeTables> result =
             EpisodeLoader::Parse(file.dump(), "data/episodes/MirelEp1.json");
         ASSERT_FALSE(result.Ok()) << c.what;
-        const std::string expected = std::string("data/episodes/MirelEp1.json: field ") + c.expected;
+        const std::string expected =
+            std::string("data/episodes/MirelEp1.json: field ") + c.expected;
         EXPECT_NE(result.Error().find(expected), std::string::npos)
             << c.what << "\nexpected: " << expected << "\ngot: " << result.Error();
     }
@@ -241,7 +252,8 @@ TEST(EpisodeLoaderTest, AllFaultsOfAFileAreReportedTogether) {
     file["angerAreasNums"][1] = 9;
     const Result<EpisodeTables> result = EpisodeLoader::Parse(file.dump(), "ZanneEp2.json");
     ASSERT_FALSE(result.Ok());
-    EXPECT_NE(result.Error().find("ZanneEp2.json: field \"livePoints\" entry 0"), std::string::npos);
+    EXPECT_NE(result.Error().find("ZanneEp2.json: field \"livePoints\" entry 0"),
+              std::string::npos);
     EXPECT_NE(result.Error().find("ZanneEp2.json: field \"angerAreasNums\" entry 1"),
               std::string::npos);
 }

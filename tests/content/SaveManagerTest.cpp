@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "content/SaveManager.h"
+#include "content/SessionInfo.h"
 #include "content/StatisticManager.h"
 #include "content/localization/Language.h"
 #include "content/localization/LocalizationManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Inventory.h"
-#include "content/SessionInfo.h"
 #include "platform/core/Time.h"
 #include "platform/desktop/SqlitePreferenceStore.h"
 #include "tests/content/ContentFixture.h"
@@ -103,10 +103,10 @@ TEST_P(FirstStartTest, WritesEveryDefault) {
     EXPECT_TRUE(SaveManager::IsValidGirl("MirelEp1Valid"));
     EXPECT_EQ(SaveManager::GetLevelValid("MirelEp1/0"), 0);
     EXPECT_EQ(SaveManager::GetLevelValid("MirelEp1/1"), -1);
-    for (const char* error : {"Coins holds a text, reset to 0", "AdsReward holds a text, reset to 0",
-                              "MirelEp1Valid holds a text, reset to 1",
-                              "MirelEp1/0 holds a text, reset to 0",
-                              "Lang is not a language, English is used"}) {
+    for (const char* error :
+         {"Coins holds a text, reset to 0", "AdsReward holds a text, reset to 0",
+          "MirelEp1Valid holds a text, reset to 1", "MirelEp1/0 holds a text, reset to 0",
+          "Lang is not a language, English is used"}) {
         EXPECT_FALSE(log.ContainsError(error)) << "an empty store is not damaged: " << error;
     }
 }
@@ -120,9 +120,8 @@ TEST_F(SaveManagerTest, DefaultsAreWrittenInOrderAndOnlyOnce) {
     Preferences::Install(std::move(store));
 
     SaveManager::CreateDefaultDatas();
-    const std::vector<std::string> firstStart = {"Music",      "Lang",   "MirelEp1Photos",
-                                                 "MirelEp1Valid", "MirelEp1/0", "Coins",
-                                                 "AdsReward"};
+    const std::vector<std::string> firstStart = {
+        "Music", "Lang", "MirelEp1Photos", "MirelEp1Valid", "MirelEp1/0", "Coins", "AdsReward"};
     EXPECT_EQ(recording->FirstWrites(), firstStart);
 
     // The next menu start finds everything and writes nothing but the music setting.
@@ -155,8 +154,8 @@ TEST_F(SaveManagerTest, HundredCoinsWithTheFirstLevelNotWonGoBackToZero) {
         int firstLevel;
         int expected;
     };
-    for (const Case& c : {Case{100, 0, 0}, Case{100, 1, 100}, Case{99, 0, 99}, Case{101, 0, 101},
-                          Case{0, 0, 0}}) {
+    for (const Case& c :
+         {Case{100, 0, 0}, Case{100, 1, 100}, Case{99, 0, 99}, Case{101, 0, 101}, Case{0, 0, 0}}) {
         Preferences::DeleteAll();
         Preferences::SetInt("Coins", c.coins);
         Preferences::SetInt("MirelEp1/0", c.firstLevel);

@@ -12,7 +12,8 @@ namespace velmora {
 namespace {
 
 TEST(PhotoRecordTest, WellFormedRecordsRoundTrip) {
-    for (const char* text : {"7:0|0|0|0|0|0|1", "1:1", "3:1|1|1", "0:", "12:0|1|0|1|0|1|0|1|0|1|0|1"}) {
+    for (const char* text :
+         {"7:0|0|0|0|0|0|1", "1:1", "3:1|1|1", "0:", "12:0|1|0|1|0|1|0|1|0|1|0|1"}) {
         const std::optional<PhotoRecord> record = PhotoRecord::Parse(text);
         ASSERT_TRUE(record) << text;
         EXPECT_EQ(record->Format(), text);
@@ -36,28 +37,28 @@ TEST(PhotoRecordTest, UnlockChangesOnlyALockedPhotoInside) {
 
 TEST(PhotoRecordTest, DamagedRecordsAreRefused) {
     const char* damaged[] = {
-        "",                    // empty
-        "7",                   // no ":"
-        "0|0|0|0|0|0|1",       // no count
-        ":0|0",                // empty count
-        "7:0|0|0|0|0|0",       // fewer flags than the count
-        "7:0|0|0|0|0|0|1|0",   // more flags than the count
-        "7:0|0|0|0|0|0|1|",    // trailing separator
-        "|7:0|0|0|0|0|0|1",    // leading separator
-        "3:0|2|0",             // a flag other than 0 or 1
-        "3:0,0,0",             // wrong separator
-        "3:00|0",              // a flag of two characters
-        "3:0||0",              // an empty flag
-        "-3:0|0|0",            // negative count
-        "+3:0|0|0",            // signed count
-        " 3:0|0|0",            // leading space
-        "03:0|0|0",            // leading zero
-        "3.0:0|0|0",           // not a whole number
+        "",                        // empty
+        "7",                       // no ":"
+        "0|0|0|0|0|0|1",           // no count
+        ":0|0",                    // empty count
+        "7:0|0|0|0|0|0",           // fewer flags than the count
+        "7:0|0|0|0|0|0|1|0",       // more flags than the count
+        "7:0|0|0|0|0|0|1|",        // trailing separator
+        "|7:0|0|0|0|0|0|1",        // leading separator
+        "3:0|2|0",                 // a flag other than 0 or 1
+        "3:0,0,0",                 // wrong separator
+        "3:00|0",                  // a flag of two characters
+        "3:0||0",                  // an empty flag
+        "-3:0|0|0",                // negative count
+        "+3:0|0|0",                // signed count
+        " 3:0|0|0",                // leading space
+        "03:0|0|0",                // leading zero
+        "3.0:0|0|0",               // not a whole number
         "99999999999999999999:0",  // count out of range
-        "4000000000:0|1",      // huge count without the flags
-        "0:0",                 // flags after a zero count
-        "3:0|0|0:1",           // a second ":"
-        "3:0|0|\n0",           // a line break
+        "4000000000:0|1",          // huge count without the flags
+        "0:0",                     // flags after a zero count
+        "3:0|0|0:1",               // a second ":"
+        "3:0|0|\n0",               // a line break
     };
     for (const char* text : damaged) {
         EXPECT_FALSE(PhotoRecord::Parse(text)) << '"' << text << '"';

@@ -39,10 +39,9 @@ TEST_F(ChildPathTest, FollowsTheIndexesDownTheTree) {
         const char* name;  // null: no object there
     };
     const Case cases[] = {
-        {{}, "Card"},          {{0}, "Title"},       {{1, 0}, "Avatar"},
-        {{1, 0, 0}, "About"},  {{1, 1}, "Table"},    {{2}, "Strip"},
-        {{3}, nullptr},        {{1, 2}, nullptr},    {{0, 0}, nullptr},
-        {{1, 0, 0, 0}, nullptr},
+        {{}, "Card"},      {{0}, "Title"},          {{1, 0}, "Avatar"}, {{1, 0, 0}, "About"},
+        {{1, 1}, "Table"}, {{2}, "Strip"},          {{3}, nullptr},     {{1, 2}, nullptr},
+        {{0, 0}, nullptr}, {{1, 0, 0, 0}, nullptr},
     };
     for (const Case& c : cases) {
         GameObject* found = ChildAt(card, c.path);

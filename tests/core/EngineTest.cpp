@@ -1,4 +1,5 @@
-// platform/core: the engine's frame order (Engine.h), object and component lifecycles, scenes and Random.
+// platform/core: the engine's frame order (Engine.h), object and component lifecycles, scenes and
+// Random.
 
 #include <gtest/gtest.h>
 
@@ -85,8 +86,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_TRUE(ref) << "still usable until the frame ends";
     runner.RunFrame();
     EXPECT_FALSE(ref);
-    EXPECT_EQ(journal, (Journal{"p:first", "child:first", "p:disable", "child:disable",
-                                "p:destroy", "child:destroy"}));
+    EXPECT_EQ(journal, (Journal{"p:first", "child:first", "p:disable", "child:disable", "p:destroy",
+                                "child:destroy"}));
     EXPECT_EQ(engine.ObjectCount(), 0u);
 }
 
@@ -158,9 +159,9 @@ TEST_F(SceneTest, LoadingReplacesTheSceneAndKeepsMarkedObjects) {
     journal.clear();
 
     engine.LoadScene(1);
-    EXPECT_EQ(journal, (Journal{"menu:disable", "menu:destroy", "game:create", "game:enable",
-                                "child:create", "child:enable", "kept:loaded1", "game:loaded1",
-                                "child:loaded1"}));
+    EXPECT_EQ(journal,
+              (Journal{"menu:disable", "menu:destroy", "game:create", "game:enable", "child:create",
+                       "child:enable", "kept:loaded1", "game:loaded1", "child:loaded1"}));
     EXPECT_EQ(engine.ActiveSceneIndex(), 1);
     EXPECT_EQ(GameObject::Find("menu"), nullptr);
     EXPECT_NE(GameObject::Find("kept"), nullptr);
@@ -169,7 +170,10 @@ TEST_F(SceneTest, LoadingReplacesTheSceneAndKeepsMarkedObjects) {
 TEST_F(SceneTest, ALoadAskedForDuringAFrameHappensAtItsEnd) {
     engine.LoadScene(0);
     struct Loader : Component {
-        void OnFrame() override { Engine::Current().LoadScene(1); SetEnabled(false); }
+        void OnFrame() override {
+            Engine::Current().LoadScene(1);
+            SetEnabled(false);
+        }
     };
     GameObject* keeper = GameObject::Create("loader");
     keeper->AddComponent<Loader>();

@@ -22,15 +22,18 @@ TEST(InstallLayoutTest, AnInstalledTreeIsFoundBesideItsExecutableWhereverItLies)
     fs::create_directories(prefix.Path() / "share" / "velmora" / "data");
     const auto share = InstallLayout::ShareFolderBeside(exe);
     ASSERT_TRUE(share);
-    EXPECT_EQ(fs::weakly_canonical(*share), fs::weakly_canonical(prefix.Path() / "share" / "velmora"));
+    EXPECT_EQ(fs::weakly_canonical(*share),
+              fs::weakly_canonical(prefix.Path() / "share" / "velmora"));
 }
 
 TEST(InstallLayoutTest, AProgramOfTheBuildFolderReadsItsCheckout) {
     // The test program runs from the build folder, which holds no installed tree.
     EXPECT_FALSE(InstallLayout::InstalledShareFolder());
     EXPECT_EQ(InstallLayout::DataFolder(), fs::path(VELMORA_SOURCE_DIR) / "data");
-    EXPECT_EQ(InstallLayout::DemoPackagesFolder(), fs::path(VELMORA_SOURCE_DIR) / "build" / "demo-packages");
-    EXPECT_EQ(InstallLayout::DemoSoundsFolder(), fs::path(VELMORA_SOURCE_DIR) / "build" / "demo-sounds");
+    EXPECT_EQ(InstallLayout::DemoPackagesFolder(),
+              fs::path(VELMORA_SOURCE_DIR) / "build" / "demo-packages");
+    EXPECT_EQ(InstallLayout::DemoSoundsFolder(),
+              fs::path(VELMORA_SOURCE_DIR) / "build" / "demo-sounds");
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ std::vector<std::string> LinesOf(const std::filesystem::path& file) {
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 class LogFileTest : public ::testing::Test {
@@ -42,7 +43,8 @@ TEST_F(LogFileTest, KeepsEveryLineWithItsLevelInOrderWhileItLives) {
         const std::vector<std::string> lines = LinesOf(file);
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_TRUE(EndsWith(lines[0], " [info]  Action is started")) << lines[0];
-        EXPECT_TRUE(EndsWith(lines[1], " [error] Something wrong with pause conditions")) << lines[1];
+        EXPECT_TRUE(EndsWith(lines[1], " [error] Something wrong with pause conditions"))
+            << lines[1];
         EXPECT_EQ(lines[0].find(':'), 2u) << "each line starts with the time of day: " << lines[0];
     }
     LogCapture quiet;

@@ -84,7 +84,9 @@ struct Moment {
     bool sceneReset, runReset, processReset;
 };
 
-void PrintTo(const Moment& moment, std::ostream* out) { *out << moment.name; }
+void PrintTo(const Moment& moment, std::ostream* out) {
+    *out << moment.name;
+}
 
 class ResetMomentTest : public ProcessStateTest, public ::testing::WithParamInterface<Moment> {};
 
@@ -103,11 +105,10 @@ TEST_P(ResetMomentTest, PutsBackItsLifetimesAndKeepsTheWider) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, ResetMomentTest,
-    ::testing::Values(
-        Moment{"ResetScene", [] { ProcessState::ResetScene(); }, true, false, false},
-        Moment{"EngineEnd", [] { Engine engine; }, true, true, false},
-        Moment{"ResetRun", [] { ProcessState::ResetRun(); }, true, true, false},
-        Moment{"ResetAll", [] { ProcessState::ResetAll(); }, true, true, true}),
+    ::testing::Values(Moment{"ResetScene", [] { ProcessState::ResetScene(); }, true, false, false},
+                      Moment{"EngineEnd", [] { Engine engine; }, true, true, false},
+                      Moment{"ResetRun", [] { ProcessState::ResetRun(); }, true, true, false},
+                      Moment{"ResetAll", [] { ProcessState::ResetAll(); }, true, true, true}),
     [](const ::testing::TestParamInfo<Moment>& info) { return std::string(info.param.name); });
 
 TEST_F(ProcessStateTest, ASceneLoadPutsBackSceneStateBeforeTheNewSceneIsBuilt) {

@@ -245,7 +245,8 @@ TEST_F(TaskTest, StartingOnAnInactiveObjectLogsAndWaitsAsIfEnded) {
     TaskHandle h = host->StartCoroutine(never());
     EXPECT_FALSE(h.Valid());
     EXPECT_TRUE(steps.empty());
-    EXPECT_TRUE(capture.ContainsError("Coroutine couldn't be started because the object is inactive"));
+    EXPECT_TRUE(
+        capture.ContainsError("Coroutine couldn't be started because the object is inactive"));
 }
 
 TEST_F(TaskTest, StopAllCoroutinesStopsOnlyThatComponentsTasks) {

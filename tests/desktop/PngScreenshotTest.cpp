@@ -9,8 +9,8 @@
 
 #include "platform/media/VideoOutput.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/Material.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Material.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Texture.h"
@@ -114,7 +114,8 @@ TEST_F(ScreenshotTest, ALabelDrawsGlyphsInsideItsRectangleOnly) {
 }
 
 TEST_F(ScreenshotTest, AVideoPictureShowsInItsRawImageAndFollowsNewFrames) {
-    auto* screen = MakeRect("screen", canvasRect, {1920, 1080})->gameObject().AddComponent<RawImage>();
+    auto* screen =
+        MakeRect("screen", canvasRect, {1920, 1080})->gameObject().AddComponent<RawImage>();
     auto output = std::make_shared<VideoOutput>();
     screen->videoSource = output;
     auto solid = [](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
@@ -184,7 +185,8 @@ TEST_F(ScreenshotTest, ARimOffTheWholePixelsHasNoGapsAlongItsEdges) {
 }
 
 TEST_F(ScreenshotTest, AVideoWithoutPixelsShowsAGradientAndItsClipName) {
-    auto* screen = MakeRect("screen", canvasRect, {1920, 1080})->gameObject().AddComponent<RawImage>();
+    auto* screen =
+        MakeRect("screen", canvasRect, {1920, 1080})->gameObject().AddComponent<RawImage>();
     auto output = std::make_shared<VideoOutput>();
     screen->videoSource = output;
     output->PublishIndex(12, "mirel_loop_mid");

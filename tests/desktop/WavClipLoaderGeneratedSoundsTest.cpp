@@ -26,10 +26,9 @@ namespace fs = std::filesystem;
 
 // The clip names the game screen and the menu ask the library for.
 const std::set<std::string> cueNames = {
-    "item",          "open_zone",     "close_zone",    "power",         "minus_live",
-    "multiply",      "change_bar",    "roulette",      "stop_roulette", "main_button",
-    "another_button", "toggle",       "open_about",    "close_about",   "photo_click_1",
-    "photo_click_2", "photo_click_3", "alboum"};
+    "item",       "open_zone",   "close_zone",    "power",         "minus_live",     "multiply",
+    "change_bar", "roulette",    "stop_roulette", "main_button",   "another_button", "toggle",
+    "open_about", "close_about", "photo_click_1", "photo_click_2", "photo_click_3",  "alboum"};
 const std::string musicName = "main_menu_music";
 
 fs::path BuiltTool() {

@@ -30,7 +30,8 @@ struct WavFormat {
 // 660 Hz on the second.
 std::string ToneWav(const WavFormat& format, double seconds, std::uint16_t formatCode = 1) {
     const auto frames = static_cast<std::uint32_t>(seconds * format.rate);
-    const std::uint32_t bytesPerFrame = static_cast<std::uint32_t>(format.channels * format.bits / 8);
+    const std::uint32_t bytesPerFrame =
+        static_cast<std::uint32_t>(format.channels * format.bits / 8);
     std::string data;
     for (std::uint32_t i = 0; i < frames; ++i) {
         for (int c = 0; c < format.channels; ++c) {
@@ -139,8 +140,9 @@ TEST_F(WavClipLoaderTest, BadFilesAreReportedOnceByNameAndGiveNoClip) {
         EXPECT_EQ(WavClipLoader(folder.Path()).Load("bad"), nullptr);
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
-        EXPECT_EQ(LinesWith(log, "Sound file " + (folder / "bad.wav").string() + " cannot be read ("),
-                  1u);
+        EXPECT_EQ(
+            LinesWith(log, "Sound file " + (folder / "bad.wav").string() + " cannot be read ("),
+            1u);
         EXPECT_EQ(LinesWith(log, "); it plays silent"), 1u);
     }
 }

@@ -13,7 +13,8 @@ namespace {
 
 class DrawListTest : public UiTest {
 protected:
-    Image* MakeImage(const std::string& name, RectTransform* parent, Vector2 size, Vector2 at = {}) {
+    Image* MakeImage(const std::string& name, RectTransform* parent, Vector2 size,
+                     Vector2 at = {}) {
         RectTransform* rect = MakeRect(name, parent, size, at);
         auto* image = rect->gameObject().AddComponent<Image>();
         image->color = Color(1, 0, 0, 1);
@@ -213,7 +214,8 @@ TEST_F(DrawListTest, WhatAMaskHidesWhollyIsLeftOut) {
     RectTransform* closed = MakeRect("closed", canvasRect, {0, 100});
     closed->gameObject().AddComponent<RectMask2D>();
     MakeImage("underClosed", closed, {100, 100});
-    auto* label = MakeRect("labelUnderClosed", closed, {100, 100})->gameObject().AddComponent<Text>();
+    auto* label =
+        MakeRect("labelUnderClosed", closed, {100, 100})->gameObject().AddComponent<Text>();
     label->text = "hidden";
     runner.RunFrame();
     auto list = BuildDrawList();
@@ -230,12 +232,25 @@ TEST_F(DrawListTest, ALabelWithNoRoomForItsTextIsNotDrawn) {
         bool drawn;
     };
     const Case cases[] = {
-        {"no width, wrapping", {0, 100}, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate, false},
-        {"no width, overflowing", {0, 100}, HorizontalWrapMode::Overflow, VerticalWrapMode::Truncate,
-         true},
-        {"no height, truncating", {300, 0}, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate,
+        {"no width, wrapping",
+         {0, 100},
+         HorizontalWrapMode::Wrap,
+         VerticalWrapMode::Truncate,
          false},
-        {"no height, overflowing", {300, 0}, HorizontalWrapMode::Wrap, VerticalWrapMode::Overflow,
+        {"no width, overflowing",
+         {0, 100},
+         HorizontalWrapMode::Overflow,
+         VerticalWrapMode::Truncate,
+         true},
+        {"no height, truncating",
+         {300, 0},
+         HorizontalWrapMode::Wrap,
+         VerticalWrapMode::Truncate,
+         false},
+        {"no height, overflowing",
+         {300, 0},
+         HorizontalWrapMode::Wrap,
+         VerticalWrapMode::Overflow,
          true},
         {"room", {300, 100}, HorizontalWrapMode::Wrap, VerticalWrapMode::Truncate, true},
     };

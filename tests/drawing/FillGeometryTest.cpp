@@ -45,30 +45,49 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, FillAreaTest,
     ::testing::Values(
         AreaCase{"Simple", {ImageType::Simple, FillMethod::Horizontal, 0, true, 0.3f}, 1.0f},
-        AreaCase{"HorizontalLeft", {ImageType::Filled, FillMethod::Horizontal, FillOrigin::Left, true, 0.3f}, 0.3f},
-        AreaCase{"HorizontalRight", {ImageType::Filled, FillMethod::Horizontal, FillOrigin::Right, true, 0.75f}, 0.75f},
-        AreaCase{"Vertical", {ImageType::Filled, FillMethod::Vertical, FillOrigin::Bottom, true, 0.5f}, 0.5f},
-        AreaCase{"Empty", {ImageType::Filled, FillMethod::Horizontal, FillOrigin::Left, true, 0.0f}, 0.0f},
-        AreaCase{"RadialFull", {ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialTop, true, 1.0f}, 1.0f},
-        AreaCase{"RadialHalf", {ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialBottom, false, 0.5f}, 0.5f},
-        AreaCase{"RadialNearlyFull", {ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialRight, true, 0.999f},
-                 // the missing sliver is the triangle centre-to-right-edge: 100 * 100 * tan(0.36 deg) / 2
+        AreaCase{"HorizontalLeft",
+                 {ImageType::Filled, FillMethod::Horizontal, FillOrigin::Left, true, 0.3f},
+                 0.3f},
+        AreaCase{"HorizontalRight",
+                 {ImageType::Filled, FillMethod::Horizontal, FillOrigin::Right, true, 0.75f},
+                 0.75f},
+        AreaCase{"Vertical",
+                 {ImageType::Filled, FillMethod::Vertical, FillOrigin::Bottom, true, 0.5f},
+                 0.5f},
+        AreaCase{"Empty",
+                 {ImageType::Filled, FillMethod::Horizontal, FillOrigin::Left, true, 0.0f},
+                 0.0f},
+        AreaCase{"RadialFull",
+                 {ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialTop, true, 1.0f},
+                 1.0f},
+        AreaCase{"RadialHalf",
+                 {ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialBottom, false, 0.5f},
+                 0.5f},
+        AreaCase{"RadialNearlyFull",
+                 {ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialRight, true, 0.999f},
+                 // the missing sliver is the triangle centre-to-right-edge: 100 * 100 * tan(0.36
+                 // deg) / 2
                  1.0f - 100.0f * 100.0f * 0.0062833f / 2 / 20000.0f},
-        AreaCase{"RadialEmpty", {ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialTop, true, 0.0f}, 0.0f}),
+        AreaCase{"RadialEmpty",
+                 {ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialTop, true, 0.0f},
+                 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FillGeometryTest, AClockwiseQuarterFromTheBottomCoversTheLowerLeftQuarter) {
     const Vector2 centre = Box.Center();
     auto tris = FillTriangles(
-        Box, FullUv, {ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialBottom, true, 0.25f});
+        Box, FullUv,
+        {ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialBottom, true, 0.25f});
     ASSERT_FALSE(tris.empty());
     for (const FillVertex& v : tris) {
         EXPECT_LE(v.position.x, centre.x + 1e-3f);
         EXPECT_LE(v.position.y, centre.y + 1e-3f);
     }
     auto ccw = FillTriangles(
-        Box, FullUv, {ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialBottom, false, 0.25f});
-    for (const FillVertex& v : ccw) EXPECT_GE(v.position.x, centre.x - 1e-3f) << "counter-clockwise goes right";
+        Box, FullUv,
+        {ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialBottom, false, 0.25f});
+    for (const FillVertex& v : ccw)
+        EXPECT_GE(v.position.x, centre.x - 1e-3f) << "counter-clockwise goes right";
 }
 
 TEST(FillGeometryTest, TextureCoordinatesFollowThePositions) {

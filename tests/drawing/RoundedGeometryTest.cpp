@@ -31,7 +31,7 @@ bool Covers(const std::vector<FillVertex>& tris, Vector2 p) {
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
         Vector2 a = tris[i].position, b = tris[i + 1].position, c = tris[i + 2].position;
         float d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
-        bool negative = d1 < 0 || d2 < 0 || d3 < 0, positive = d1 > 0 || d2 > 0 || d3 > 0;
+        bool negative = d1 < 0 || d2 < 0 || d3<0, positive = d1> 0 || d2 > 0 || d3 > 0;
         if (!(negative && positive)) return true;
     }
     return false;
@@ -39,7 +39,9 @@ bool Covers(const std::vector<FillVertex>& tris, Vector2 p) {
 
 // How far chords within a quarter pixel of their arcs may fall short of the arcs' area: about
 // two thirds of the sagitta along the whole arc length, bounded here by a fifth of a pixel.
-float ChordSlack(float radius) { return 0.2f * 2 * Pi * radius + 0.5f; }
+float ChordSlack(float radius) {
+    return 0.2f * 2 * Pi * radius + 0.5f;
+}
 
 // The exact area of a rectangle whose corners are quarter circles of radius r.
 float RoundedArea(Rect r, float radius) {
@@ -60,7 +62,7 @@ FillShape Rounded(float radius, ImageType type = ImageType::Simple,
 struct RoundedCase {
     const char* name;
     FillShape shape;
-    float radiusUsed;  // after clamping to half the shorter side
+    float radiusUsed;        // after clamping to half the shorter side
     float expectedFraction;  // of the rounded shape's area
 };
 
@@ -84,12 +86,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RoundedCase{"Simple", Rounded(24), 24, 1.0f},
         RoundedCase{"ClampedToAStadium", Rounded(1000), 50, 1.0f},
-        RoundedCase{"HalfBarFromTheLeft", Rounded(24, ImageType::Filled, FillMethod::Horizontal, FillOrigin::Left, 0.5f), 24, 0.5f},
-        RoundedCase{"HalfBarFromTheTop", Rounded(24, ImageType::Filled, FillMethod::Vertical, FillOrigin::Top, 0.5f), 24, 0.5f},
-        RoundedCase{"FullFill", Rounded(24, ImageType::Filled, FillMethod::Vertical, FillOrigin::Bottom, 1.0f), 24, 1.0f},
-        RoundedCase{"RadialHalf", Rounded(24, ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialTop, 0.5f), 24, 0.5f},
-        RoundedCase{"RadialFull", Rounded(24, ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialTop, 1.0f), 24, 1.0f},
-        RoundedCase{"RadialEmpty", Rounded(24, ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialTop, 0.0f), 24, 0.0f}),
+        RoundedCase{"HalfBarFromTheLeft",
+                    Rounded(24, ImageType::Filled, FillMethod::Horizontal, FillOrigin::Left, 0.5f),
+                    24, 0.5f},
+        RoundedCase{"HalfBarFromTheTop",
+                    Rounded(24, ImageType::Filled, FillMethod::Vertical, FillOrigin::Top, 0.5f), 24,
+                    0.5f},
+        RoundedCase{"FullFill",
+                    Rounded(24, ImageType::Filled, FillMethod::Vertical, FillOrigin::Bottom, 1.0f),
+                    24, 1.0f},
+        RoundedCase{
+            "RadialHalf",
+            Rounded(24, ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialTop, 0.5f), 24,
+            0.5f},
+        RoundedCase{
+            "RadialFull",
+            Rounded(24, ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialTop, 1.0f), 24,
+            1.0f},
+        RoundedCase{
+            "RadialEmpty",
+            Rounded(24, ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialTop, 0.0f), 24,
+            0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RoundedGeometryTest, TheCornersAreCutAndTheEdgesKept) {
@@ -108,7 +125,8 @@ TEST(RoundedGeometryTest, TheCornersAreCutAndTheEdgesKept) {
 TEST(RoundedGeometryTest, ARadialQuarterOfARoundedShapeStaysInItsQuarter) {
     const Vector2 centre = Box.Center();
     auto tris = FillTriangles(
-        Box, FullUv, Rounded(24, ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialBottom, 0.25f));
+        Box, FullUv,
+        Rounded(24, ImageType::Filled, FillMethod::Radial360, FillOrigin::RadialBottom, 0.25f));
     ASSERT_FALSE(tris.empty());
     for (const FillVertex& v : tris) {
         EXPECT_LE(v.position.x, centre.x + 1e-3f) << "clockwise from the bottom goes left";
@@ -130,7 +148,8 @@ TEST(RimGeometryTest, ABandInsideTheEdgeThatLeavesTheMiddleAndTheCornersOpen) {
     auto rim = RimTriangles(Box, FullUv, 24, width);
     ASSERT_FALSE(rim.empty());
     const Rect inner{Box.x + width, Box.y + width, Box.width - 2 * width, Box.height - 2 * width};
-    EXPECT_NEAR(Area(rim), RoundedArea(Box, 24) - RoundedArea(inner, 20), ChordSlack(24) + ChordSlack(20));
+    EXPECT_NEAR(Area(rim), RoundedArea(Box, 24) - RoundedArea(inner, 20),
+                ChordSlack(24) + ChordSlack(20));
     EXPECT_FALSE(Covers(rim, Box.Center()));
     EXPECT_FALSE(Covers(rim, {Box.x + 1, Box.y + 1})) << "the corner outside the arc";
     EXPECT_TRUE(Covers(rim, {Box.x + 2, Box.Center().y})) << "on the left edge";

@@ -92,9 +92,11 @@ TEST(SceneStyles, GameScreenStyleMistakesAreNamed) {
     for (const Mistake& mistake : mistakes) {
         Json document = Shipped(GameSceneData::defaultFile);
         mistake.make(document);
-        const GameSceneData::Result data = GameSceneData::Parse(document.dump(), "scenes/game.json");
+        const GameSceneData::Result data =
+            GameSceneData::Parse(document.dump(), "scenes/game.json");
         ASSERT_FALSE(data.Ok()) << mistake.what;
-        EXPECT_EQ(data.Error(), std::string("scenes/game.json: ") + mistake.message) << mistake.what;
+        EXPECT_EQ(data.Error(), std::string("scenes/game.json: ") + mistake.message)
+            << mistake.what;
     }
 }
 
@@ -110,9 +112,11 @@ TEST(SceneStyles, MenuStyleMistakesAreNamed) {
     for (const Mistake& mistake : mistakes) {
         Json document = Shipped(MenuSceneData::defaultFile);
         mistake.make(document);
-        const MenuSceneData::Result data = MenuSceneData::Parse(document.dump(), "scenes/menu.json");
+        const MenuSceneData::Result data =
+            MenuSceneData::Parse(document.dump(), "scenes/menu.json");
         ASSERT_FALSE(data.Ok()) << mistake.what;
-        EXPECT_EQ(data.Error(), std::string("scenes/menu.json: ") + mistake.message) << mistake.what;
+        EXPECT_EQ(data.Error(), std::string("scenes/menu.json: ") + mistake.message)
+            << mistake.what;
     }
 }
 

@@ -42,8 +42,8 @@ TEST(ToolIconsTest, EachToolHasAGlyphOfItsOwnOnAClearGround) {
             const auto& pb = pictures[b]->pixels();
             std::size_t differ = 0;
             for (std::size_t i = 3; i < pa.size(); i += 4) differ += std::abs(pa[i] - pb[i]) > 128;
-            EXPECT_GT(differ, pa.size() / 4 / 10) << pictures[a]->name() << " and "
-                                                  << pictures[b]->name();
+            EXPECT_GT(differ, pa.size() / 4 / 10)
+                << pictures[a]->name() << " and " << pictures[b]->name();
         }
     }
     EXPECT_EQ(ToolIcon(7)->name(), ToolIcon(3)->name()) << "any other id shows the extra tool";

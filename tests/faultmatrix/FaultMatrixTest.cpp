@@ -10,8 +10,8 @@
 // answer, fetched when the player taps Retry, was stored and loaded. Each case is one test;
 // when the program ends it prints one table of every case it ran (scripts/faults.sh).
 
-#include <algorithm>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <cstdio>
 #include <filesystem>
@@ -42,7 +42,9 @@ std::string_view OnDiskName(OnDisk disk) {
     return "?";
 }
 
-void PrintTo(OnDisk disk, std::ostream* out) { *out << OnDiskName(disk); }
+void PrintTo(OnDisk disk, std::ostream* out) {
+    *out << OnDiskName(disk);
+}
 
 // One line of the table. A column that the case did not reach reads "not reached".
 struct MatrixRow {
@@ -90,9 +92,10 @@ public:
             failed += row.passed ? 0 : 1;
         }
         std::printf("%s\n", std::string(164, '-').c_str());
-        std::printf("bad packages stored: %d, failures not shown: %d, good answers not stored: %d,"
-                    " failed cases: %d\n\n",
-                    badStored, unseen, notRecovered, failed);
+        std::printf(
+            "bad packages stored: %d, failures not shown: %d, good answers not stored: %d,"
+            " failed cases: %d\n\n",
+            badStored, unseen, notRecovered, failed);
         std::fflush(stdout);
     }
 };
@@ -210,11 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(
         ::testing::Values(FaultMode::NotFound, FaultMode::ServerError, FaultMode::Unavailable,
                           FaultMode::ResetMidBody, FaultMode::StallBeforeFirstByte,
-                          FaultMode::StallMidBody, FaultMode::SlowTrickle,
-                          FaultMode::TruncatedBody, FaultMode::ShortBodyWithoutLength,
-                          FaultMode::WrongBytes, FaultMode::RedirectLoop,
-                          FaultMode::RedirectToFile, FaultMode::CaptivePortalPage,
-                          FaultMode::EmptyBody),
+                          FaultMode::StallMidBody, FaultMode::SlowTrickle, FaultMode::TruncatedBody,
+                          FaultMode::ShortBodyWithoutLength, FaultMode::WrongBytes,
+                          FaultMode::RedirectLoop, FaultMode::RedirectToFile,
+                          FaultMode::CaptivePortalPage, FaultMode::EmptyBody),
         ::testing::Values(OnDisk::Nothing, OnDisk::GoodPackage, OnDisk::DamagedPackage)),
     [](const ::testing::TestParamInfo<std::tuple<FaultMode, OnDisk>>& info) {
         const OnDisk disk = std::get<1>(info.param);
@@ -245,7 +247,8 @@ TEST_F(StillFailing, EveryRetryBeforeTheServerRecoversShowsTheFailureAgain) {
                    log.Count("Content package could not be downloaded") == std::size_t(round);
         }));
         // The player reads the sentence; the server's answer is in the log.
-        EXPECT_EQ(FailureText(), "The game's content cannot be downloaded: there is no connection.");
+        EXPECT_EQ(FailureText(),
+                  "The game's content cannot be downloaded: there is no connection.");
         EXPECT_TRUE(std::any_of(log.Lines().begin(), log.Lines().end(), [](const auto& line) {
             return line.text.find("HTTP status 503") != std::string::npos;
         }));

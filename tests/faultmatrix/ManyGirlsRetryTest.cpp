@@ -19,7 +19,8 @@ TEST_F(ManyGirls, OneRetryTapStartsEveryWaitingGirlAgain) {
     for (const char* signature : {"MirelEp1", "ZanneEp2", "SorelEp3"}) {
         ASSERT_NO_FATAL_FAILURE(MakeCard(signature));
     }
-    ASSERT_TRUE(RunPaced([&] { return log.Count("Content package could not be downloaded") == 3; }));
+    ASSERT_TRUE(
+        RunPaced([&] { return log.Count("Content package could not be downloaded") == 3; }));
     ASSERT_TRUE(FailureShown());
 
     server.SetDefaultMode(FaultMode::Ok);

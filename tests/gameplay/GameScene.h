@@ -55,10 +55,9 @@ inline std::vector<Combination> Keys(const std::vector<std::string>& keys) {
 
 inline const std::vector<Combination>& DefaultCombinations() {
     static const std::vector<Combination> list = {
-        {"000", 1},  {"001", 2},  {"002", 3},  {"010", 4},  {"011", 5},  {"012", 6},
-        {"110", 7},  {"111", 8},  {"112", 9},  {"120", 10}, {"121", 11}, {"122", 12},
-        {"220", 13}, {"221", 14}, {"222", 15}, {"230", 16}, {"231", 17}, {"232", 18},
-        {"322", 19},
+        {"000", 1},  {"001", 2},  {"002", 3},  {"010", 4},  {"011", 5},  {"012", 6},  {"110", 7},
+        {"111", 8},  {"112", 9},  {"120", 10}, {"121", 11}, {"122", 12}, {"220", 13}, {"221", 14},
+        {"222", 15}, {"230", 16}, {"231", 17}, {"232", 18}, {"322", 19},
     };
     return list;
 }
@@ -114,8 +113,8 @@ protected:
             names.push_back(c.key);
             angers.push_back(c.anger);
         }
-        GameManager::CreateRules(level, "Ep1", startLives, scoreGoal, angerGoal, names,
-                                 zoneCosts, angers, zoneRanges, 2, 2);
+        GameManager::CreateRules(level, "Ep1", startLives, scoreGoal, angerGoal, names, zoneCosts,
+                                 angers, zoneRanges, 2, 2);
         Inventory::LoadItems(names);
         BodyPart::LoadParts(names);
         PowerBar::LoadPowers(names);
@@ -158,9 +157,7 @@ protected:
         return mark->CurrentState()->Name();
     }
 
-    bool MarkShown(int zone) const {
-        return zones[zone]->gameObject()->GetChild(0)->activeSelf();
-    }
+    bool MarkShown(int zone) const { return zones[zone]->gameObject()->GetChild(0)->activeSelf(); }
 
     bool ButtonShown(int power) const {
         return powerPanel->gameObject().GetChild(static_cast<std::size_t>(power))->activeSelf();

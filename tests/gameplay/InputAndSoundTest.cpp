@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "GameScene.h"
 #include "gameplay/GameAudioManager.h"
 #include "gameplay/GameClicableScaler.h"
-#include "GameScene.h"
 #include "platform/core/KeyCode.h"
 #include "platform/core/Log.h"
 
@@ -70,7 +70,7 @@ TEST_F(TapTest, OnlyTheReleaseIsATap) {
 TEST_F(TapTest, ATapOnNoZoneDoesNothing) {
     GameManager::StartGame(false);
     LogCapture log;
-    scripted.Tap(ScreenPointOf(bareCollider));       // a "Default" collider without a zone
+    scripted.Tap(ScreenPointOf(bareCollider));  // a "Default" collider without a zone
     scripted.Tap(camera->WorldToScreenPoint({0, -4, 0}).XY());  // nothing at all
     EXPECT_EQ(BodyPart::currBodyPart.get(), nullptr);
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
@@ -174,8 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         CueCase{"Multiply", &GameAudioManager::MultiplySound, "Sounds", "multiply"},
         CueCase{"ChangeBar", &GameAudioManager::ChangeBarSound, "Sounds", "changeBar"},
         CueCase{"Roulette", &GameAudioManager::RouletteSound, "Sounds", "roulette"},
-        CueCase{"StopRoulette", &GameAudioManager::StopRouletteSound, "Sounds2",
-                "stopRoulette"}),
+        CueCase{"StopRoulette", &GameAudioManager::StopRouletteSound, "Sounds2", "stopRoulette"}),
     [](const ::testing::TestParamInfo<CueCase>& info) { return info.param.name; });
 
 TEST_F(GameSceneTest, ACueCutsOnlyTheCueOfItsOwnSource) {

@@ -10,7 +10,9 @@ namespace {
 
 using panel_placement::Box;
 
-Box Around(Vector2 centre, Vector2 half) { return {centre - half, centre + half}; }
+Box Around(Vector2 centre, Vector2 half) {
+    return {centre - half, centre + half};
+}
 
 struct PlacementCase {
     const char* name;

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "GameScene.h"
 #include "content/SaveManager.h"
 #include "content/episodes/PhotoRecord.h"
 #include "gameplay/GameManager.h"
-#include "GameScene.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/services/Preferences.h"
@@ -55,9 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, CombinationKeyTest,
 struct LoopCase {
     float score, goal;
     int loop;  // 0: the win
-    friend void PrintTo(const LoopCase& c, std::ostream* os) {
-        *os << c.score << " of " << c.goal;
-    }
+    friend void PrintTo(const LoopCase& c, std::ostream* os) { *os << c.score << " of " << c.goal; }
 };
 
 class LoopVideoTest : public ::testing::TestWithParam<LoopCase> {};
@@ -70,7 +68,7 @@ TEST_P(LoopVideoTest, FollowsTheScoresShareOfTheGoal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shares, LoopVideoTest,
-    ::testing::Values(LoopCase{0, 100, 2}, LoopCase{33, 100, 2},  // exactly 0.33: still 2
+    ::testing::Values(LoopCase{0, 100, 2}, LoopCase{33, 100, 2},   // exactly 0.33: still 2
                       LoopCase{34, 100, 3}, LoopCase{66, 100, 3},  // exactly 0.66: still 3
                       LoopCase{67, 100, 4}, LoopCase{99, 100, 4}, LoopCase{100, 100, 0},
                       LoopCase{140, 100, 0}, LoopCase{0.33f * 300, 300, 2},
@@ -262,18 +260,17 @@ TEST_P(ResultCheckTest, DecidesFromScoreThenStaminaThenSensitivity) {
 using R = GameResultType;
 INSTANTIATE_TEST_SUITE_P(
     Branches, ResultCheckTest,
-    ::testing::Values(
-        ResultCase{"GoesOnBelowAThird", 0, 0, 33, 50, 0, std::nullopt, 0, 0},
-        ResultCase{"GoesOnBelowTheGoal", 0, 0, 99, 50, 0, std::nullopt, 0, 0},
-        ResultCase{"WinPaysOnAnOpenLevel", 3, 0, 100, 50, 0, R::Win, 5, 1},
-        ResultCase{"WinPaysNothingOnAWonLevel", 3, 1, 120, 50, 0, R::Win, 0, 1},
-        ResultCase{"WinPaysNothingWithoutALevelKey", 3, std::nullopt, 100, 50, 0, R::Win, 0,
-                   1},
-        ResultCase{"WinComesBeforeEmptyStamina", 2, 0, 100, -10, -5, R::Win, 5, 1},
-        ResultCase{"WinAtIndexTenIsHard", 10, 0, 100, 50, 0, R::WinHard, 5, 1},
-        ResultCase{"StaminaOut", 0, 0, 50, 0, 0, R::DefeatLives, 0, 1},
-        ResultCase{"SensitivityOut", 0, 0, 50, 20, -1, R::DefeatSens, 0, 1},
-        ResultCase{"BothOutIsStamina", 0, 0, 10, -5, -1, R::DefeatLives, 0, 1}),
+    ::testing::Values(ResultCase{"GoesOnBelowAThird", 0, 0, 33, 50, 0, std::nullopt, 0, 0},
+                      ResultCase{"GoesOnBelowTheGoal", 0, 0, 99, 50, 0, std::nullopt, 0, 0},
+                      ResultCase{"WinPaysOnAnOpenLevel", 3, 0, 100, 50, 0, R::Win, 5, 1},
+                      ResultCase{"WinPaysNothingOnAWonLevel", 3, 1, 120, 50, 0, R::Win, 0, 1},
+                      ResultCase{"WinPaysNothingWithoutALevelKey", 3, std::nullopt, 100, 50, 0,
+                                 R::Win, 0, 1},
+                      ResultCase{"WinComesBeforeEmptyStamina", 2, 0, 100, -10, -5, R::Win, 5, 1},
+                      ResultCase{"WinAtIndexTenIsHard", 10, 0, 100, 50, 0, R::WinHard, 5, 1},
+                      ResultCase{"StaminaOut", 0, 0, 50, 0, 0, R::DefeatLives, 0, 1},
+                      ResultCase{"SensitivityOut", 0, 0, 50, 20, -1, R::DefeatSens, 0, 1},
+                      ResultCase{"BothOutIsStamina", 0, 0, 10, -5, -1, R::DefeatLives, 0, 1}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return info.param.name; });
 
 TEST_F(RulesTest, AReplayedWinOfTheSameLevelPaysOnce) {
@@ -311,8 +308,8 @@ TEST_P(MultiplierTest, StaysWithinZeroAndThree) {
 
 INSTANTIATE_TEST_SUITE_P(Changes, MultiplierTest,
                          ::testing::Values(MultiplierCase{{0.5f}, 1.5f},
-                                           MultiplierCase{{-0.3f}, 0.7f},
-                                           MultiplierCase{{5}, 3}, MultiplierCase{{-5}, 0},
+                                           MultiplierCase{{-0.3f}, 0.7f}, MultiplierCase{{5}, 3},
+                                           MultiplierCase{{-5}, 0},
                                            MultiplierCase{{5, -0.5f}, 2.5f},
                                            MultiplierCase{{-5, 0.2f}, 0.2f}));
 
@@ -329,8 +326,8 @@ TEST_F(RulesTest, ReportedBarValuesAndScoreAreKept) {
 
 TEST_F(RulesTest, NoStaminaAtTheStartReadsAsAnEmptyCoefficient) {
     engine.LoadScene(sceneIndex);
-    GameManager::CreateRules(0, "Ep1", 0, scoreGoal, angerGoal, {"000"}, zoneCosts, {1},
-                             zoneRanges, 0, 0);
+    GameManager::CreateRules(0, "Ep1", 0, scoreGoal, angerGoal, {"000"}, zoneCosts, {1}, zoneRanges,
+                             0, 0);
     EXPECT_FLOAT_EQ(GameManager::GetLivesCoef(), 0);
 }
 
@@ -353,9 +350,15 @@ TEST_P(PauseTest, PausesOnlyARunningGameAndResumesOnlyAPausedOne) {
     for (const PauseStep& step : GetParam().steps) {
         LogCapture log;
         switch (step.kind) {
-            case PauseStep::Pause: GameManager::PauseGame(); break;
-            case PauseStep::Resume: GameManager::ResumeGame(); break;
-            case PauseStep::Start: GameManager::StartGame(false); break;
+            case PauseStep::Pause:
+                GameManager::PauseGame();
+                break;
+            case PauseStep::Resume:
+                GameManager::ResumeGame();
+                break;
+            case PauseStep::Start:
+                GameManager::StartGame(false);
+                break;
         }
         if (step.error != nullptr) {
             EXPECT_TRUE(log.ContainsError(step.error));
@@ -375,12 +378,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PauseCase{"PauseBeforeTheStart", {{S::Pause, pauseError, false}}},
         PauseCase{"ResumeBeforeTheStart", {{S::Resume, resumeError, false}}},
-        PauseCase{"PauseAndResume",
-                  {{S::Start, nullptr, false}, {S::Pause, nullptr, true},
-                   {S::Resume, nullptr, false}}},
-        PauseCase{"PauseTwice",
-                  {{S::Start, nullptr, false}, {S::Pause, nullptr, true},
-                   {S::Pause, pauseError, true}}},
+        PauseCase{
+            "PauseAndResume",
+            {{S::Start, nullptr, false}, {S::Pause, nullptr, true}, {S::Resume, nullptr, false}}},
+        PauseCase{
+            "PauseTwice",
+            {{S::Start, nullptr, false}, {S::Pause, nullptr, true}, {S::Pause, pauseError, true}}},
         PauseCase{"ResumeWithoutPause",
                   {{S::Start, nullptr, false}, {S::Resume, resumeError, false}}}),
     [](const ::testing::TestParamInfo<PauseCase>& info) { return info.param.name; });

@@ -216,6 +216,7 @@ protected:
 
 inline const auto drawnScreenCases = ::testing::Values(
     ScreenCase{Language::English, "en", 1920, 1080}, ScreenCase{Language::English, "en", 1280, 720},
-    ScreenCase{Language::Russian, "ru", 1920, 1080}, ScreenCase{Language::Russian, "ru", 1280, 720});
+    ScreenCase{Language::Russian, "ru", 1920, 1080},
+    ScreenCase{Language::Russian, "ru", 1280, 720});
 
 }  // namespace velmora::testing

@@ -18,7 +18,9 @@
 namespace velmora::testing {
 namespace {
 
-GameObject* Named(const std::string& name) { return GameObject::Find(name); }
+GameObject* Named(const std::string& name) {
+    return GameObject::Find(name);
+}
 
 // The mean difference per channel of two same-sized areas of two pictures.
 double MeanDifference(const Shot& a, const PixelBox& inA, const Shot& b, const PixelBox& inB) {
@@ -95,8 +97,8 @@ protected:
         const LabelDrawing drawing = DrawingOf(*label);
         EXPECT_FALSE(drawing.ink.Empty()) << what << ": \"" << label->text << "\" draws nothing";
         EXPECT_TRUE(box.Contains(drawing.ink, 1))
-            << what << ": \"" << label->text << "\" is drawn at " << drawing.ink
-            << ", its box is " << box;
+            << what << ": \"" << label->text << "\" is drawn at " << drawing.ink << ", its box is "
+            << box;
         EXPECT_TRUE(drawing.dropped.Empty())
             << what << ": \"" << label->text << "\" drops the line at " << drawing.dropped;
     }
@@ -122,8 +124,10 @@ protected:
     // The zone is open and its panel offers an intensity.
     static bool PanelOpenAt(const BodyPart* zone) {
         const PowerBar* bar = PowerBar::single.get();
-        if (bar == nullptr || bar->rect == nullptr || !Shown(&bar->rect->gameObject())) return false;
-        if (zone == nullptr || BodyPart::currBodyPart.get() != zone || zone->isAnimating) return false;
+        if (bar == nullptr || bar->rect == nullptr || !Shown(&bar->rect->gameObject()))
+            return false;
+        if (zone == nullptr || BodyPart::currBodyPart.get() != zone || zone->isAnimating)
+            return false;
         for (GameObject* button : bar->Buttons) {
             const Button* tap = button != nullptr ? button->GetComponent<Button>() : nullptr;
             if (Shown(button) && tap != nullptr && tap->IsInteractable()) return true;
@@ -258,9 +262,9 @@ TEST_P(DrawnGameScreenTest, TheIntensityPanelOfEveryZoneKeepsClearAndHoldsItsTex
             }
             // A second tap on the zone closes it: no intensity button lies over the zone.
             const Vector2 point = AutoPlayer::ScreenPointOf(*zone->gameObject());
-            const PixelBox tapped{static_cast<int>(point.x), Screen::height() - static_cast<int>(point.y),
-                                  static_cast<int>(point.x) + 1,
-                                  Screen::height() - static_cast<int>(point.y) + 1};
+            const PixelBox tapped{
+                static_cast<int>(point.x), Screen::height() - static_cast<int>(point.y),
+                static_cast<int>(point.x) + 1, Screen::height() - static_cast<int>(point.y) + 1};
             for (GameObject* button : PowerBar::single->Buttons) {
                 if (Shown(button)) {
                     EXPECT_FALSE(BoxOf(*button).Overlaps(tapped))
@@ -273,14 +277,14 @@ TEST_P(DrawnGameScreenTest, TheIntensityPanelOfEveryZoneKeepsClearAndHoldsItsTex
                 PowerBar::single->rect->gameObject().GetComponentsInChildren<Text>();
             for (Text* label : labels) {
                 if (Shown(label->gameObject())) {
-                    ExpectInside(label, "zone " + std::to_string(id) + " " +
-                                            label->gameObject()->name());
+                    ExpectInside(label,
+                                 "zone " + std::to_string(id) + " " + label->gameObject()->name());
                 }
             }
             // The zone again closes it.
             Tap(*zone->gameObject());
-            ASSERT_TRUE(StepUntil([&] { return open && !open->isAnimating && PanelClosed(); },
-                                  tapFrames))
+            ASSERT_TRUE(
+                StepUntil([&] { return open && !open->isAnimating && PanelClosed(); }, tapFrames))
                 << "zone " << id << " did not close";
         }
         Tap(*tool);

@@ -1,4 +1,5 @@
-// presentation/ProgressBar: the indicators' sequence over a move (stamina, roulette, multiplier, bars).
+// presentation/ProgressBar: the indicators' sequence over a move (stamina, roulette, multiplier,
+// bars).
 
 #include <gtest/gtest.h>
 

@@ -62,8 +62,7 @@ TEST_F(UprightBarsTest, EachBarFillsUpwardsAndItsAreasStandAtTheirHeights) {
     GameObject* strip = bar->gameObject()->GetChild(5)->GetChild(IndicatorPanel::areaStripIndex);
     GameObject* area = GameObject::CreateWith<RectTransform>("Area", strip);
     areas->scoreAreaPref.build(*area);
-    RectTransform::Of(area)->SetAnchoredPosition(
-        {RectTransform::Of(strip)->rect().width / 2, 0});
+    RectTransform::Of(area)->SetAnchoredPosition({RectTransform::Of(strip)->rect().width / 2, 0});
     runner.RunFrame();
     const Extent whole = WorldExtent(*RectTransform::Of(bar->gameObject()->GetChild(5)));
     const Extent placed = WorldExtent(*RectTransform::Of(area));

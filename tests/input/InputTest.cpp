@@ -117,7 +117,8 @@ TEST_F(InputTest, HoldKeyIsHeldForTheGivenFramesThenReleased) {
     script.HoldKey(KeyCode::Escape, 3);
     runner.RunFrame();
     EXPECT_EQ(recorder->keys, (Frames{"DH", "H", "H", "U", "-"}));
-    EXPECT_EQ(recorder->pointer, (Frames{"-", "-", "-", "-", "-"})) << "keys leave the pointer alone";
+    EXPECT_EQ(recorder->pointer, (Frames{"-", "-", "-", "-", "-"}))
+        << "keys leave the pointer alone";
 }
 
 TEST_F(InputTest, TwoKeysHeldTogetherReadHeldInTheSameFrames) {

@@ -59,7 +59,8 @@ protected:
         Box("Offset", {0, -8}, {1, 1})->offset = {1, 0};
     }
 
-    BoxCollider2D* Box(const std::string& name, Vector2 at, Vector2 size, GameObject* parent = nullptr) {
+    BoxCollider2D* Box(const std::string& name, Vector2 at, Vector2 size,
+                       GameObject* parent = nullptr) {
         auto* box = GameObject::Create(name, parent)->AddComponent<BoxCollider2D>(size);
         box->transform().localPosition = Vector3(at);
         return box;
@@ -76,21 +77,41 @@ struct CastCase {
     float expectedDistance;
 };
 
-std::string Name(const RaycastHit2D& hit) { return hit ? hit.collider->gameObject()->name() : ""; }
+std::string Name(const RaycastHit2D& hit) {
+    return hit ? hit.collider->gameObject()->name() : "";
+}
 
 TEST_F(Physics2DTest, RaycastTable) {
     const CastCase cases[] = {
         {"point inside a zone", {0.5f, -0.5f}, {0, 0}, 10, UiAndDefault, "Zone", 0},
         {"point on a zone's edge", {1, 1}, {0, 0}, 10, UiAndDefault, "Zone", 0},
         {"point beside every collider", {1.5f, 1.5f}, {0, 0}, 10, UiAndDefault, "", 0},
-        {"UI collider over a zone takes the point", {3, 0}, {0, 0}, 10, UiAndDefault, "UiBlocker", 0},
-        {"without UI in the mask the zone below answers", {3, 0}, {0, 0}, 10, DefaultOnly, "ZoneUnderUi", 0},
+        {"UI collider over a zone takes the point",
+         {3, 0},
+         {0, 0},
+         10,
+         UiAndDefault,
+         "UiBlocker",
+         0},
+        {"without UI in the mask the zone below answers",
+         {3, 0},
+         {0, 0},
+         10,
+         DefaultOnly,
+         "ZoneUnderUi",
+         0},
         {"overlapping zones: first in tree order", {-8, -4}, {0, 0}, 10, UiAndDefault, "First", 0},
         {"inactive object", {-5, 0}, {0, 0}, 10, UiAndDefault, "", 0},
         {"object under an inactive parent", {-5, 3}, {0, 0}, 10, UiAndDefault, "", 0},
         {"disabled collider", {-5, 6}, {0, 0}, 10, UiAndDefault, "", 0},
         {"layer outside the mask", {-5, -6}, {0, 0}, 10, UiAndDefault, "", 0},
-        {"layer inside an all-layers mask", {-5, -6}, {0, 0}, 10, Physics2D::AllLayers, "OtherLayer", 0},
+        {"layer inside an all-layers mask",
+         {-5, -6},
+         {0, 0},
+         10,
+         Physics2D::AllLayers,
+         "OtherLayer",
+         0},
         {"parent scale widens the box", {1.9f, 5.9f}, {0, 0}, 10, UiAndDefault, "Scaled", 0},
         {"parent scale ends where it should", {2.1f, 5}, {0, 0}, 10, UiAndDefault, "", 0},
         {"circle takes the larger scale", {12.9f, 10}, {0, 0}, 10, UiAndDefault, "Circle", 0},
@@ -105,7 +126,13 @@ TEST_F(Physics2DTest, RaycastTable) {
         {"ray too short", {-10, 0}, {1, 0}, 8.9f, UiAndDefault, "", 0},
         {"ray pointing away", {-10, 0}, {-1, 0}, 100, UiAndDefault, "", 0},
         {"origin inside: distance 0", {0.2f, 0}, {1, 0}, 20, UiAndDefault, "Zone", 0},
-        {"nearest wins over tree order, UI on a tie", {6, 0}, {-1, 0}, 20, UiAndDefault, "UiBlocker", 2},
+        {"nearest wins over tree order, UI on a tie",
+         {6, 0},
+         {-1, 0},
+         20,
+         UiAndDefault,
+         "UiBlocker",
+         2},
         {"ray to the circle from below", {10, 0}, {0, 1}, 20, UiAndDefault, "Circle", 7},
         {"diagonal ray", {-3, -3}, {1, 1}, 20, UiAndDefault, "Zone", std::sqrt(8.0f)},
     };
@@ -114,7 +141,8 @@ TEST_F(Physics2DTest, RaycastTable) {
         EXPECT_EQ(Name(hit), c.expected) << c.what;
         if (hit) {
             EXPECT_NEAR(hit.distance, c.expectedDistance, 1e-4) << c.what;
-            Vector2 unit = c.direction.SqrMagnitude() == 0 ? Vector2{} : c.direction / c.direction.Magnitude();
+            Vector2 unit =
+                c.direction.SqrMagnitude() == 0 ? Vector2{} : c.direction / c.direction.Magnitude();
             EXPECT_EQ(hit.point, c.origin + unit * hit.distance) << c.what;
         }
     }

@@ -77,16 +77,22 @@ struct RuleCase {
     const char* element;
 };
 
-void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const RuleCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const char* const longWords = "these words need several lines of a narrow box";
 
 const RuleCase ruleCases[] = {
     {"WrappedLinesDroppedByTheBox",
-     [](RectTransform* c) { MakeLabel("Note", c, longWords, {200, 45}); },
+     [](RectTransform* c) {
+         MakeLabel("Note", c, longWords, {200, 45});
+     },
      LayoutRule::TextDoesNotFit, "Canvas/Note"},
     {"WrappedLinesThatFitTheirBox",
-     [](RectTransform* c) { MakeLabel("Note", c, longWords, {900, 200}); },
+     [](RectTransform* c) {
+         MakeLabel("Note", c, longWords, {900, 200});
+     },
      std::nullopt, ""},
     {"OneLineRunningOutOfAnOverflowingBox",
      [](RectTransform* c) {
@@ -95,7 +101,9 @@ const RuleCase ruleCases[] = {
      },
      LayoutRule::TextDoesNotFit, "Canvas/Wide"},
     {"ABoxSqueezedToNoHeight",
-     [](RectTransform* c) { MakeImage("Flat", c, {300, 0}); },
+     [](RectTransform* c) {
+         MakeImage("Flat", c, {300, 0});
+     },
      LayoutRule::ZeroSize, "Canvas/Flat"},
     {"AWindowClosedByItsScaleIsNotOfNoSize",
      [](RectTransform* c) {
@@ -105,13 +113,19 @@ const RuleCase ruleCases[] = {
      },
      std::nullopt, ""},
     {"APanelHalfOffTheRightEdge",
-     [](RectTransform* c) { MakeImage("Panel", c, {400, 100}, {900, 0}); },
+     [](RectTransform* c) {
+         MakeImage("Panel", c, {400, 100}, {900, 0});
+     },
      LayoutRule::OutsideScreen, "Canvas/Panel"},
     {"APanelOnTheScreen",
-     [](RectTransform* c) { MakeImage("Panel", c, {400, 100}, {700, 0}); },
+     [](RectTransform* c) {
+         MakeImage("Panel", c, {400, 100}, {700, 0});
+     },
      std::nullopt, ""},
     {"ABackdropReachingPastEveryEdge",
-     [](RectTransform* c) { MakeImage("Backdrop", c, {2400, 1400}); },
+     [](RectTransform* c) {
+         MakeImage("Backdrop", c, {2400, 1400});
+     },
      std::nullopt, ""},
     {"ATextCutByItsClippingParent",
      [](RectTransform* c) {
@@ -241,10 +255,10 @@ TEST_F(LayoutCheckTest, AFaultNamesBothElementsOfAnOverlap) {
 }
 
 TEST(LayoutRuleNames, EveryRuleHasANameThatReadsBack) {
-    for (LayoutRule rule : {LayoutRule::TextDoesNotFit, LayoutRule::ZeroSize,
-                            LayoutRule::OutsideScreen, LayoutRule::OutsideClip,
-                            LayoutRule::MissingPicture, LayoutRule::TextsOverlap,
-                            LayoutRule::TextCovered}) {
+    for (LayoutRule rule :
+         {LayoutRule::TextDoesNotFit, LayoutRule::ZeroSize, LayoutRule::OutsideScreen,
+          LayoutRule::OutsideClip, LayoutRule::MissingPicture, LayoutRule::TextsOverlap,
+          LayoutRule::TextCovered}) {
         EXPECT_EQ(LayoutRuleNamed(LayoutRuleName(rule)), rule) << LayoutRuleName(rule);
     }
     EXPECT_FALSE(LayoutRuleNamed("no-such-rule"));
@@ -296,16 +310,17 @@ TEST(LayoutExceptionsFile, RefusesEntriesWithoutAReasonOrWithAnUnknownRule) {
         const char* json;
         const char* says;
     };
-    for (const Case& c : std::initializer_list<Case>{
-             {"[]", "array \"exceptions\""},
-             {"{\"exceptions\": [{\"screen\": \"*\", \"element\": \"*\", \"rule\": \"zero-size\"}]}",
-              "exception 0: needs its \"reason\""},
-             {"{\"exceptions\": [{\"screen\": \"*\", \"element\": \"*\", \"rule\": \"ugly\", "
-              "\"reason\": \"r\"}]}",
-              "\"rule\" must name a rule"},
-             {"{\"exceptions\": [{\"element\": \"*\", \"rule\": \"zero-size\", \"reason\": \"r\"}]}",
-              "needs the \"screen\""},
-         }) {
+    for (
+        const Case& c : std::initializer_list<Case>{
+            {"[]", "array \"exceptions\""},
+            {"{\"exceptions\": [{\"screen\": \"*\", \"element\": \"*\", \"rule\": \"zero-size\"}]}",
+             "exception 0: needs its \"reason\""},
+            {"{\"exceptions\": [{\"screen\": \"*\", \"element\": \"*\", \"rule\": \"ugly\", "
+             "\"reason\": \"r\"}]}",
+             "\"rule\" must name a rule"},
+            {"{\"exceptions\": [{\"element\": \"*\", \"rule\": \"zero-size\", \"reason\": \"r\"}]}",
+             "needs the \"screen\""},
+        }) {
         const Result<LayoutExceptions> parsed = LayoutExceptions::Parse(c.json);
         const std::string& error = parsed.Error();
         EXPECT_NE(error.find(c.says), std::string::npos) << c.json << " gave: " << error;
@@ -325,8 +340,7 @@ TEST(LayoutExceptionsFile, AFaultIsPlacedAtTheEntryAndTheFile) {
         const char* place;
     } cases[] = {
         {R"({"screen": "*", "element": "*", "rule": "ugly", "reason": "r"})",
-         "exception 1: \"rule\" must name a rule of the check, not \"ugly\"",
-         "exceptions[1].rule"},
+         "exception 1: \"rule\" must name a rule of the check, not \"ugly\"", "exceptions[1].rule"},
         {R"({"screen": "*", "rule": "zero-size", "reason": "r"})",
          "exception 1: needs the \"screen\" and the \"element\" it covers", "exceptions[1]"},
         {R"({"screen": "*", "element": "*", "rule": "zero-size"})",

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,7 +39,9 @@ std::string ShapeName(const Shape& s) {
            std::to_string(s.height);
 }
 
-void PrintTo(const Shape& s, std::ostream* out) { *out << ShapeName(s); }
+void PrintTo(const Shape& s, std::ostream* out) {
+    *out << ShapeName(s);
+}
 
 // The exceptions used by any case of the run, to name the stale ones at the end.
 std::set<const LayoutException*>& UsedExceptions() {
@@ -107,21 +109,20 @@ TEST_P(ScreenLayout, EveryScreenLaysOutWithinTheRules) {
                               << " that no exception covers:" << listed;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, ScreenLayout,
-    ::testing::Values(Shape{Language::English, "en", 1920, 1080},
-                      Shape{Language::Russian, "ru", 1920, 1080},
-                      Shape{Language::English, "en", 1280, 720},
-                      Shape{Language::Russian, "ru", 1280, 720},
-                      Shape{Language::English, "en", 2560, 1080},
-                      Shape{Language::Russian, "ru", 2560, 1080}),
-    [](const auto& info) {
-        std::string name = ShapeName(info.param);
-        for (char& c : name) {
-            if (c == '-') c = '_';
-        }
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Shapes, ScreenLayout,
+                         ::testing::Values(Shape{Language::English, "en", 1920, 1080},
+                                           Shape{Language::Russian, "ru", 1920, 1080},
+                                           Shape{Language::English, "en", 1280, 720},
+                                           Shape{Language::Russian, "ru", 1280, 720},
+                                           Shape{Language::English, "en", 2560, 1080},
+                                           Shape{Language::Russian, "ru", 2560, 1080}),
+                         [](const auto& info) {
+                             std::string name = ShapeName(info.param);
+                             for (char& c : name) {
+                                 if (c == '-') c = '_';
+                             }
+                             return name;
+                         });
 
 // Runs after the cases of the run: names the exceptions none of them needed.
 class StaleExceptionReport : public ::testing::Environment {
@@ -130,8 +131,8 @@ public:
         if (ShapesWalked() < allShapes) return;  // not every shape was walked
         for (const LayoutException& e : Exceptions().All()) {
             if (UsedExceptions().count(&e) == 0) {
-                std::printf("layout exception no longer needed: %s on %s (%s)\n",
-                            e.element.c_str(), e.screen.c_str(), e.reason.c_str());
+                std::printf("layout exception no longer needed: %s on %s (%s)\n", e.element.c_str(),
+                            e.screen.c_str(), e.reason.c_str());
             }
         }
     }

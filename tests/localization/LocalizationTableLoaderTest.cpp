@@ -1,4 +1,5 @@
-// content/localization/LocalizationTableLoader: the shipped text tables and every fault a table file can have.
+// content/localization/LocalizationTableLoader: the shipped text tables and every fault a table
+// file can have.
 
 #include <gtest/gtest.h>
 

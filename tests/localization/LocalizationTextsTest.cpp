@@ -1,4 +1,5 @@
-// content/localization/LocalizationTexts and LocalizationMenuLabels: the texts of each language as the screens use them.
+// content/localization/LocalizationTexts and LocalizationMenuLabels: the texts of each language as
+// the screens use them.
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,7 @@ protected:
         english = russian = nullptr;
     }
 
-    void SetUp() override {
-        ASSERT_NE(english, nullptr) << "the shipped tables did not load";
-    }
+    void SetUp() override { ASSERT_NE(english, nullptr) << "the shipped tables did not load"; }
 
     static const LocalizationData& English() { return *english; }
     static const LocalizationData& Russian() { return *russian; }
@@ -60,8 +59,10 @@ struct ExactText {
     const char* text;
 };
 
-#define EXACT(key, text) \
-    ExactText { &LocalizationData::key, #key, text }
+#define EXACT(key, text)                   \
+    ExactText {                            \
+        &LocalizationData::key, #key, text \
+    }
 
 // Rows with rich text, line breaks, padding, typographic characters or the table's own typos.
 TEST_F(LocalizationTexts_, EnglishRowsAreExact) {

@@ -49,7 +49,8 @@ TEST_F(AudioClipLibraryTest, BadFactsAreLoggedAndGiveNoClipWithOrWithoutLoader) 
         LogCapture log;
         EXPECT_EQ(AudioClipLibrary::Get("item", 0), nullptr);
         EXPECT_EQ(AudioClipLibrary::Get("", 0.5), nullptr);
-        EXPECT_TRUE(log.ContainsError("Audio clip needs a positive duration, sample rate and channel count"));
+        EXPECT_TRUE(log.ContainsError(
+            "Audio clip needs a positive duration, sample rate and channel count"));
         EXPECT_TRUE(log.ContainsError("Audio clip without a name"));
     }
 }

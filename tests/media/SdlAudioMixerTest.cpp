@@ -1,4 +1,5 @@
-// platform/desktop/SdlAudioMixer: tones over pitch, volume, mute, loops, one-shots and feeds, WAV bytes, the dummy device.
+// platform/desktop/SdlAudioMixer: tones over pitch, volume, mute, loops, one-shots and feeds, WAV
+// bytes, the dummy device.
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include "content/SaveManager.h"
 #include "content/localization/LocalizationManager.h"
 #include "menu/LangToggle.h"
+#include "menu/MenuAudioManager.h"
 #include "menu/MusicToggle.h"
 #include "platform/media/AudioSource.h"
 #include "platform/services/EnumJson.h"
 #include "platform/ui/Sprite.h"
-#include "menu/MenuAudioManager.h"
 #include "tests/menu/MenuControllerFixture.h"
 
 namespace velmora::menu_test {

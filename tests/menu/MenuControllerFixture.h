@@ -13,6 +13,7 @@
 #include "content/packages/CachedVideos.h"
 #include "menu/AboutGirlManager.h"
 #include "menu/LevelsWindowManager.h"
+#include "menu/MenuVideoPlayer.h"
 #include "menu/SnapScrolling.h"
 #include "menu/UIMenuManager.h"
 #include "menu/UserGuide.h"
@@ -28,7 +29,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "menu/MenuVideoPlayer.h"
 #include "shell/SceneRegistry.h"
 #include "support/EngineFixture.h"
 

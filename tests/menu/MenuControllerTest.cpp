@@ -81,14 +81,13 @@ TEST_F(MenuControllerTest, SubControllersShareTheSceneReferencesAndCallBackIntoT
     EXPECT_EQ(about.Objects().levelsPanel.get(), s.levelsPanel) << "one set, not a copied part";
 
     // Every callout is there, and those into the controller reach it.
-    for (bool set : {bool(about.getEpisodeDatas), bool(about.hideAnotherGirls),
-                     bool(about.showAnotherGirls), bool(about.changePanel), bool(about.aboutSound),
-                     bool(about.aboutReverseSound), bool(about.photoClick1Sound),
-                     bool(about.photoCloseSound), bool(about.photoBuySound),
-                     bool(levels.getEpisodeDatas), bool(levels.changePanel),
-                     bool(levels.showAnotherGirls), bool(levels.aboutSound),
-                     bool(levels.aboutReverseSound), bool(m.userGuide->lightsOffAndPlay),
-                     bool(m.snapScroll->alboumSound)}) {
+    for (bool set :
+         {bool(about.getEpisodeDatas), bool(about.hideAnotherGirls), bool(about.showAnotherGirls),
+          bool(about.changePanel), bool(about.aboutSound), bool(about.aboutReverseSound),
+          bool(about.photoClick1Sound), bool(about.photoCloseSound), bool(about.photoBuySound),
+          bool(levels.getEpisodeDatas), bool(levels.changePanel), bool(levels.showAnotherGirls),
+          bool(levels.aboutSound), bool(levels.aboutReverseSound),
+          bool(m.userGuide->lightsOffAndPlay), bool(m.snapScroll->alboumSound)}) {
         EXPECT_TRUE(set);
     }
     EXPECT_EQ(about.getEpisodeDatas().size(), m.EDs().size());

@@ -171,7 +171,9 @@ protected:
     void RecordCalls(LevelsWindowManager& levels) {
         levels.getEpisodeDatas = [this] { return Cards(); };
         levels.changePanel = [this](int id) { Note("ChangePanel:" + std::to_string(id)); };
-        levels.showAnotherGirls = [this](int id) { Note("ShowAnotherGirls:" + std::to_string(id)); };
+        levels.showAnotherGirls = [this](int id) {
+            Note("ShowAnotherGirls:" + std::to_string(id));
+        };
         levels.aboutSound = [this] { Note("AboutSound"); };
         levels.aboutReverseSound = [this] { Note("AboutReverseSound"); };
     }

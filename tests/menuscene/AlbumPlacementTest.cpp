@@ -106,8 +106,8 @@ TEST_F(AlbumPlacementTest, TheFocusedCardLiesInsideTheAlbumWindowOnceTheProfileI
     std::vector<std::string> covering;
     GameObject* root = viewport;
     while (root->parent() != nullptr) root = root->parent();
-    CoveringAfter(root, menu->photosHolder.get(),
-                  {card.CentreX(), (card.bottom + card.top) * 0.5f}, seen, covering);
+    CoveringAfter(root, menu->photosHolder.get(), {card.CentreX(), (card.bottom + card.top) * 0.5f},
+                  seen, covering);
     EXPECT_TRUE(seen);
     EXPECT_TRUE(covering.empty()) << "drawn over the card: " << ::testing::PrintToString(covering);
 }

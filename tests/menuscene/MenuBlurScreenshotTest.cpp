@@ -30,6 +30,7 @@
 #include "menu/AboutGirlManager.h"
 #include "menu/LevelElement.h"
 #include "menu/LevelsWindowManager.h"
+#include "menu/MobileBlurMask.h"
 #include "menu/SnapScrolling.h"
 #include "menu/UIMenuManager.h"
 #include "menu/UserGuide.h"
@@ -51,7 +52,6 @@
 #include "platform/ui/Texture.h"
 #include "shell/CpuEffectRenderer.h"
 #include "shell/MenuScene.h"
-#include "menu/MobileBlurMask.h"
 #include "support/EngineFixture.h"
 #include "support/GoldenPicture.h"
 #include "tests/menuscene/MenuSceneFixture.h"
@@ -80,7 +80,9 @@ struct Picture : testing::golden::Picture {
     }
 };
 
-Picture Load(const fs::path& file) { return {testing::golden::LoadWritten(file)}; }
+Picture Load(const fs::path& file) {
+    return {testing::golden::LoadWritten(file)};
+}
 
 // An object's rectangle on the screenshot: left, top, right, bottom in pixels from the
 // top-left corner.

@@ -54,7 +54,8 @@ protected:
     void ServePackages() {
         auto clip = [this](const std::string& name) {
             const std::filesystem::path file = clips.Path() / (name + ".mp4");
-            std::ofstream(file, std::ios::binary | std::ios::trunc) << std::string(2048, name.back());
+            std::ofstream(file, std::ios::binary | std::ios::trunc)
+                << std::string(2048, name.back());
             return PackageWriterClip{name, file, 300, 30.0, 10.0};
         };
         for (const char* girl : {"Mirel", "Zanne", "Sorel"}) {

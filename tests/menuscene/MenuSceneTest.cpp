@@ -34,6 +34,8 @@
 #include "menu/ActionWindowsManager.h"
 #include "menu/LevelElement.h"
 #include "menu/LevelsWindowManager.h"
+#include "menu/MenuVideoPlayer.h"
+#include "menu/MobileBlurMask.h"
 #include "menu/SnapScrolling.h"
 #include "menu/UIMenuManager.h"
 #include "menu/UserGuide.h"
@@ -53,8 +55,6 @@
 #include "shell/DontDestroy.h"
 #include "shell/GameScene.h"
 #include "shell/MenuScene.h"
-#include "menu/MenuVideoPlayer.h"
-#include "menu/MobileBlurMask.h"
 #include "shell/RandomBackground.h"
 #include "shell/SceneData.h"
 #include "shell/SceneRegistry.h"
@@ -331,7 +331,8 @@ TEST_F(MenuSceneTest, TheFirstCardsAboutButtonOpensTheProfileWithItsAlbumAndBack
 TEST_F(MenuSceneTest, SavedGamesAreListedInTheStatisticWindowAsUiRows) {
     Preferences::SetString("Statistic", "Ep1:43/100|Ep2:63/100");
     StartMenu();
-    auto* stats = UIMenuManager::single->statisticWindow->GetComponentInChildren<StatisticManager>(true);
+    auto* stats =
+        UIMenuManager::single->statisticWindow->GetComponentInChildren<StatisticManager>(true);
     ASSERT_NE(stats, nullptr);
     ASSERT_EQ(stats->ListedRows().size(), 2u);
     for (StatisticElement* row : stats->ListedRows()) {

@@ -87,7 +87,9 @@ struct Picture : testing::golden::Picture {
     }
 };
 
-Picture Load(const fs::path& file) { return {testing::golden::LoadWritten(file)}; }
+Picture Load(const fs::path& file) {
+    return {testing::golden::LoadWritten(file)};
+}
 
 class MenuScreensDrawnTest : public testing::MenuSceneFixture {
 protected:

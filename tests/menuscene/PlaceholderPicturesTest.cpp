@@ -126,7 +126,8 @@ TEST(PlaceholderPictures, PortraitsShowAGradientAFigureAndALabel) {
         pp::Portrait("test_portrait", 200, 300, {.hue = 335, .label = "", .figureShift = 0});
     int changed = 0;
     for (int y = 0; y < 40; ++y) {
-        for (int x = 0; x < 200; ++x) changed += Distance(At(*portrait, x, y), At(*unlabelled, x, y)) > 60;
+        for (int x = 0; x < 200; ++x)
+            changed += Distance(At(*portrait, x, y), At(*unlabelled, x, y)) > 60;
     }
     EXPECT_GT(changed, 100);
     // Painted once: the same look hands back the same texture.
@@ -160,8 +161,8 @@ TEST(PlaceholderPictures, ADrawnPictureOrOneWithPixelsIsKept) {
     auto withPixels = std::make_shared<Sprite>(Texture::White());
     EXPECT_EQ(pp::PortraitUnlessDrawn(withPixels, {100, 100}, look), withPixels);
 
-    std::shared_ptr<Sprite> missing =
-        pp::PortraitUnlessDrawn(std::make_shared<Sprite>("no_such_photo", Vector2{}), {100, 160}, look);
+    std::shared_ptr<Sprite> missing = pp::PortraitUnlessDrawn(
+        std::make_shared<Sprite>("no_such_photo", Vector2{}), {100, 160}, look);
     ExpectPainted(missing, "no_such_photo");
     // Painted at the place's aspect.
     EXPECT_EQ(missing->texture()->width() * 160, missing->texture()->height() * 100);

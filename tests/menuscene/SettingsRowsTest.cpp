@@ -36,8 +36,9 @@ protected:
     }
     // A window of its own that the rows' buttons change.
     void InstallWindow() {
-        WindowControls::Install({[this] { return fullscreen; }, [this](bool on) { fullscreen = on; },
-                                 [this] { return cap; }, [this](int c) { cap = c; }});
+        WindowControls::Install({[this] { return fullscreen; },
+                                 [this](bool on) { fullscreen = on; }, [this] { return cap; },
+                                 [this](int c) { cap = c; }});
     }
     void OpenSettings() {
         StartMenu();
@@ -75,7 +76,8 @@ TEST_F(SettingsRowsTest, TheSlidersSetTheMusicAndTheSoundEffectsVolumes) {
     GameObject* music = Find(std::string("SettingsWindow/") + musicVolumeSliderName);
     GameObject* effects = Find(std::string("SettingsWindow/") + effectsVolumeSliderName);
     ASSERT_NE(music, nullptr);
-    EXPECT_FLOAT_EQ(music->GetComponent<Slider>()->value(), 0.5f) << "the slider starts at the volume";
+    EXPECT_FLOAT_EQ(music->GetComponent<Slider>()->value(), 0.5f)
+        << "the slider starts at the volume";
     TapAlong(music, 0.25f);
     EXPECT_NEAR(AudioSource::GroupVolume(AudioGroup::Music), 0.25f, 0.02f);
     runner.RunFrames(1);

@@ -107,8 +107,9 @@ TEST_F(PackageTaskTest, DownloadsStoresTheBodyByteForByteAndLoadsTheClips) {
     EXPECT_EQ(clip->frameCount(), 60);
     EXPECT_DOUBLE_EQ(clip->frameRate(), 30.0);
     ASSERT_EQ(clip->bytes().size(), samples.clipB.size());
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(clip->bytes().data()), clip->bytes().size()),
-              samples.clipB);
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(clip->bytes().data()), clip->bytes().size()),
+        samples.clipB);
 }
 
 TEST_F(PackageTaskTest, LoadsFromALocalFolderServer) {
@@ -237,15 +238,15 @@ TEST_P(PackageTaskFaults, AreShownNeverStoredAndALaterGoodAnswerLoads) {
     EXPECT_EQ(journal.failures.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Server, PackageTaskFaults,
-    ::testing::Values(FaultMode::NotFound, FaultMode::ServerError, FaultMode::ResetMidBody,
-                      FaultMode::StallBeforeFirstByte, FaultMode::StallMidBody,
-                      FaultMode::TruncatedBody, FaultMode::ShortBodyWithoutLength,
-                      FaultMode::WrongBytes),
-    [](const ::testing::TestParamInfo<FaultMode>& info) {
-        return std::string(FaultModeName(info.param));
-    });
+INSTANTIATE_TEST_SUITE_P(Server, PackageTaskFaults,
+                         ::testing::Values(FaultMode::NotFound, FaultMode::ServerError,
+                                           FaultMode::ResetMidBody, FaultMode::StallBeforeFirstByte,
+                                           FaultMode::StallMidBody, FaultMode::TruncatedBody,
+                                           FaultMode::ShortBodyWithoutLength,
+                                           FaultMode::WrongBytes),
+                         [](const ::testing::TestParamInfo<FaultMode>& info) {
+                             return std::string(FaultModeName(info.param));
+                         });
 
 TEST_F(PackageTaskTest, ARequestWithNoFirstByteIsReplacedByTheFallback) {
     // One attempt only, so only the fallback can save it: the first request hangs, and the

@@ -76,7 +76,8 @@ const std::vector<ClipCase>& Cases() {
          "the picture is 2x2, outside 16x16 to 4096x4096"},
         // The display matrix is written when the pictures are copied, not when encoded.
         {"turned.mp4", goodPicture,
-         std::string(h264) + " -f mpegts - | ffmpeg -v error -y -i - -c copy -metadata:s:v:0 rotate=90",
+         std::string(h264) +
+             " -f mpegts - | ffmpeg -v error -y -i - -c copy -metadata:s:v:0 rotate=90",
          1, 0, "turned by 90 degrees by its metadata"},
         {"high444.mp4", goodPicture, "-c:v libx264 -pix_fmt yuv444p", 1, 0,
          "the H.264 profile is High 4:4:4 Predictive"},
@@ -151,8 +152,7 @@ TEST_P(ClipPlayCheckTest, RefusesOrWarnsAsTheGamePlaysIt) {
         EXPECT_TRUE(verdict.warnings.empty()) << verdict.warnings.front();
     } else {
         ASSERT_EQ(verdict.warnings.size(), 1u);
-        EXPECT_NE(verdict.warnings[0].find(c.warning), std::string::npos)
-            << verdict.warnings[0];
+        EXPECT_NE(verdict.warnings[0].find(c.warning), std::string::npos) << verdict.warnings[0];
     }
 }
 

@@ -55,7 +55,7 @@ TEST(ContentPackageLoader, HandsTheErrorOverWhenThePackageDoesNotOpen) {
 class SteppedOpener final : public ContentPackageOpener {
 public:
     Result<std::shared_ptr<ContentPackage>> Open(const std::filesystem::path&, HashCheck,
-                                                   const OpenProgress& progress) const override {
+                                                 const OpenProgress& progress) const override {
         using Result = velmora::Result<std::shared_ptr<ContentPackage>>;
         for (float fraction : {0.25f, 0.75f}) {
             bool stopped = false;

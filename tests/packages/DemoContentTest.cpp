@@ -52,7 +52,7 @@ TEST(DemoContent, PacksEveryClipTheEpisodeNamesAsPlayableVideo) {
     if (!fs::exists(tool)) GTEST_SKIP() << "velmora-demo-content is not built beside the tests";
     TestFolder out;
     ASSERT_EQ(RunTool({tool.string(), "--out", out.Path().string(), "--episode", "MirelEp1",
-                   "--jobs", "4"}),
+                       "--jobs", "4"}),
               0);
 
     nlohmann::json episode = Episode("MirelEp1");

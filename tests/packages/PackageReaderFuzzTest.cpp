@@ -21,16 +21,24 @@ public:
         for (int i = 0; i < edits && !bytes.empty(); ++i) {
             std::size_t at = Next(static_cast<unsigned>(bytes.size()));
             switch (Next(5)) {
-            case 0: bytes[at] = static_cast<char>(bytes[at] ^ (1 << Next(8))); break;
-            case 1: bytes[at] = static_cast<char>(Next(256)); break;
-            case 2: bytes.resize(at); break;
-            case 3: bytes.insert(at, 1 + Next(16), static_cast<char>(Next(256))); break;
-            default: {
-                // Large values in a header field (sizes and offsets are 4 bytes).
-                if (at + 4 <= bytes.size()) {
-                    for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<char>(0xff);
+                case 0:
+                    bytes[at] = static_cast<char>(bytes[at] ^ (1 << Next(8)));
+                    break;
+                case 1:
+                    bytes[at] = static_cast<char>(Next(256));
+                    break;
+                case 2:
+                    bytes.resize(at);
+                    break;
+                case 3:
+                    bytes.insert(at, 1 + Next(16), static_cast<char>(Next(256)));
+                    break;
+                default: {
+                    // Large values in a header field (sizes and offsets are 4 bytes).
+                    if (at + 4 <= bytes.size()) {
+                        for (int k = 0; k < 4; ++k) bytes[at + k] = static_cast<char>(0xff);
+                    }
                 }
-            }
             }
         }
         return bytes;

@@ -78,7 +78,7 @@ TEST(PackageWriter, ARawArchiveNeedsAnEntryAndAFolder) {
     ASSERT_FALSE(empty);
     EXPECT_NE(empty.Error().find("at least one entry"), std::string::npos) << empty.Error();
     Status nowhere = PackageWriter::WriteArchive(samples.folder / "no" / "such" / "x.zip",
-                                                   {{"a", std::string("b")}});
+                                                 {{"a", std::string("b")}});
     ASSERT_FALSE(nowhere);
     EXPECT_NE(nowhere.Error().find("no/such/x.zip.tmp: "), std::string::npos) << nowhere.Error();
     EXPECT_NE(nowhere.Error().find("No such file or directory"), std::string::npos)

@@ -311,8 +311,9 @@ TEST(ZipContentPackage, OpensWhatInfoZipPacksOrSaysHowToPackIt) {
             ASSERT_TRUE(opened) << opened.Error();
             auto clip = opened.Value()->FindClip("clip_b");
             ASSERT_TRUE(clip);
-            EXPECT_EQ(std::string(reinterpret_cast<const char*>(clip->bytes.data), clip->bytes.size),
-                      samples.clipB);
+            EXPECT_EQ(
+                std::string(reinterpret_cast<const char*>(clip->bytes.data), clip->bytes.size),
+                samples.clipB);
         } else {
             ASSERT_FALSE(opened);
             EXPECT_NE(opened.Error().find(c.error), std::string::npos) << opened.Error();
@@ -325,8 +326,8 @@ TEST(ZipContentPackage, OpensWhatInfoZipPacksOrSaysHowToPackIt) {
 // player's message and the log can point at all three.
 TEST(ZipContentPackage, AManifestFaultIsPlacedAtThePackageTheManifestAndTheField) {
     PackageSamples samples;
-    const std::filesystem::path file =
-        samples.Store(samples.Archive({{"manifest.json", "{\"version\": 1}"}, {"a.mp4", samples.clipA}}));
+    const std::filesystem::path file = samples.Store(
+        samples.Archive({{"manifest.json", "{\"version\": 1}"}, {"a.mp4", samples.clipA}}));
     auto opened = ZipContentPackage::Open(file, HashCheck::Skip);
     ASSERT_FALSE(opened);
     EXPECT_EQ(opened.Problem().Place(), file.string() + ": manifest.json: clips");

@@ -409,7 +409,8 @@ TEST_F(MenuFlowTest, WithPackageServicesNothingIsFetchedAndTheFlowIsTheSame) {
     CachedVideos::Clear();
     BundlesDownloadHandler::Clear();
     testing::TempFolder data{"velmora-flow"};
-    testing::TempFolder server{"velmora-flow"};  // empty: a fetch would fail and show the failure message
+    testing::TempFolder server{
+        "velmora-flow"};  // empty: a fetch would fail and show the failure message
     CurlDownloader downloader;
     ZipContentPackageOpener opener;
     BundlesDownloadHandler::Install({&downloader, &opener, data.Path()});

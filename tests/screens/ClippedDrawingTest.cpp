@@ -126,8 +126,8 @@ TEST_F(ClippedDrawingTest, AMaskedStripAndLabelShowOnlyInsideTheMaskAtAnyScale) 
         EXPECT_LT(at(214, 90).Sum(), 30) << "and right of it";
         EXPECT_GT(at(40, 90).g, 200) << "what no mask holds is drawn whole";
         // Everything lit but the free square lies within the window.
-        const auto [in, out] = LitInAndOut(110 * t.scale, t.top + 65 * t.scale, 210 * t.scale,
-                                           t.top + 115 * t.scale);
+        const auto [in, out] =
+            LitInAndOut(110 * t.scale, t.top + 65 * t.scale, 210 * t.scale, t.top + 115 * t.scale);
         EXPECT_GT(in, 0);
         const int freeSquare = 10 * t.scale * 10 * t.scale;
         EXPECT_EQ(out, freeSquare) << "no glyph or strip pixel escapes the window";

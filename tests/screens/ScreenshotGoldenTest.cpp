@@ -122,20 +122,20 @@ protected:
         }
         const auto right = [](const char* name) {
             const GameObject* object = GameObject::Find(name);
-            return object != nullptr ? RectTransform::Of(const_cast<GameObject*>(object))
-                                           ->GetWorldCorners()[2].x
-                                     : 1e9f;
+            return object != nullptr
+                       ? RectTransform::Of(const_cast<GameObject*>(object))->GetWorldCorners()[2].x
+                       : 1e9f;
         };
         const GameObject* easy = PowerBar::single->Buttons[0];
         ASSERT_TRUE(Shown(easy));
         const GameObject* values = easy->GetChild(easy->ChildCount() - 1);
-        ASSERT_TRUE(values != nullptr && values->GetComponent<Text>() == screen->angerEasyText.get());
+        ASSERT_TRUE(values != nullptr &&
+                    values->GetComponent<Text>() == screen->angerEasyText.get());
         const float valuesLeft =
             RectTransform::Of(const_cast<GameObject*>(values))->GetWorldCorners()[0].x;
         EXPECT_LE(right("IrritationCaption"), valuesLeft);
         EXPECT_LE(right("ChanceCaption"), valuesLeft);
     }
-
 };
 
 TEST_P(GoldenScreens, ChoosingPlayingAndTheFinalWindowLookAsTheyDid) {
@@ -177,8 +177,8 @@ TEST_P(GoldenScreens, ChoosingPlayingAndTheFinalWindowLookAsTheyDid) {
     Tap(*intensity);
     const UIGameManager* screen = UIGameManager::single.get();
     ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(StepUntil([&] { return screen->roulette && screen->roulette->GetState(); },
-                          startFrames))
+    ASSERT_TRUE(
+        StepUntil([&] { return screen->roulette && screen->roulette->GetState(); }, startFrames))
         << "the roulette never turned";
     runner->RunFrames(rouletteFrames);
     ASSERT_TRUE(screen->roulette->GetState()) << "the roulette stopped too soon for the picture";

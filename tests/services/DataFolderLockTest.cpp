@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "support/ScratchMount.h"
 #include "services/TempDir.h"
+#include "support/ScratchMount.h"
 
 namespace velmora::services_test {
 namespace {

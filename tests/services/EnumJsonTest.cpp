@@ -40,10 +40,26 @@ TEST(EnumJsonTest, AcceptsJsonWhitespaceAroundTheNumber) {
 }
 
 TEST(EnumJsonTest, BadTextReadsAsNothing) {
-    const char* texts[] = {"",         " ",       "Russian", "\"1\"", "1.0",  "1e0",
-                           "true",     "null",    "[1]",     "{}",    "1 2",  "1x",
-                           "-",        "01",      "0x1",     "+1",    "1,",   "\"\"",
-                           "9223372036854775808123", "{\"Lang\":1}"};
+    const char* texts[] = {"",
+                           " ",
+                           "Russian",
+                           "\"1\"",
+                           "1.0",
+                           "1e0",
+                           "true",
+                           "null",
+                           "[1]",
+                           "{}",
+                           "1 2",
+                           "1x",
+                           "-",
+                           "01",
+                           "0x1",
+                           "+1",
+                           "1,",
+                           "\"\"",
+                           "9223372036854775808123",
+                           "{\"Lang\":1}"};
     for (const char* text : texts) {
         EXPECT_EQ(EnumFromJson<Language>(text), std::nullopt) << '"' << text << '"';
     }

@@ -133,7 +133,8 @@ TEST_P(BadSettingsTest, IsReportedWithTheFileAndTheDefaultsAreUsedWithoutTouchin
     SettingsResult r = LoadSettings(file, Defaults());
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_NE(r.errors[0].Text().find(file.string()), std::string::npos) << r.errors[0].Text();
-    EXPECT_NE(r.errors[0].Text().find(GetParam().expectedError), std::string::npos) << r.errors[0].Text();
+    EXPECT_NE(r.errors[0].Text().find(GetParam().expectedError), std::string::npos)
+        << r.errors[0].Text();
     EXPECT_EQ(r.settings.targetFrameRate, 2000);
     EXPECT_EQ(r.settings.contentServer, "file:///srv/velmora/");
     EXPECT_EQ(ReadBytes(file), GetParam().text) << "a bad file is left for the player to mend";
@@ -194,7 +195,8 @@ TEST(SettingsTest, SomethingThatIsNotARegularFileIsRefusedWithItsOwnMessage) {
     for (const auto& path : {fifo, folder}) {
         SettingsResult r = LoadSettings(path, Defaults());
         ASSERT_EQ(r.errors.size(), 1u) << path;
-        EXPECT_NE(r.errors[0].Text().find("is not a regular file"), std::string::npos) << r.errors[0].Text();
+        EXPECT_NE(r.errors[0].Text().find("is not a regular file"), std::string::npos)
+            << r.errors[0].Text();
         EXPECT_EQ(r.errors[0].Text().find("JSON"), std::string::npos) << r.errors[0].Text();
         EXPECT_EQ(r.settings.contentServer, "file:///srv/velmora/");
     }

@@ -16,8 +16,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/desktop/SqlitePreferenceStore.h"
-#include "support/ScratchMount.h"
 #include "services/TempDir.h"
+#include "support/ScratchMount.h"
 
 namespace velmora {
 namespace {
@@ -30,7 +30,9 @@ using services_test::WriteBytes;
 // Exit codes of the forked children; 0 means every step went as expected.
 enum ChildExit { ChildOk = 0, ChildOpenFailed, ChildWriteFailed, ChildUnexpected };
 
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+std::string Quoted(const fs::path& path) {
+    return "\"" + path.string() + "\"";
+}
 
 bool HasErrorNaming(const LogCapture& capture, const std::vector<std::string>& parts) {
     return std::any_of(capture.Lines().begin(), capture.Lines().end(), [&](const auto& line) {
@@ -118,7 +120,8 @@ TEST_F(SqlitePreferenceStoreTest, OpenReturnsAnErrorWhenTheFolderCannotBeMade) {
     file = dir / "blocker" / "prefs.db";
     SqlitePreferenceStore::OpenResult opened = SqlitePreferenceStore::Open(file);
     EXPECT_FALSE(opened.store);
-    EXPECT_NE(opened.store.Error().find(Quoted(dir / "blocker")), std::string::npos) << opened.store.Error();
+    EXPECT_NE(opened.store.Error().find(Quoted(dir / "blocker")), std::string::npos)
+        << opened.store.Error();
     EXPECT_EQ(ReadBytes(dir / "blocker"), "a file where a folder should be");
 }
 
@@ -159,7 +162,8 @@ TEST_F(SqlitePreferenceStoreTest, AWriteIsOnDiskWhenTheCallReturns) {
     if (child == 0) {
         SqlitePreferenceStore::OpenResult opened = SqlitePreferenceStore::Open(file);
         if (!opened.store) _exit(ChildOpenFailed);
-        if (!opened.store.Value()->SetInt("Coins", 42) || !opened.store.Value()->SetString("Lang", "1")) {
+        if (!opened.store.Value()->SetInt("Coins", 42) ||
+            !opened.store.Value()->SetString("Lang", "1")) {
             _exit(ChildWriteFailed);
         }
         raise(SIGKILL);
@@ -206,7 +210,7 @@ TEST_F(SqlitePreferenceStoreTest, AWriteThatFailsIsKeptAndStoredOnceThereIsRoom)
 
         const bool goesOn = store.Flush() && store.PendingWrites() == 0;
         _exit(!stored && reported && readBack && behind && toldOnce && goesOn ? ChildOk
-                                                                               : ChildUnexpected);
+                                                                              : ChildUnexpected);
     }
     const int status = WaitForChild(child);
     ASSERT_TRUE(WIFEXITED(status)) << "child status " << status;
@@ -348,7 +352,8 @@ std::string TruncatedStoreBytes(const TempDir& dir) {
         SqlitePreferenceStore::OpenResult opened = SqlitePreferenceStore::Open(source);
         if (!opened.store) return {};
         for (int index = 0; index < 200; ++index) {
-            opened.store.Value()->SetString("MirelEp1/" + std::to_string(index), std::string(300, 'p'));
+            opened.store.Value()->SetString("MirelEp1/" + std::to_string(index),
+                                            std::string(300, 'p'));
         }
     }
     const std::string bytes = ReadBytes(source);

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "menu/MobileBlurMask.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Material.h"
 #include "platform/ui/Texture.h"
-#include "menu/MobileBlurMask.h"
 #include "support/EngineFixture.h"
 
 namespace velmora::testing {

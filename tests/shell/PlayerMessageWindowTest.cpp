@@ -53,11 +53,16 @@ TEST_F(PlayerMessageWindowTest, ShowsOneMessageAtATimeInTheOrderAsked) {
             chosen.push_back(std::string(name) + ":" + std::to_string(static_cast<int>(button)));
         };
     };
-    PlayerMessageWindow::Show({PlayerMessage::SavesMovedAside, "/data/store.sqlite.damaged-1",
-                               {MessageButton::Continue}, note("moved"), ""});
-    PlayerMessageWindow::Show({PlayerMessage::SavesNotWritable, "",
+    PlayerMessageWindow::Show({PlayerMessage::SavesMovedAside,
+                               "/data/store.sqlite.damaged-1",
+                               {MessageButton::Continue},
+                               note("moved"),
+                               ""});
+    PlayerMessageWindow::Show({PlayerMessage::SavesNotWritable,
+                               "",
                                {MessageButton::PlayWithoutSaving, MessageButton::Quit},
-                               note("saves"), "saves"});
+                               note("saves"),
+                               "saves"});
     ASSERT_TRUE(window->card->activeSelf());
     EXPECT_EQ(window->sentence->text,
               "Your saved progress was damaged. It was moved to\n/data/store.sqlite.damaged-1\nand "
@@ -87,8 +92,11 @@ TEST_F(PlayerMessageWindowTest, ShowsOneMessageAtATimeInTheOrderAsked) {
 }
 
 TEST_F(PlayerMessageWindowTest, QuitAsksTheRunToEnd) {
-    PlayerMessageWindow::Show({PlayerMessage::SavesNotWritable, "",
-                               {MessageButton::PlayWithoutSaving, MessageButton::Quit}, {}, ""});
+    PlayerMessageWindow::Show({PlayerMessage::SavesNotWritable,
+                               "",
+                               {MessageButton::PlayWithoutSaving, MessageButton::Quit},
+                               {},
+                               ""});
     ASSERT_TRUE(ButtonOf(MessageButton::Quit)->Click());
     EXPECT_TRUE(PlayerMessageWindow::QuitRequested());
 }
@@ -97,7 +105,8 @@ TEST_F(PlayerMessageWindowTest, QuitAsksTheRunToEnd) {
 TEST_F(PlayerMessageWindowTest, ButtonsSitInOneRowInsideThePanel) {
     for (const std::vector<MessageButton>& row :
          {std::vector{MessageButton::Retry},
-          std::vector{MessageButton::Retry, MessageButton::PlayWithoutSaving, MessageButton::Quit}}) {
+          std::vector{MessageButton::Retry, MessageButton::PlayWithoutSaving,
+                      MessageButton::Quit}}) {
         PlayerMessageWindow::Show({PlayerMessage::SavesNotWritable, "", row, {}, "row"});
         const float panelHalf = RectTransform::Of(window->panel.get())->size().x / 2;
         float sum = 0, previousRight = -1e9f;
@@ -132,8 +141,11 @@ TEST_F(PlayerMessageWindowTest, AMessageWithoutAWindowWaitsAndASameKeyReplaces) 
 }
 
 TEST_F(PlayerMessageWindowTest, TextsFollowTheLanguage) {
-    PlayerMessageWindow::Show({PlayerMessage::SavesNotWritable, "",
-                               {MessageButton::PlayWithoutSaving, MessageButton::Quit}, {}, ""});
+    PlayerMessageWindow::Show({PlayerMessage::SavesNotWritable,
+                               "",
+                               {MessageButton::PlayWithoutSaving, MessageButton::Quit},
+                               {},
+                               ""});
     EXPECT_EQ(Caption(MessageButton::PlayWithoutSaving), "Play without saving");
     SaveManager::SaveLang(Language::Russian);
     runner.RunFrame();
@@ -173,16 +185,17 @@ TEST(PlayerMessageTexts, EveryMessageAndButtonHasItsTextInBothLanguages) {
         auto table = LocalizationTableLoader::LoadLanguage(language);
         ASSERT_TRUE(table.Ok()) << table.Error();
         for (PlayerMessage message :
-             {PlayerMessage::NoConnection, PlayerMessage::NoSpaceLeft, PlayerMessage::ContentDamaged,
-              PlayerMessage::ContentNotStorable, PlayerMessage::SavesNotWritable,
-              PlayerMessage::SavesMovedAside}) {
+             {PlayerMessage::NoConnection, PlayerMessage::NoSpaceLeft,
+              PlayerMessage::ContentDamaged, PlayerMessage::ContentNotStorable,
+              PlayerMessage::SavesNotWritable, PlayerMessage::SavesMovedAside}) {
             const std::string text = PlayerMessageWindow::SentenceOf(table.Value(), message, "/p");
             EXPECT_FALSE(text.empty());
             EXPECT_EQ(text.find("{path}"), std::string::npos) << text;
         }
         for (std::size_t i = 0; i < PlayerMessageWindow::buttonKinds; ++i) {
             EXPECT_FALSE(
-                PlayerMessageWindow::CaptionOf(table.Value(), static_cast<MessageButton>(i)).empty());
+                PlayerMessageWindow::CaptionOf(table.Value(), static_cast<MessageButton>(i))
+                    .empty());
         }
     }
 }

@@ -44,7 +44,8 @@ protected:
         BundlesDownloadHandler::tuning = {1.0f, 1, 0.1f};
         BundlesDownloadHandler::caches["Mirel"] = true;
         CachedVideos::GiveClips(
-            "Mirel", {VideoClip::Create({.name = "mirel_menu_0", .frameCount = 1, .frameRate = 30})});
+            "Mirel",
+            {VideoClip::Create({.name = "mirel_menu_0", .frameCount = 1, .frameRate = 30})});
         PackageLoadingScreen screen;
         screen.Complete = [] {};
         PackageLoadingScreen::Install(std::move(screen));

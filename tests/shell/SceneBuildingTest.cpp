@@ -37,8 +37,8 @@ TEST_F(SceneBuildingTest, EveryObjectOfAStepIsOnTheLayerTheBuilderAsksFor) {
         EXPECT_EQ(object->layer, layer);
         Text* caption = Caption(object, "Label", layer, Color::White(), 20);
         EXPECT_EQ(caption->gameObject()->layer, layer);
-        LabelledButton button = MakeButton(Fill(Ui("Button", canvas, layer), Color::White()),
-                                           layer, Color::White(), 20);
+        LabelledButton button = MakeButton(Fill(Ui("Button", canvas, layer), Color::White()), layer,
+                                           Color::White(), 20);
         EXPECT_EQ(button.object()->layer, layer);
         EXPECT_EQ(button.caption->gameObject()->layer, layer);
     }

@@ -25,8 +25,8 @@
 #include "presentation/GameVideoPlayer.h"
 #include "shell/Checker.h"
 #include "shell/DontDestroy.h"
-#include "shell/SceneManager.h"
 #include "shell/PlayerMessageWindow.h"
+#include "shell/SceneManager.h"
 #include "shell/StartupLoadingScreen.h"
 #include "support/EngineFixture.h"
 
@@ -286,8 +286,7 @@ TEST_F(StartupLoadingScreenTest, AFailureShowsOneSentenceOfItsKindAndLogsTheText
             EXPECT_EQ(screen->failureText->text,
                       language == Language::English ? c.english : c.russian);
             EXPECT_TRUE(std::any_of(log.Lines().begin(), log.Lines().end(), [&](const auto& line) {
-                return line.level == LogLevel::Error &&
-                       line.text.find(c.raw) != std::string::npos;
+                return line.level == LogLevel::Error && line.text.find(c.raw) != std::string::npos;
             }));
             const auto& captions = PlayerMessageWindow::single->captions;
             EXPECT_EQ(captions[static_cast<std::size_t>(MessageButton::Retry)]->text,

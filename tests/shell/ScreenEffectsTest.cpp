@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "menu/MobileBlurMask.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Camera.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/Texture.h"
 #include "shell/CanvasScaler.h"
 #include "shell/MobileBlur.h"
-#include "menu/MobileBlurMask.h"
 #include "shell/Move.h"
 #include "support/EngineFixture.h"
 

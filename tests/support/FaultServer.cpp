@@ -107,7 +107,9 @@ std::string_view FaultModeName(FaultMode mode) {
     return "?";
 }
 
-void PrintTo(FaultMode mode, std::ostream* out) { *out << FaultModeName(mode); }
+void PrintTo(FaultMode mode, std::ostream* out) {
+    *out << FaultModeName(mode);
+}
 
 FaultServer::FaultServer(std::string body) : FaultServer(std::move(body), Limits{}) {}
 
@@ -249,8 +251,8 @@ void FaultServer::Answer(int client, FaultMode mode) {
             const std::string page =
                 "<!DOCTYPE html><html><head><title>Sign in</title></head>"
                 "<body><form action=\"/login\"><button>Connect</button></form></body></html>\n";
-            Send(client, Head("200 OK", "Content-Type: text/html\r\n" + LengthHeader(page.size())) +
-                             page);
+            Send(client,
+                 Head("200 OK", "Content-Type: text/html\r\n" + LengthHeader(page.size())) + page);
             break;
         }
         case FaultMode::EmptyBody:

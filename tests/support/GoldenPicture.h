@@ -37,7 +37,9 @@ inline std::string WindowSampleName(const std::string& screen) {
     return "screens-1920/" + screen + "-en";
 }
 
-inline fs::path Folder() { return fs::path(VELMORA_SOURCE_DIR) / "tests" / "goldens"; }
+inline fs::path Folder() {
+    return fs::path(VELMORA_SOURCE_DIR) / "tests" / "goldens";
+}
 
 inline bool Updating() {
     const char* update = std::getenv("VELMORA_UPDATE_GOLDENS");
@@ -111,8 +113,7 @@ inline Difference Compare(const Picture& a, const Picture& b) {
 // folder, without ".png"); with VELMORA_UPDATE_GOLDENS=1 the picture becomes the golden. A
 // picture that does not match is kept in the temporary folder to be looked at. When measured is
 // given it receives how far the picture is from its golden.
-inline void Check(const fs::path& actual, const std::string& name,
-                  Difference* measured = nullptr) {
+inline void Check(const fs::path& actual, const std::string& name, Difference* measured = nullptr) {
     const fs::path golden = Folder() / (name + ".png");
     std::error_code ec;
     if (Updating()) {
@@ -134,7 +135,8 @@ inline void Check(const fs::path& actual, const std::string& name,
     const Difference d = Compare(shown, expected);
     if (measured != nullptr) *measured = d;
     if (d.sameShare < matchingShare) {
-        const fs::path kept = fs::temp_directory_path() / "velmora-goldens-failed" / (name + ".png");
+        const fs::path kept =
+            fs::temp_directory_path() / "velmora-goldens-failed" / (name + ".png");
         fs::create_directories(kept.parent_path(), ec);
         fs::copy_file(actual, kept, fs::copy_options::overwrite_existing, ec);
         ADD_FAILURE() << name << " differs from its golden: " << (1 - d.sameShare) * 100

@@ -9,7 +9,9 @@
 namespace velmora::testing {
 namespace {
 
-std::string Options(std::size_t sizeBytes) { return "size=" + std::to_string(sizeBytes); }
+std::string Options(std::size_t sizeBytes) {
+    return "size=" + std::to_string(sizeBytes);
+}
 
 }  // namespace
 

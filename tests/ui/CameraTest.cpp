@@ -71,10 +71,8 @@ TEST_F(CanvasScalingTest, TheCanvasFillsTheViewOnEveryScreen) {
         float unitsPerPixel;
     };
     const std::vector<Case> cases = {
-        {1920, 1080, 0, {1920, 1080}, 0.01f},
-        {3840, 2160, 0.5f, {1920, 1080}, 0.01f},
-        {2400, 1080, 0, {1920, 864}, 0.0125f},
-        {2400, 1080, 1, {2400, 1080}, 0.01f},
+        {1920, 1080, 0, {1920, 1080}, 0.01f},  {3840, 2160, 0.5f, {1920, 1080}, 0.01f},
+        {2400, 1080, 0, {1920, 864}, 0.0125f}, {2400, 1080, 1, {2400, 1080}, 0.01f},
         {1440, 1080, 1, {1440, 1080}, 0.01f},
     };
     for (const Case& c : cases) {
@@ -132,17 +130,17 @@ TEST_F(PointConversionTest, ContainsScreenPointTestsTheRectangle) {
     auto screenOf = [&](Vector2 local) {
         return RectTransformUtility::WorldToScreenPoint(camera, target->TransformPoint(local));
     };
-    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*target, screenOf({0, 0}),
-                                                                   camera));
-    EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*target, screenOf({49, 29}),
-                                                                   camera));
-    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*target, screenOf({52, 0}),
-                                                                    camera));
-    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*target, screenOf({0, -32}),
-                                                                    camera));
+    EXPECT_TRUE(
+        RectTransformUtility::RectangleContainsScreenPoint(*target, screenOf({0, 0}), camera));
+    EXPECT_TRUE(
+        RectTransformUtility::RectangleContainsScreenPoint(*target, screenOf({49, 29}), camera));
+    EXPECT_FALSE(
+        RectTransformUtility::RectangleContainsScreenPoint(*target, screenOf({52, 0}), camera));
+    EXPECT_FALSE(
+        RectTransformUtility::RectangleContainsScreenPoint(*target, screenOf({0, -32}), camera));
     target->localScale = {0, 1, 1};
-    EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*target, screenOf({0, 0}),
-                                                                    camera))
+    EXPECT_FALSE(
+        RectTransformUtility::RectangleContainsScreenPoint(*target, screenOf({0, 0}), camera))
         << "a rectangle scaled to nothing holds no point";
 }
 
@@ -154,8 +152,8 @@ TEST_F(PointConversionTest, AViewportPointPlacesAPanelAtAWorldObject) {
     Vector3 viewport = camera->WorldToViewportPoint(zone->transform().position());
     Vector3 screen = camera->ViewportToScreenPoint({viewport.x, viewport.y, 0});
     Vector3 world;
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToWorldPointInRectangle(
-        *panel, screen.XY(), camera, world));
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToWorldPointInRectangle(*panel, screen.XY(),
+                                                                         camera, world));
     target->SetPosition(world);
     ExpectNear(target->position(), {2.5f, -1.25f, 0});
 }
@@ -166,8 +164,8 @@ TEST_F(PointConversionTest, WithoutACameraScreenPixelsAreWorldUnits) {
     rect->SetSizeDelta({200, 100});
     rect->localPosition = {500, 300, 0};
     Vector2 local;
-    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, {550, 320},
-                                                                         nullptr, local));
+    ASSERT_TRUE(RectTransformUtility::ScreenPointToLocalPointInRectangle(*rect, {550, 320}, nullptr,
+                                                                         local));
     ExpectNear(local, {50, 20});
     EXPECT_TRUE(RectTransformUtility::RectangleContainsScreenPoint(*rect, {401, 251}, nullptr));
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(*rect, {399, 251}, nullptr));

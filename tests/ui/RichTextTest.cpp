@@ -91,7 +91,9 @@ TEST_P(RichTextMalformed, IsShownAsTypedWithoutCrashing) {
     // A broken tag never swallows a line break: one line per break, plus one.
     std::string text = m.text;
     auto lines = RichText::Parse(text, Base);
-    EXPECT_EQ(lines.size(), 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'))) << m.text;
+    EXPECT_EQ(lines.size(),
+              1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')))
+        << m.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(

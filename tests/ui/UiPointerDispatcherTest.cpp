@@ -1,4 +1,5 @@
-// platform/ui/UiPointerDispatcher: which object a tap reaches, masks and the photo carousel's drags.
+// platform/ui/UiPointerDispatcher: which object a tap reaches, masks and the photo carousel's
+// drags.
 
 #include <gtest/gtest.h>
 

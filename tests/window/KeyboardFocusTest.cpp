@@ -95,9 +95,7 @@ protected:
     }
 
     void RunFrames(int frames) { desktop->Run({}, frames); }
-    void Push(SDL_Event e) {
-        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
-    }
+    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     // A key pressed (or released), and a frame for it.
     void Hold(SDL_Keycode key, bool down) {
         SDL_Event e{};
@@ -273,7 +271,8 @@ TEST_F(KeyboardFocusDrawn, TheRingIsDrawnInYellowWithSpaceBetweenItAndTheButton)
     const Rect button = KeyboardFocus::ScreenRectOf(*objects["Start"]);
     const int y = 1080 - static_cast<int>(button.Center().y);  // window rows run down
     auto at = [&](float x) {
-        const std::size_t i = (static_cast<std::size_t>(y) * 1920 + static_cast<std::size_t>(x)) * 4;
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * 1920 + static_cast<std::size_t>(x)) * 4;
         return std::vector<int>{pixels[i], pixels[i + 1], pixels[i + 2]};
     };
     EXPECT_EQ(at(button.x - 8), (std::vector<int>{0xFF, 0xEB, 0x04})) << "the ring, 6 to 10 px out";
@@ -317,14 +316,16 @@ TEST_F(KeyboardFocusTest, APluggedInControllerIsOpenedAndClosedWhenItGoes) {
     // Its own button, through SDL's joystick and controller layers.
     SDL_Joystick* stick = nullptr;
     for (int i = 0; i < SDL_NumJoysticks() && stick == nullptr; ++i) {
-        if (SDL_JoystickIsVirtual(i)) stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
+        if (SDL_JoystickIsVirtual(i))
+            stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(i));
     }
     ASSERT_NE(stick, nullptr);
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
     RunFrames(2);
     SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, SDL_RELEASED);
     RunFrames(2);
-    EXPECT_EQ(FocusedName(), "Start") << "the controller's A reached the focus: the ring shows on the main button";
+    EXPECT_EQ(FocusedName(), "Start")
+        << "the controller's A reached the focus: the ring shows on the main button";
 
     ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0) << SDL_GetError();
     RunFrames(2);
@@ -370,7 +371,9 @@ struct ControllerCase {
     std::optional<KeyCode> key;
 };
 
-void PrintTo(const ControllerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ControllerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ControllerKeys : public ::testing::TestWithParam<ControllerCase> {};
 
@@ -391,8 +394,10 @@ INSTANTIATE_TEST_SUITE_P(
         ControllerCase{"XIsNothing", SDL_CONTROLLER_BUTTON_X, 0, 0, std::nullopt},
         ControllerCase{"StickUpIsUp", -1, SDL_CONTROLLER_AXIS_LEFTY, -20000, KeyCode::UpArrow},
         ControllerCase{"StickRight", -1, SDL_CONTROLLER_AXIS_LEFTX, 32767, KeyCode::RightArrow},
-        ControllerCase{"ADriftingStickIsNothing", -1, SDL_CONTROLLER_AXIS_LEFTX, 9000, std::nullopt},
-        ControllerCase{"TheRightStickIsNothing", -1, SDL_CONTROLLER_AXIS_RIGHTX, 32767, std::nullopt}),
+        ControllerCase{"ADriftingStickIsNothing", -1, SDL_CONTROLLER_AXIS_LEFTX, 9000,
+                       std::nullopt},
+        ControllerCase{"TheRightStickIsNothing", -1, SDL_CONTROLLER_AXIS_RIGHTX, 32767,
+                       std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

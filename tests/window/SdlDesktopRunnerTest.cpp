@@ -33,9 +33,7 @@ struct FakeClock {
 
     RunnerClock Clock() {
         return {[this] { return now; },
-                [this](RunnerClock::TimePoint until) {
-                    now = std::max(now, until);
-                }};
+                [this](RunnerClock::TimePoint until) { now = std::max(now, until); }};
     }
 };
 
@@ -64,8 +62,8 @@ protected:
     }
     void Open(int width, int height) {
         desktop.reset();
-        desktop = std::make_unique<SdlDesktopRunner>(engine,
-                                                     DesktopOptions{"test", width, height, false, false});
+        desktop = std::make_unique<SdlDesktopRunner>(
+            engine, DesktopOptions{"test", width, height, false, false});
         if (!desktop->error().empty()) GTEST_SKIP() << "no window here: " << desktop->error();
         desktop->SetPauseHook([this](bool paused) { pauses.push_back(paused); });
     }
@@ -87,7 +85,9 @@ protected:
         desktop->Run([&] { return turns-- > 0; }, 1);
         ASSERT_EQ(Time::FrameCount(), before + 1) << "the runner stayed paused";
     }
-    FrameTimes& Recorder() { return *GameObject::Create("frame times")->AddComponent<FrameTimes>(); }
+    FrameTimes& Recorder() {
+        return *GameObject::Create("frame times")->AddComponent<FrameTimes>();
+    }
 
     std::unique_ptr<SdlDesktopRunner> desktop;
     std::vector<bool> pauses;
@@ -178,8 +178,9 @@ Color PixelAt(SDL_Renderer* renderer, int x, int y) {
 }
 
 TEST_F(DesktopRunnerTest, APauseDimsTheLastPictureUnderANoteUntilTheGameGoesOn) {
-    GameObject::Create(std::string(Camera::MainCameraName))->AddComponent<Camera>()->backgroundColor =
-        Color::White();
+    GameObject::Create(std::string(Camera::MainCameraName))
+        ->AddComponent<Camera>()
+        ->backgroundColor = Color::White();
     std::string language = "Paused";
     desktop->SetPausedText([&language] { return language; });
     int drawn = 0;
@@ -337,7 +338,9 @@ struct PacingCase {
     double steadyFrameSeconds;           // each frame's time once the pace holds
 };
 
-void PrintTo(const PacingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PacingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DesktopRunnerPacing : public DesktopRunnerTest,
                             public ::testing::WithParamInterface<PacingCase> {
@@ -418,7 +421,9 @@ struct ClickCase {
     int y;
 };
 
-void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClickCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DesktopRunnerInput : public DesktopRunnerTest,
                            public ::testing::WithParamInterface<ClickCase> {};
@@ -476,12 +481,12 @@ TEST_P(DesktopRunnerInput, KeysAndTheMouseReachInputInTheNextFrame) {
     EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, DesktopRunnerInput,
-    ::testing::Values(ClickCase{"OfTheCanvasShape", 320, 180, 50, 40},
-                      ClickCase{"WithBarsLeftAndRight", 400, 180, 40 + 50, 40},
-                      ClickCase{"WithBarsAboveAndBelow", 320, 240, 50, 30 + 40}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Windows, DesktopRunnerInput,
+                         ::testing::Values(ClickCase{"OfTheCanvasShape", 320, 180, 50, 40},
+                                           ClickCase{"WithBarsLeftAndRight", 400, 180, 40 + 50, 40},
+                                           ClickCase{"WithBarsAboveAndBelow", 320, 240, 50,
+                                                     30 + 40}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora::testing

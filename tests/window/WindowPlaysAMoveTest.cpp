@@ -243,7 +243,8 @@ protected:
         const fs::path folder = pattern;
         const Picture drawn = Headless(folder / "headless.png");
         const bool sameSize = shown.width == drawn.width && shown.height == drawn.height;
-        const auto [worst, share] = sameSize ? Compare(shown, drawn) : std::pair<int, double>{255, 0.0};
+        const auto [worst, share] =
+            sameSize ? Compare(shown, drawn) : std::pair<int, double>{255, 0.0};
         if (sameSize && share >= matchingShare) {
             fs::remove_all(folder);
         } else {
@@ -254,9 +255,10 @@ protected:
         ASSERT_EQ(shown.width, drawn.width) << when;
         ASSERT_EQ(shown.height, drawn.height) << when;
         RecordProperty(std::string(when) + " worst", worst);
-        std::printf("%s, window against headless: worst channel difference %d, %.4f%% of pixels "
-                    "within %d\n",
-                    when, worst, share * 100, channelTolerance);
+        std::printf(
+            "%s, window against headless: worst channel difference %d, %.4f%% of pixels "
+            "within %d\n",
+            when, worst, share * 100, channelTolerance);
         EXPECT_GE(share, matchingShare)
             << "at " << when << " the window shows another picture than the headless renderer "
             << "draws (worst difference " << worst << ")";
@@ -265,9 +267,9 @@ protected:
     static void Save(const Picture& picture, const fs::path& file) {
         if (picture.rgba.empty()) return;
         std::vector<Uint8> pixels = picture.rgba;
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            pixels.data(), picture.width, picture.height, 32, picture.width * 4,
-            SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), picture.width, picture.height, 32,
+                                               picture.width * 4, SDL_PIXELFORMAT_RGBA32);
         if (surface == nullptr) return;
         IMG_SavePNG(surface, file.c_str());
         SDL_FreeSurface(surface);
@@ -330,8 +332,8 @@ TEST_F(WindowPlaysAMove, ClicksPlayAMoveAndTheWindowShowsTheHeadlessPicture) {
         }
         return nullptr;
     };
-    ASSERT_TRUE(TapUntil(*zone->gameObject(),
-                         [&] { return BodyPart::currBodyPart.get() == zone.get(); }))
+    ASSERT_TRUE(
+        TapUntil(*zone->gameObject(), [&] { return BodyPart::currBodyPart.get() == zone.get(); }))
         << "the click on zone " << zone->ID << " did not open it";
     ASSERT_TRUE(RunUntil(
         [&] { return zone && BodyPart::currBodyPart.get() == zone.get() && offered() != nullptr; },
@@ -367,7 +369,6 @@ TEST_F(WindowPlaysAMove, ClicksPlayAMoveAndTheWindowShowsTheHeadlessPicture) {
         << "the move did not end: " << State();
     EXPECT_LT(GameManager::single->lives, livesBefore) << "the move cost no stamina";
     ExpectWindowShowsTheHeadlessPicture("the end of the move");
-
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ TEST_F(WindowShowsEveryScreen, TheWindowsWalkShowsTheHeadlessPictures) {
     tour.lastScreen = lastScreen;
     tour.makeDriver = [&](Engine& engine) {
         auto driver = std::make_unique<WindowScreenDriver>(
-            engine, DesktopOptions{"Velmora screens test", canvasWidth, canvasHeight, false, false});
+            engine,
+            DesktopOptions{"Velmora screens test", canvasWidth, canvasHeight, false, false});
         window = driver.get();
         windowError = driver->error();
         videoDriver = CurrentVideoDriver();
@@ -141,9 +142,10 @@ TEST_F(WindowShowsEveryScreen, TheWindowsWalkShowsTheHeadlessPictures) {
         ASSERT_EQ(a.width, b.width);
         ASSERT_EQ(a.height, b.height);
         const golden::Difference d = golden::Compare(a, b);
-        std::printf("%s, window against headless: worst channel difference %d, %.4f%% of pixels "
-                    "within %d\n",
-                    screen.c_str(), d.worst, d.sameShare * 100, golden::channelTolerance);
+        std::printf(
+            "%s, window against headless: worst channel difference %d, %.4f%% of pixels "
+            "within %d\n",
+            screen.c_str(), d.worst, d.sameShare * 100, golden::channelTolerance);
         EXPECT_GE(d.sameShare, matchingShare)
             << "the window shows another picture than the headless walk; both are kept in "
             << folder;
@@ -157,8 +159,8 @@ TEST_F(WindowShowsEveryScreen, TheWindowsWalkShowsTheHeadlessPictures) {
         const golden::Picture b = golden::Picture::Load(shown[screen]);
         ASSERT_TRUE(kept.error.empty()) << kept.error;
         const golden::Difference d = golden::Compare(kept, b);
-        std::printf("%s, window against its golden: %.4f%% of pixels within %d\n",
-                    screen.c_str(), d.sameShare * 100, golden::channelTolerance);
+        std::printf("%s, window against its golden: %.4f%% of pixels within %d\n", screen.c_str(),
+                    d.sameShare * 100, golden::channelTolerance);
         EXPECT_GE(d.sameShare, matchingShare) << "the window's picture is kept in " << folder;
     }
 }

@@ -13,6 +13,6 @@ namespace velmora {
 // Draws the plot and writes it to file; a failure says why it could not be drawn or written,
 // placed at the file when writing it failed.
 Status WriteBalancePlot(const BalanceTable& table, int episodes, int levels, int games,
-                             const std::filesystem::path& file);
+                        const std::filesystem::path& file);
 
 }  // namespace velmora

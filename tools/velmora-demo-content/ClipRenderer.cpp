@@ -33,8 +33,8 @@ std::string DrawText(const std::string& text, int size, const std::string& y) {
 }
 
 std::string Box(int x, int y, int w, int h, const char* colour, const std::string& thickness) {
-    return "drawbox=x=" + std::to_string(x) + ":y=" + std::to_string(y) + ":w=" +
-           std::to_string(w) + ":h=" + std::to_string(h) + ":color=" + colour +
+    return "drawbox=x=" + std::to_string(x) + ":y=" + std::to_string(y) +
+           ":w=" + std::to_string(w) + ":h=" + std::to_string(h) + ":color=" + colour +
            ":t=" + thickness;
 }
 
@@ -51,7 +51,8 @@ std::string Figure(const std::vector<FigurePoint>& zones) {
     std::string filter;
     auto square = [&](double x, double y, int side, const char* colour) {
         filter += Box(static_cast<int>(x) - side / 2, static_cast<int>(y) - side / 2, side, side,
-                      colour, "fill") + ",";
+                      colour, "fill") +
+                  ",";
     };
     // Legs (soles to thighs), then hips to chest, then the neck.
     const int thickness[4] = {10, 16, 20, 10};
@@ -73,11 +74,13 @@ std::string Figure(const std::vector<FigurePoint>& zones) {
             std::lround(std::sqrt(std::max(0.0, headRadius * headRadius - middle * middle))));
         if (half <= 0) continue;
         filter += Box(static_cast<int>(hx) - half, static_cast<int>(hy) + dy, half * 2, 2,
-                      "0xC4BCD4", "fill") + ",";
+                      "0xC4BCD4", "fill") +
+                  ",";
     }
     for (const Pixel& zone : p) {
         filter += Box(static_cast<int>(zone.x) - 8, static_cast<int>(zone.y) - 8, 16, 16,
-                      "0x1D93BA@0.9", "2") + ",";
+                      "0x1D93BA@0.9", "2") +
+                  ",";
     }
     return filter;
 }
@@ -123,18 +126,45 @@ std::vector<std::string> ClipRenderer::Arguments(const RenderJob& job) {
     }
     // A running frame number shows that the picture plays and how far it has got.
     filter += DrawText("frame %{frame_num}", 14, "h-28");
-    return {"-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-            "-f", "lavfi", "-i",
+    return {"-hide_banner",
+            "-loglevel",
+            "error",
+            "-nostdin",
+            "-y",
+            "-f",
+            "lavfi",
+            "-i",
             "color=c=" + clip.colour + ":s=" + std::to_string(width) + "x" +
                 std::to_string(height) + ":r=" + std::to_string(framesPerSecond) + ":d=" + seconds,
-            "-f", "lavfi", "-i",
-            "sine=frequency=" + std::to_string(clip.toneHertz) + ":sample_rate=22050:duration=" +
-                seconds,
-            "-vf", filter,
-            "-c:v", "libx264", "-preset", "ultrafast", "-tune", "stillimage", "-crf", "32",
-            "-pix_fmt", "yuv420p", "-threads", "1",
-            "-c:a", "aac", "-b:a", "24k", "-ac", "1",
-            "-movflags", "+faststart", "-shortest", job.output.string()};
+            "-f",
+            "lavfi",
+            "-i",
+            "sine=frequency=" + std::to_string(clip.toneHertz) +
+                ":sample_rate=22050:duration=" + seconds,
+            "-vf",
+            filter,
+            "-c:v",
+            "libx264",
+            "-preset",
+            "ultrafast",
+            "-tune",
+            "stillimage",
+            "-crf",
+            "32",
+            "-pix_fmt",
+            "yuv420p",
+            "-threads",
+            "1",
+            "-c:a",
+            "aac",
+            "-b:a",
+            "24k",
+            "-ac",
+            "1",
+            "-movflags",
+            "+faststart",
+            "-shortest",
+            job.output.string()};
 }
 
 Status ClipRenderer::RenderAll(const std::vector<RenderJob>& jobs, unsigned parallel) {

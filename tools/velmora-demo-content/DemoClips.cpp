@@ -81,8 +81,8 @@ Result<EpisodeFields> ReadFields(const nlohmann::json& document) {
 
 // "tool 1 - underarms - Hard" for combination key "132".
 std::string MoveLabel(const std::string& key) {
-    if (key.size() != 3 || !std::isdigit(static_cast<unsigned char>(key[0])) ||
-        key[1] < '0' || key[1] > '4' || key[2] < '0' || key[2] > '2') {
+    if (key.size() != 3 || !std::isdigit(static_cast<unsigned char>(key[0])) || key[1] < '0' ||
+        key[1] > '4' || key[2] < '0' || key[2] > '2') {
         return "combination " + key;
     }
     return std::string("tool ") + key[0] + " - " + zoneNames[key[1] - '0'] + " - " +
@@ -92,8 +92,7 @@ std::string MoveLabel(const std::string& key) {
 }  // namespace
 
 const std::vector<std::string>& MenuBackgroundClipNames() {
-    static const std::vector<std::string> names = {"mirel_menu_0", "mirel_menu_1",
-                                                   "mirel_menu_2"};
+    static const std::vector<std::string> names = {"mirel_menu_0", "mirel_menu_1", "mirel_menu_2"};
     return names;
 }
 
@@ -126,9 +125,9 @@ std::vector<FigurePoint> ReadZonePlaces(const std::string& dataRoot, const std::
         return {};
     }
     const nlohmann::json& positions = zones["positions"];
-    const nlohmann::json* list = positions.contains(signature) ? &positions[signature]
+    const nlohmann::json* list = positions.contains(signature)   ? &positions[signature]
                                  : positions.contains("default") ? &positions["default"]
-                                                                  : nullptr;
+                                                                 : nullptr;
     if (list == nullptr || !list->is_array() || list->size() != 5) return {};
     std::vector<FigurePoint> places;
     for (const nlohmann::json& place : *list) {
@@ -186,8 +185,8 @@ Result<DemoPackage> ReadEpisode(const std::string& dataRoot, const std::string& 
     };
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const std::string key = i < keys.size() ? keys[i] : std::string();
-        int hertz = key.size() == 3 && key[2] >= '0' && key[2] <= '2' ? powerHertz[key[2] - '0']
-                                                                      : 440;
+        int hertz =
+            key.size() == 3 && key[2] >= '0' && key[2] <= '2' ? powerHertz[key[2] - '0'] : 440;
         VELMORA_TRY(
             add(moves[i], {signature, MoveLabel(key), moves[i]}, moveSeconds, hertz, false));
     }

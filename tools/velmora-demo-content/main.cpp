@@ -152,8 +152,8 @@ int main(int argc, char** argv) {
             const fs::path file = clipsRoot / package.signature / (clip.name + ".mp4");
             Result<ClipFacts> facts = ClipProbe::Probe(file);
             if (!facts) return Fail(facts.Error());
-            clips.push_back({clip.name, file, facts.Value().frames, facts.Value().fps,
-                             facts.Value().duration});
+            clips.push_back(
+                {clip.name, file, facts.Value().frames, facts.Value().fps, facts.Value().duration});
         }
         const fs::path out = options.out / package.packagePath;
         fs::create_directories(out.parent_path(), error);

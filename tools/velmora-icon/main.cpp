@@ -51,7 +51,8 @@ RectTransform* Centred(const char* name, GameObject* parent, float side) {
 // The icon as a small scene: a rounded panel (#141A2A, a rim in the accent) and the feather.
 void BuildIcon(int size) {
     const float side = static_cast<float>(size);
-    Camera* camera = GameObject::Create(std::string(Camera::MainCameraName))->AddComponent<Camera>();
+    Camera* camera =
+        GameObject::Create(std::string(Camera::MainCameraName))->AddComponent<Camera>();
     camera->backgroundColor = Color::Clear();
     GameObject* root = GameObject::CreateWith<RectTransform>("Icon");
     Canvas* canvas = root->AddComponent<Canvas>();

@@ -165,7 +165,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data, made);
     auto opened = SqlitePreferenceStore::Open(data / "store.sqlite");
     if (!opened.store) {
-        std::cerr << "velmora-soak: the store could not be opened: " << opened.store.Error() << "\n";
+        std::cerr << "velmora-soak: the store could not be opened: " << opened.store.Error()
+                  << "\n";
         return 1;
     }
     auto previous = Preferences::Install(std::move(opened.store).Value());

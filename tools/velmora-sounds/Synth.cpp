@@ -142,8 +142,11 @@ void Bell(Track& track, const Note& note) {
     struct Partial {
         double ratio, amplitude, decayShare;
     };
-    static constexpr Partial partials[] = {
-        {1.0, 1.0, 0.45}, {2.0, 0.45, 0.3}, {2.76, 0.3, 0.22}, {4.07, 0.16, 0.14}, {5.43, 0.08, 0.1}};
+    static constexpr Partial partials[] = {{1.0, 1.0, 0.45},
+                                           {2.0, 0.45, 0.3},
+                                           {2.76, 0.3, 0.22},
+                                           {4.07, 0.16, 0.14},
+                                           {5.43, 0.08, 0.1}};
     const Pan pan = Pan::At(note.pan);
     const std::int64_t first = FrameAt(note.start);
     const std::int64_t frames = FrameAt(note.seconds);
@@ -207,8 +210,8 @@ void Pad(Track& track, const Note& note, double attack, double release) {
         double ratio, amplitude, detune, pan;
     };
     // Two voices a fraction of a hertz apart beat slowly, which keeps a held chord alive.
-    static constexpr Voice voices[] = {{1, 1.0, -0.12, -0.35}, {1, 1.0, 0.12, 0.35},
-                                       {2, 0.22, 0.2, 0.2},    {3, 0.06, -0.3, -0.2}};
+    static constexpr Voice voices[] = {
+        {1, 1.0, -0.12, -0.35}, {1, 1.0, 0.12, 0.35}, {2, 0.22, 0.2, 0.2}, {3, 0.06, -0.3, -0.2}};
     const std::int64_t first = FrameAt(note.start);
     const std::int64_t frames = FrameAt(note.seconds);
     for (const Voice& voice : voices) {

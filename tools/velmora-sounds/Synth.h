@@ -46,7 +46,7 @@ private:
 };
 
 struct Note {
-    double start = 0;      // seconds into the track
+    double start = 0;  // seconds into the track
     double frequency = 440;
     double seconds = 0.3;  // until the note is silent
     double gain = 1;

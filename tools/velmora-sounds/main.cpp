@@ -76,7 +76,6 @@ int main(int argc, char** argv) {
         }
         bytes += fs::file_size(file, error);
     }
-    std::printf("velmora-sounds: %zu sounds, %ju bytes, in %s\n", made.size(), bytes,
-                out.c_str());
+    std::printf("velmora-sounds: %zu sounds, %ju bytes, in %s\n", made.size(), bytes, out.c_str());
     return 0;
 }
