@@ -1,13 +1,12 @@
 #include "presentation/IndicatorLayout.h"
 
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/DataPath.h"
+#include "platform/core/WholeFile.h"
 
 namespace velmora {
 namespace {
@@ -208,12 +207,8 @@ IndicatorLayout::Result IndicatorLayout::Parse(std::string_view text, std::strin
 }
 
 IndicatorLayout::Result IndicatorLayout::Load(std::string_view relativePath) {
-    std::ifstream file(DataPath(relativePath), std::ios::binary);
-    if (!file) return Result::Failure(std::string(relativePath) + ": cannot be read");
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return Result::Failure(std::string(relativePath) + ": cannot be read");
-    return Parse(text.str(), relativePath);
+    VELMORA_TRY_ASSIGN(text, ReadWholeFile(DataPath(relativePath), std::string(relativePath)));
+    return Parse(text, relativePath);
 }
 
 }  // namespace velmora

@@ -1,12 +1,11 @@
 #include "shell/MenuSceneData.h"
 
 #include <cassert>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/DataPath.h"
+#include "platform/core/WholeFile.h"
 #include "shell/SceneDataReader.h"
 
 namespace velmora {
@@ -233,11 +232,8 @@ MenuSceneData::Result MenuSceneData::Parse(std::string_view text, std::string_vi
 }
 
 MenuSceneData::Result MenuSceneData::Load(std::string_view relativePath) {
-    std::ifstream file(DataPath(relativePath), std::ios::binary);
-    if (!file) return Result::FailureAt(std::string(relativePath), "cannot be read");
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), relativePath);
+    VELMORA_TRY_ASSIGN(text, ReadWholeFile(DataPath(relativePath), std::string(relativePath)));
+    return Parse(text, relativePath);
 }
 
 }  // namespace velmora

@@ -2,13 +2,12 @@
 
 #include <cassert>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/DataPath.h"
+#include "platform/core/WholeFile.h"
 #include "shell/SceneDataReader.h"
 
 namespace velmora {
@@ -289,11 +288,8 @@ GameSceneData::Result GameSceneData::Parse(std::string_view text, std::string_vi
 }
 
 GameSceneData::Result GameSceneData::Load(std::string_view relativePath) {
-    std::ifstream file(DataPath(relativePath), std::ios::binary);
-    if (!file) return Result::FailureAt(std::string(relativePath), "cannot be read");
-    std::ostringstream text;
-    text << file.rdbuf();
-    return Parse(text.str(), relativePath);
+    VELMORA_TRY_ASSIGN(text, ReadWholeFile(DataPath(relativePath), std::string(relativePath)));
+    return Parse(text, relativePath);
 }
 
 }  // namespace velmora

@@ -2,16 +2,15 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <utility>
 #include <vector>
 
 #include "content/episodes/EpisodeFaults.h"
 #include "content/episodes/EpisodeValidator.h"
 #include "platform/core/DataPath.h"
+#include "platform/core/WholeFile.h"
 
 namespace velmora {
 namespace {
@@ -192,12 +191,8 @@ EpisodeTables ReadTables(const json& root, EpisodeFaults& faults) {
 }  // namespace
 
 Result<EpisodeTables> EpisodeLoader::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<EpisodeTables>::FailureAt(path, "cannot be read");
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return Result<EpisodeTables>::FailureAt(path, "read failed");
-    return Parse(content.str(), path);
+    VELMORA_TRY_ASSIGN(content, ReadWholeFile(path));
+    return Parse(content, path);
 }
 
 Result<EpisodeTables> EpisodeLoader::LoadEpisode(std::string_view signature) {

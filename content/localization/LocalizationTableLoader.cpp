@@ -1,14 +1,13 @@
 #include "content/localization/LocalizationTableLoader.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <utility>
 #include <vector>
 
 #include "content/localization/LocalizationData_English.h"
 #include "content/localization/LocalizationData_Russian.h"
+#include "platform/core/WholeFile.h"
 
 namespace velmora {
 namespace {
@@ -199,12 +198,8 @@ Result<LocalizationData> AsPlainTable(Result<Table> result) {
 }  // namespace
 
 Result<LocalizationData> LocalizationTableLoader::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Result<LocalizationData>::FailureAt(path, "cannot be read");
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return Result<LocalizationData>::FailureAt(path, "read failed");
-    return Parse(content.str(), path);
+    VELMORA_TRY_ASSIGN(content, ReadWholeFile(path));
+    return Parse(content, path);
 }
 
 Result<LocalizationData> LocalizationTableLoader::Parse(std::string_view text,

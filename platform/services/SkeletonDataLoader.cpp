@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <optional>
-#include <sstream>
 #include <type_traits>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/DataPath.h"
+#include "platform/core/WholeFile.h"
 
 namespace velmora {
 namespace {
@@ -249,12 +248,8 @@ SkeletonDataLoader::Result SkeletonDataLoader::Parse(std::string_view text,
 }
 
 SkeletonDataLoader::Result SkeletonDataLoader::Load(std::string_view relativePath) {
-    std::ifstream file(DataPath(relativePath), std::ios::binary);
-    if (!file) return Result::FailureAt(std::string(relativePath), "cannot be read");
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return Result::FailureAt(std::string(relativePath), "cannot be read");
-    return Parse(text.str(), relativePath);
+    VELMORA_TRY_ASSIGN(text, ReadWholeFile(DataPath(relativePath), std::string(relativePath)));
+    return Parse(text, relativePath);
 }
 
 }  // namespace velmora
