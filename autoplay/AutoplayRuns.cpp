@@ -4,7 +4,6 @@
 #include <ostream>
 
 #include "autoplay/AutoplayTranscript.h"
-#include "menu/LevelElement.h"
 #include "platform/core/Engine.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "shell/SceneRegistry.h"
@@ -54,7 +53,6 @@ int RunMenuFlow(const AutoplayRun& run, std::ostream& out) {
     SceneRegistry::RegisterScenes(engine);
     SceneRegistry::CancelPendingGame();
     if (run.placeholderClips) SceneRegistry::GivePlaceholderClips();
-    LevelElement::currLevel.reset();
     SceneRegistry::ClearSceneStatics();
     engine.LoadScene(SceneRegistry::menuScene);
 

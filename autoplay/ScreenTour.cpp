@@ -104,7 +104,6 @@ public:
         SceneRegistry::RegisterScenes(engine);
         SceneRegistry::CancelPendingGame();
         if (!options.realPackages) SceneRegistry::GivePlaceholderClips();
-        LevelElement::currLevel.reset();
         SceneRegistry::ClearSceneStatics();
         engine.LoadScene(SceneRegistry::menuScene);
     }

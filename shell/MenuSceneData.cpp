@@ -102,13 +102,9 @@ bool ReadScene(const Node& root, MenuSceneData& out) {
                     "windows", "feather", "audio", "styles"})) {
         return false;
     }
-    Node camera(root), blur(root), canvas(root), cards(root), levels(root), profile(root),
-        guide(root), windows(root), feather(root), audio(root);
-    if (!root.Child("camera", camera) || !camera.Only({"orthographicSize", "background"}) ||
-        !camera.Float("orthographicSize", out.orthographicSize, 0.01, 1000) ||
-        !camera.Colour("background", out.background)) {
-        return false;
-    }
+    Node blur(root), cards(root), levels(root), profile(root), guide(root), windows(root),
+        feather(root), audio(root);
+    if (!ReadSceneCamera(root, out.orthographicSize, out.background)) return false;
     if (!root.Child("blur", blur) ||
         !blur.Only({"kernelSize", "blurAmount", "filterHeight", "filterWidth"}) ||
         !blur.Whole("kernelSize", out.blurKernelSize, 2, 4) ||
@@ -117,12 +113,7 @@ bool ReadScene(const Node& root, MenuSceneData& out) {
         !blur.Whole("filterWidth", out.blurFilterWidth, 1, 64)) {
         return false;
     }
-    if (!root.Child("canvas", canvas) ||
-        !canvas.Only({"referenceResolution", "matchWidthOrHeight"}) ||
-        !canvas.Pair("referenceResolution", out.referenceResolution, true) ||
-        !canvas.Float("matchWidthOrHeight", out.matchWidthOrHeight, 0, 1)) {
-        return false;
-    }
+    if (!ReadSceneCanvas(root, out.referenceResolution, out.matchWidthOrHeight)) return false;
     if (!ReadElements(root, out)) return false;
     if (!root.Child("cards", cards) || !cards.Only({"positions"})) return false;
     const Json& positions = cards.Raw().contains("positions") ? cards.Raw()["positions"] : Json();

@@ -236,18 +236,9 @@ bool ReadScene(const Node& root, GameSceneData& out) {
                     "placeholderClips", "styles"})) {
         return false;
     }
-    Node camera(root), canvas(root), video(root);
-    if (!root.Child("camera", camera) || !camera.Only({"orthographicSize", "background"}) ||
-        !camera.Float("orthographicSize", out.orthographicSize, 0.01, 1000) ||
-        !camera.Colour("background", out.background)) {
-        return false;
-    }
-    if (!root.Child("canvas", canvas) ||
-        !canvas.Only({"referenceResolution", "matchWidthOrHeight"}) ||
-        !canvas.Pair("referenceResolution", out.referenceResolution, true) ||
-        !canvas.Float("matchWidthOrHeight", out.matchWidthOrHeight, 0, 1)) {
-        return false;
-    }
+    Node video(root);
+    if (!ReadSceneCamera(root, out.orthographicSize, out.background)) return false;
+    if (!ReadSceneCanvas(root, out.referenceResolution, out.matchWidthOrHeight)) return false;
     if (!root.Child("video", video) || !video.Only({"color"}) ||
         !video.Colour("color", out.videoColor)) {
         return false;

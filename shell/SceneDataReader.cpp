@@ -151,4 +151,20 @@ bool ReadSceneDataStyles(const SceneDataReader& root, SceneDataStyles& out) {
     return true;
 }
 
+bool ReadSceneCamera(const SceneDataReader& root, float& orthographicSize, Color& background) {
+    SceneDataReader camera(root);
+    return root.Child("camera", camera) && camera.Only({"orthographicSize", "background"}) &&
+           camera.Float("orthographicSize", orthographicSize, 0.01, 1000) &&
+           camera.Colour("background", background);
+}
+
+bool ReadSceneCanvas(const SceneDataReader& root, Vector2& referenceResolution,
+                     float& matchWidthOrHeight) {
+    SceneDataReader canvas(root);
+    return root.Child("canvas", canvas) &&
+           canvas.Only({"referenceResolution", "matchWidthOrHeight"}) &&
+           canvas.Pair("referenceResolution", referenceResolution, true) &&
+           canvas.Float("matchWidthOrHeight", matchWidthOrHeight, 0, 1);
+}
+
 }  // namespace velmora

@@ -90,4 +90,9 @@ private:
 // The optional "styles" object of root: each member a style other fields may name.
 bool ReadSceneDataStyles(const SceneDataReader& root, SceneDataStyles& out);
 
+// The "camera" and "canvas" objects that both scenes' data files open with.
+bool ReadSceneCamera(const SceneDataReader& root, float& orthographicSize, Color& background);
+bool ReadSceneCanvas(const SceneDataReader& root, Vector2& referenceResolution,
+                     float& matchWidthOrHeight);
+
 }  // namespace velmora
